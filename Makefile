@@ -1,0 +1,56 @@
+# The two set-up commands: `make run` and `make test`. Both install what is missing first.
+BUILD   ?= build
+ASAN    ?= build-asan
+TSAN    ?= build-tsan
+FUZZ    ?= build-fuzz
+BENCH   ?= build-release
+CMAKE_GEN := -G Ninja
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build run test test-main test-asan test-tsan test-fuzz bench fuzz soak format
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD)
+
+run: build
+	$(BUILD)/bin/vantrel --driver sim
+
+# Every test: the normal build, the AddressSanitizer + UndefinedBehaviorSanitizer build, the reader
+# thread under ThreadSanitizer and a short run of every fuzz target.
+test: test-main test-asan test-tsan test-fuzz
+
+test-main: build
+	cd $(BUILD) && ctest --output-on-failure -j2
+
+test-asan: deps
+	@cmake -S . -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF >/dev/null
+	@cmake --build $(ASAN)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2 -LE slow
+
+test-tsan: deps
+	@cmake -S . -B $(TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TSAN=ON -DVANTREL_GUI=OFF -DVANTREL_BENCH=OFF >/dev/null
+	@cmake --build $(TSAN)
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2 -R '^(Reader|Capture|Start|BoxSim|Device)'
+
+test-fuzz: deps
+	@scripts/run-fuzz $(FUZZ) $(FUZZ_SECONDS)
+
+fuzz: deps
+	@scripts/run-fuzz $(FUZZ) 600
+
+bench: deps
+	@cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH)
+	@for b in $(BENCH)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+
+soak: build
+	@scripts/soak
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

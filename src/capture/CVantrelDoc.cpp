@@ -1,0 +1,198 @@
+#include "capture/CVantrelDoc.h"
+
+#include "capture/CDocObserver.h"
+
+#include <algorithm>
+
+CVantrelDoc::CVantrelDoc(const CViewSetting& viewSetting) : m_viewSetting(viewSetting) { TakeLayout(); }
+
+void CVantrelDoc::TakeLayout() {
+    m_layoutCols = m_viewSetting.Cols >= 1 ? m_viewSetting.Cols : 1;
+    m_layoutShowsIdle = m_viewSetting.IdleTime != 0;
+}
+
+void CVantrelDoc::NotifyRowsChanged() {
+    if (m_observer != nullptr) {
+        m_observer->OnRowsChanged();
+    }
+}
+
+std::string CVantrelDoc::GetTitle() const {
+    const auto slash = m_pathName.find_last_of('/');
+    return slash == std::string::npos ? m_pathName : m_pathName.substr(slash + 1);
+}
+
+bool CVantrelDoc::OnNewDocument() {
+    m_modified = false;
+    m_pathName.clear();
+    m_words.clear();
+    ClearRows();
+    NotifyRowsChanged();
+    return true;
+}
+
+void CVantrelDoc::AppendWord(CaptureWord word) { AppendWords({&word, 1}); }
+
+void CVantrelDoc::AppendWords(std::span<const CaptureWord> words) {
+    if (words.empty()) {
+        return;
+    }
+    const std::uint64_t first = m_words.size();
+    m_words.append(words.data(), words.size());
+    bool placed = m_layoutShowsIdle;
+    if (!m_layoutShowsIdle) {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (!IsIdleWord(words[i])) {
+                m_rowIndex.push_back(first + i);
+                placed = true;
+            }
+        }
+    }
+    if (placed) {
+        m_modified = true;
+        NotifyRowsChanged();
+    }
+}
+
+void CVantrelDoc::ReplaceWords(WordStore&& words) {
+    m_words = std::move(words);
+    RebuildRows();
+    m_modified = false;
+}
+
+void CVantrelDoc::ClearRows() {
+    m_rowIndex.clear();
+    TakeLayout();
+}
+
+void CVantrelDoc::RebuildRows() {
+    ClearRows();
+    if (!m_layoutShowsIdle) {
+        const std::size_t chunks = m_words.ChunkCount();
+        std::uint64_t raw = 0;
+        for (std::size_t k = 0; k < chunks; ++k) {
+            for (const CaptureWord w : m_words.Chunk(k)) {
+                if (!IsIdleWord(w)) {
+                    m_rowIndex.push_back(raw);
+                }
+                ++raw;
+            }
+        }
+    }
+    NotifyRowsChanged();
+}
+
+std::uint64_t CVantrelDoc::PlacedCount() const { return m_layoutShowsIdle ? m_words.size() : m_rowIndex.size(); }
+
+std::uint64_t CVantrelDoc::PlacedRawIndex(std::uint64_t position) const {
+    return m_layoutShowsIdle ? position : m_rowIndex[position];
+}
+
+std::int64_t CVantrelDoc::RowCount() const {
+    const std::uint64_t placed = PlacedCount();
+    const auto cols = static_cast<std::uint64_t>(m_layoutCols);
+    return static_cast<std::int64_t>((placed + cols - 1) / cols);
+}
+
+std::int64_t CVantrelDoc::RowLength(std::int64_t row) const {
+    const std::uint64_t begin = PlacedIndexOf(row, 0);
+    const std::uint64_t placed = PlacedCount();
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(placed - begin, static_cast<std::uint64_t>(m_layoutCols)));
+}
+
+CaptureWord CVantrelDoc::WordAt(std::int64_t row, std::int64_t column) const {
+    return m_words[RawIndexAt(row, column)];
+}
+
+std::uint64_t CVantrelDoc::RawIndexAt(std::int64_t row, std::int64_t column) const {
+    return PlacedRawIndex(PlacedIndexOf(row, column));
+}
+
+void CVantrelDoc::PositionOf(std::uint64_t position, std::int64_t* row, std::int64_t* column) const {
+    const auto cols = static_cast<std::uint64_t>(m_layoutCols);
+    *row = static_cast<std::int64_t>(position / cols);
+    *column = static_cast<std::int64_t>(position % cols);
+}
+
+bool CVantrelDoc::FindRowOf(std::uint64_t raw, std::int64_t* row, std::int64_t* column) const {
+    std::int64_t position = -1;
+    if (m_layoutShowsIdle) {
+        position = raw < m_words.size() ? static_cast<std::int64_t>(raw) : -1;
+    } else {
+        position = m_rowIndex.Find(raw);
+    }
+    if (position < 0) {
+        return false;
+    }
+    PositionOf(static_cast<std::uint64_t>(position), row, column);
+    return true;
+}
+
+bool CVantrelDoc::ToggleMark(std::int64_t row, std::int64_t column) {
+    if (row < 0 || row >= RowCount() || column < 0 || column >= RowLength(row)) {
+        return false;
+    }
+    const std::uint64_t raw = RawIndexAt(row, column);
+    m_words.at(raw) ^= CW_MARK;
+    m_modified = true;
+    return true;
+}
+
+bool CVantrelDoc::FindNextMark(std::int64_t row, std::int64_t column, std::int64_t* foundRow,
+                               std::int64_t* foundColumn) const {
+    const std::int64_t rows = RowCount();
+    if (row >= rows) {
+        return false;
+    }
+    std::uint64_t position = 0;
+    if (row >= 0) {
+        // A start column past the row's last word continues with the next row.
+        position = column >= RowLength(row) ? PlacedIndexOf(row + 1, 0)
+                                            : PlacedIndexOf(row, std::max<std::int64_t>(column, 0));
+    }
+    const std::uint64_t placed = PlacedCount();
+    for (std::uint64_t p = position; p < placed; ++p) {
+        if (IsMarked(PlacedWord(p))) {
+            PositionOf(p, foundRow, foundColumn);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CVantrelDoc::FindPrevMark(std::int64_t row, std::int64_t column, std::int64_t* foundRow,
+                               std::int64_t* foundColumn) const {
+    if (row < 0 || RowCount() == 0) {
+        return false;
+    }
+    std::int64_t position = 0; // one past the last position to scan
+    if (row >= RowCount()) {
+        position = static_cast<std::int64_t>(PlacedCount());
+    } else if (column < 0) {
+        position = static_cast<std::int64_t>(PlacedIndexOf(row, 0));
+    } else {
+        const std::int64_t last = std::min(column, RowLength(row) - 1);
+        position = static_cast<std::int64_t>(PlacedIndexOf(row, last)) + 1;
+    }
+    for (std::int64_t p = position - 1; p >= 0; --p) {
+        if (IsMarked(PlacedWord(static_cast<std::uint64_t>(p)))) {
+            PositionOf(static_cast<std::uint64_t>(p), foundRow, foundColumn);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CVantrelDoc::ClearAllMarks() {
+    if (m_layoutShowsIdle) {
+        for (std::size_t k = 0; k < m_words.ChunkCount(); ++k) {
+            for (CaptureWord& w : m_words.MutableChunk(k)) {
+                w &= ~CW_MARK;
+            }
+        }
+        return;
+    }
+    for (std::uint64_t p = 0; p < m_rowIndex.size(); ++p) {
+        m_words.at(m_rowIndex[p]) &= ~CW_MARK;
+    }
+}

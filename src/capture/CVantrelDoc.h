@@ -1,0 +1,98 @@
+#pragma once
+
+#include "capture/CViewSetting.h"
+#include "capture/CaptureWord.h"
+#include "capture/PlacedIndex.h"
+#include "capture/WordStore.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+class CDocObserver;
+
+// The one capture: every word in arrival order (m_words) and the display rows derived from it. A row
+// holds up to Cols placed words (one when Cols < 1). With idle times shown every word is placed, so row r
+// is raw indices [r*Cols, (r+1)*Cols); with them hidden, m_rowIndex lists the raw index of every placed
+// word and row r is its run [r*Cols, (r+1)*Cols). The layout (Cols, IdleTime) is taken from the view
+// settings when the rows are rebuilt.
+class CVantrelDoc {
+public:
+    explicit CVantrelDoc(const CViewSetting& viewSetting);
+    CVantrelDoc(const CVantrelDoc&) = delete;
+    CVantrelDoc& operator=(const CVantrelDoc&) = delete;
+    virtual ~CVantrelDoc() = default;
+
+    void SetObserver(CDocObserver* observer) { m_observer = observer; }
+
+    // Empties the capture, clears the modified flag and the path.
+    bool OnNewDocument();
+    [[nodiscard]] bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    [[nodiscard]] const std::string& GetPathName() const { return m_pathName; }
+    void SetPathName(std::string path) { m_pathName = std::move(path); }
+    // The file name of the path, or empty for an untitled document.
+    [[nodiscard]] std::string GetTitle() const;
+
+    // Appends to m_words and places the word unless idle times are hidden and it is an idle-time word.
+    // Sets the modified flag and notifies the view only when the word was placed.
+    void AppendWord(CaptureWord word);
+    // The same for a batch, with one notification.
+    void AppendWords(std::span<const CaptureWord> words);
+    // Takes `words` as the whole capture (a file just read): rows rebuilt, modified flag clear.
+    void ReplaceWords(WordStore&& words);
+    // Lays the rows out again with the current Cols and IdleTime; the modified flag stays.
+    void RebuildRows();
+    void ClearRows();
+
+    // Read access; rows and columns must be in range.
+    [[nodiscard]] std::int64_t RowCount() const;
+    [[nodiscard]] std::int64_t RowLength(std::int64_t row) const;
+    [[nodiscard]] CaptureWord WordAt(std::int64_t row, std::int64_t column) const;
+    [[nodiscard]] std::uint64_t RawIndexAt(std::int64_t row, std::int64_t column) const;
+    [[nodiscard]] std::uint64_t RawCount() const { return m_words.size(); }
+    [[nodiscard]] CaptureWord RawWord(std::uint64_t index) const { return m_words[index]; }
+    [[nodiscard]] const WordStore& Words() const { return m_words; }
+    // Words held in display rows, and the raw index of placed word p (rows read in order).
+    [[nodiscard]] std::uint64_t PlacedCount() const;
+    [[nodiscard]] std::uint64_t PlacedRawIndex(std::uint64_t position) const;
+    // The row and column that hold raw index `raw`; false when no row holds it.
+    bool FindRowOf(std::uint64_t raw, std::int64_t* row, std::int64_t* column) const;
+    // Words per row of the current layout (at least 1).
+    [[nodiscard]] std::int64_t LayoutCols() const { return m_layoutCols; }
+    [[nodiscard]] bool LayoutShowsIdle() const { return m_layoutShowsIdle; }
+
+    // Marks live in bit 28 of the words themselves.
+    bool ToggleMark(std::int64_t row, std::int64_t column);
+    // First marked word at or after (row, column) in row order; false when none.
+    bool FindNextMark(std::int64_t row, std::int64_t column, std::int64_t* foundRow,
+                      std::int64_t* foundColumn) const;
+    // First marked word at or before (row, column) going backwards; a column below 0 scans nothing of
+    // that row. False when none.
+    bool FindPrevMark(std::int64_t row, std::int64_t column, std::int64_t* foundRow,
+                      std::int64_t* foundColumn) const;
+    // Clears the mark of every placed word; words outside the rows keep theirs. The modified flag stays.
+    void ClearAllMarks();
+
+    [[nodiscard]] std::size_t MemoryBytes() const { return m_words.CapacityBytes() + m_rowIndex.CapacityBytes(); }
+
+private:
+    [[nodiscard]] bool Places(CaptureWord word) const { return m_layoutShowsIdle || !IsIdleWord(word); }
+    void TakeLayout();
+    void NotifyRowsChanged();
+    [[nodiscard]] std::uint64_t PlacedIndexOf(std::int64_t row, std::int64_t column) const {
+        return static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(m_layoutCols) +
+               static_cast<std::uint64_t>(column);
+    }
+    [[nodiscard]] CaptureWord PlacedWord(std::uint64_t position) const { return m_words[PlacedRawIndex(position)]; }
+    void PositionOf(std::uint64_t position, std::int64_t* row, std::int64_t* column) const;
+
+    const CViewSetting& m_viewSetting;
+    CDocObserver* m_observer = nullptr;
+    WordStore m_words;
+    PlacedIndex m_rowIndex; // used only while idle times are hidden
+    std::int64_t m_layoutCols = 1;
+    bool m_layoutShowsIdle = true;
+    bool m_modified = false;
+    std::string m_pathName;
+};

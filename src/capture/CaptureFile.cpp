@@ -1,0 +1,193 @@
+#include "capture/CaptureFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    [[nodiscard]] int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+FileResult Failure(int error) { return {false, error}; }
+
+CaptureWord FromLittleEndian(CaptureWord w) {
+    if constexpr (std::endian::native == std::endian::big) {
+        return __builtin_bswap32(w);
+    }
+    return w;
+}
+
+// Reads up to `count` bytes, retrying short reads; returns the bytes read or -1.
+ssize_t ReadFully(int fd, unsigned char* buffer, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, buffer + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool WriteFully(int fd, const unsigned char* data, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, data, count);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+std::string FileResult::Reason() const { return ok ? std::string() : std::strerror(error); }
+
+FileResult LoadCaptureFile(const std::string& path, WordStore& words, const FileProgress& progress) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return Failure(errno);
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return Failure(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return Failure(EISDIR);
+    }
+    const auto total = static_cast<std::uint64_t>(st.st_size);
+    WordStore loaded;
+    std::uint64_t bytes = 0;
+    for (;;) {
+        const std::span<CaptureWord> room = loaded.Room();
+        auto* buffer = reinterpret_cast<unsigned char*>(room.data());
+        const std::size_t want = std::min(room.size_bytes(), kBlockBytes);
+        const ssize_t got = ReadFully(fd.get(), buffer, want);
+        if (got < 0) {
+            return Failure(errno);
+        }
+        const auto n = static_cast<std::size_t>(got);
+        bytes += n;
+        std::size_t whole = n / 4;
+        if (n % 4 != 0) {
+            // Only the end of the file leaves a fragment: complete it with zero high-order bytes.
+            std::memset(buffer + n, 0, 4 - n % 4);
+            ++whole;
+        }
+        for (std::size_t i = 0; i < whole; ++i) {
+            room[i] = FromLittleEndian(room[i]);
+        }
+        loaded.Commit(whole);
+        if (n < want) {
+            break;
+        }
+        if (progress && !progress(bytes, total)) {
+            return Failure(ECANCELED);
+        }
+    }
+    words = std::move(loaded);
+    return {};
+}
+
+FileResult SaveCaptureFile(const std::string& path, const WordStore& words, const FileProgress& progress) {
+    std::string temp = path + ".XXXXXX";
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        return Failure(errno);
+    }
+    auto fail = [&](int error) {
+        ::unlink(temp.c_str());
+        return Failure(error);
+    };
+    // A new file gets the usual permissions; a replaced one keeps its own.
+    struct stat st {};
+    mode_t mode = 0666;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    if (::fchmod(fd.get(), mode) != 0) {
+        return fail(errno);
+    }
+    const std::uint64_t total = static_cast<std::uint64_t>(words.size()) * 4;
+    std::uint64_t bytes = 0;
+    std::unique_ptr<CaptureWord[]> swapped;
+    for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
+        std::span<const CaptureWord> chunk = words.Chunk(k);
+        if constexpr (std::endian::native == std::endian::big) {
+            swapped.reset(new CaptureWord[chunk.size()]);
+            for (std::size_t i = 0; i < chunk.size(); ++i) {
+                swapped[i] = __builtin_bswap32(chunk[i]);
+            }
+            chunk = {swapped.get(), chunk.size()};
+        }
+        if (!WriteFully(fd.get(), reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size_bytes())) {
+            return fail(errno);
+        }
+        bytes += chunk.size_bytes();
+        if (progress && !progress(bytes, total)) {
+            return fail(ECANCELED);
+        }
+    }
+    if (::fsync(fd.get()) != 0) {
+        return fail(errno);
+    }
+    if (::close(fd.release()) != 0) {
+        return fail(errno);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        return fail(errno);
+    }
+    // Make the rename itself durable.
+    Fd dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) {
+        ::fsync(dir.get());
+    }
+    return {};
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
+
+// A growable array stored as fixed-size chunks: appending never copies what is stored, and the storage
+// beyond the elements is at most one chunk, so a capture costs its bytes and little more.
+template <typename T, unsigned ChunkShift = 20>
+class ChunkedArray {
+public:
+    static constexpr std::size_t kChunkSize = std::size_t{1} << ChunkShift;
+    static constexpr std::size_t kChunkMask = kChunkSize - 1;
+
+    ChunkedArray() = default;
+    ChunkedArray(ChunkedArray&&) noexcept = default;
+    ChunkedArray& operator=(ChunkedArray&&) noexcept = default;
+    ChunkedArray(const ChunkedArray&) = delete;
+    ChunkedArray& operator=(const ChunkedArray&) = delete;
+
+    [[nodiscard]] std::size_t size() const { return m_size; }
+    [[nodiscard]] bool empty() const { return m_size == 0; }
+    [[nodiscard]] T operator[](std::size_t i) const { return m_chunks[i >> ChunkShift][i & kChunkMask]; }
+    [[nodiscard]] T& at(std::size_t i) { return m_chunks[i >> ChunkShift][i & kChunkMask]; }
+    [[nodiscard]] T back() const { return (*this)[m_size - 1]; }
+
+    void push_back(T value) {
+        if ((m_size & kChunkMask) == 0 && (m_size >> ChunkShift) == m_chunks.size()) {
+            AddChunk();
+        }
+        m_chunks[m_size >> ChunkShift][m_size & kChunkMask] = value;
+        ++m_size;
+    }
+
+    void append(const T* values, std::size_t count) {
+        while (count > 0) {
+            const std::span<T> room = Room();
+            const std::size_t n = count < room.size() ? count : room.size();
+            std::memcpy(room.data(), values, n * sizeof(T));
+            m_size += n;
+            values += n;
+            count -= n;
+        }
+    }
+
+    // Writable space right after the last element, never empty: fill a prefix of it, then Commit.
+    [[nodiscard]] std::span<T> Room() {
+        if ((m_size >> ChunkShift) == m_chunks.size()) {
+            AddChunk();
+        }
+        const std::size_t used = m_size & kChunkMask;
+        return {m_chunks[m_size >> ChunkShift].get() + used, kChunkSize - used};
+    }
+    void Commit(std::size_t count) { m_size += count; }
+
+    [[nodiscard]] std::size_t ChunkCount() const { return (m_size + kChunkMask) >> ChunkShift; }
+    // The elements held by chunk k.
+    [[nodiscard]] std::span<const T> Chunk(std::size_t k) const {
+        const std::size_t begin = k << ChunkShift;
+        const std::size_t n = m_size - begin < kChunkSize ? m_size - begin : kChunkSize;
+        return {m_chunks[k].get(), n};
+    }
+    [[nodiscard]] std::span<T> MutableChunk(std::size_t k) {
+        const std::size_t begin = k << ChunkShift;
+        const std::size_t n = m_size - begin < kChunkSize ? m_size - begin : kChunkSize;
+        return {m_chunks[k].get(), n};
+    }
+
+    void clear() {
+        m_chunks.clear();
+        m_chunks.shrink_to_fit();
+        m_size = 0;
+    }
+
+    [[nodiscard]] std::size_t CapacityBytes() const {
+        return m_chunks.size() * kChunkSize * sizeof(T) + m_chunks.capacity() * sizeof(m_chunks[0]);
+    }
+
+private:
+    void AddChunk() { m_chunks.push_back(std::unique_ptr<T[]>(new T[kChunkSize])); }
+
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    std::size_t m_size = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "capture/ChunkedArray.h"
+
+#include <cstdint>
+#include <vector>
+
+// Raw indices of the words placed in display rows, in increasing order. Each entry keeps the low 32
+// bits; the high bits change rarely (every 2^32 raw words) and are kept once per change, so an entry
+// costs 4 bytes while indices stay 64-bit.
+class PlacedIndex {
+public:
+    [[nodiscard]] std::uint64_t size() const { return m_low.size(); }
+    [[nodiscard]] std::uint64_t operator[](std::uint64_t p) const;
+    void push_back(std::uint64_t raw);
+    void clear();
+    // The position of raw index `raw`, or -1 when it is not placed.
+    [[nodiscard]] std::int64_t Find(std::uint64_t raw) const;
+    [[nodiscard]] std::size_t CapacityBytes() const { return m_low.CapacityBytes(); }
+
+private:
+    struct Epoch {
+        std::uint64_t firstPosition;
+        std::uint64_t high;
+    };
+    ChunkedArray<std::uint32_t> m_low;
+    std::vector<Epoch> m_epochs;
+};
