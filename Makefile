@@ -36,7 +36,7 @@ test-asan: deps
 test-tsan: deps
 	@cmake -S . -B $(TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TSAN=ON -DVANTREL_GUI=OFF -DVANTREL_BENCH=OFF >/dev/null
 	@cmake --build $(TSAN)
-	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2 -R '^(Reader|Capture|Start|BoxSim|Device)'
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2
 
 test-fuzz: deps
 	@scripts/run-fuzz $(FUZZ) $(FUZZ_SECONDS)
