@@ -1,0 +1,251 @@
+// Capture store speed and memory on 100 million words, each against a plain baseline measured here.
+#include "BenchRatio.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/CaptureFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kWords = 100'000'000;
+constexpr std::size_t kBatch = 4096;
+constexpr std::size_t kBlock = std::size_t{4} << 20;
+
+CaptureWord SampleWord(std::size_t i) {
+    return i % 10 == 9 ? (CW_IDLE | static_cast<CaptureWord>(i % 5000))
+                       : (CW_DATA | (i % 3 == 0 ? CW_TXD : 0) | static_cast<CaptureWord>(i & 0xFF));
+}
+
+const std::vector<CaptureWord>& Batch() {
+    static const std::vector<CaptureWord> batch = [] {
+        std::vector<CaptureWord> b(kBatch);
+        for (std::size_t i = 0; i < kBatch; ++i) {
+            b[i] = SampleWord(i);
+        }
+        return b;
+    }();
+    return batch;
+}
+
+std::string FilePath() {
+    static const std::string path = [] {
+        char dir[] = "/var/tmp/vantrel-bench-XXXXXX";
+        if (::mkdtemp(dir) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        const std::string p = std::string(dir) + "/big.vtr";
+        WordStore words;
+        for (std::size_t i = 0; i < kWords; ++i) {
+            words.push_back(SampleWord(i));
+        }
+        if (!SaveCaptureFile(p, words).ok) {
+            std::fprintf(stderr, "cannot write %s\n", p.c_str());
+            std::exit(1);
+        }
+        return p;
+    }();
+    return path;
+}
+
+// The document the rebuild and scan measurements work on.
+struct Loaded {
+    CViewSetting settings;
+    CVantrelDoc doc{settings};
+    Loaded() {
+        WordStore words;
+        LoadCaptureFile(FilePath(), words);
+        doc.ReplaceWords(std::move(words));
+    }
+};
+Loaded& Big() {
+    static Loaded loaded;
+    return loaded;
+}
+
+void BM_ReadBaseline(benchmark::State& state) {
+    const std::string path = FilePath();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        ::lseek(fd, 0, SEEK_SET);
+        std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(size)]);
+        for (off_t done = 0; done < size;) {
+            const ssize_t n = ::read(fd, buffer.get() + done, kBlock);
+            if (n <= 0) {
+                break;
+            }
+            done += n;
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.get());
+    }
+}
+
+void BM_OpenCapture(benchmark::State& state) {
+    const std::string path = FilePath();
+    CViewSetting settings;
+    for (auto _ : state) {
+        CVantrelDoc doc(settings);
+        WordStore words;
+        if (!LoadCaptureFile(path, words).ok) {
+            state.SkipWithError("load failed");
+        }
+        doc.ReplaceWords(std::move(words));
+        benchmark::DoNotOptimize(doc.RowCount());
+    }
+}
+
+void BM_WriteBaseline(benchmark::State& state) {
+    const std::string path = FilePath() + ".plain";
+    const WordStore& words = Big().doc.Words();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
+            const auto chunk = words.Chunk(k);
+            if (::write(fd, chunk.data(), chunk.size_bytes()) < 0) {
+                state.SkipWithError("write failed");
+            }
+        }
+        ::fsync(fd);
+        ::close(fd);
+    }
+    ::unlink(path.c_str());
+}
+
+void BM_SaveCapture(benchmark::State& state) {
+    const std::string path = FilePath() + ".saved";
+    const WordStore& words = Big().doc.Words();
+    for (auto _ : state) {
+        if (!SaveCaptureFile(path, words).ok) {
+            state.SkipWithError("save failed");
+        }
+    }
+    ::unlink(path.c_str());
+}
+
+void BM_SummingPass(benchmark::State& state) {
+    const WordStore& words = Big().doc.Words();
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
+            const auto chunk = words.Chunk(k);
+            sum = std::accumulate(chunk.begin(), chunk.end(), sum);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void Rebuild(benchmark::State& state, Loaded& loaded, std::int32_t idleTime) {
+    loaded.settings.IdleTime = idleTime;
+    for (auto _ : state) {
+        loaded.doc.RebuildRows();
+        benchmark::DoNotOptimize(loaded.doc.RowCount());
+    }
+    loaded.settings.IdleTime = 1;
+    loaded.doc.RebuildRows();
+}
+
+void BM_RebuildHidden(benchmark::State& state) { Rebuild(state, Big(), 0); }
+void BM_RebuildShown(benchmark::State& state) { Rebuild(state, Big(), 1); }
+void BM_RebuildShownSmall(benchmark::State& state) {
+    static Loaded* small = [] {
+        auto* l = new Loaded; // one screenful is enough; built once
+        l->doc.OnNewDocument();
+        l->doc.AppendWords(Batch());
+        return l;
+    }();
+    Rebuild(state, *small, 1);
+}
+
+void BM_AppendBaseline(benchmark::State& state) {
+    const auto& batch = Batch();
+    for (auto _ : state) {
+        std::vector<CaptureWord> v;
+        for (std::size_t n = 0; n < kWords; n += kBatch) {
+            v.insert(v.end(), batch.begin(), batch.end());
+        }
+        benchmark::DoNotOptimize(v.data());
+    }
+}
+
+void BM_AppendDocument(benchmark::State& state) {
+    const auto& batch = Batch();
+    CViewSetting settings;
+    for (auto _ : state) {
+        CVantrelDoc doc(settings);
+        for (std::size_t n = 0; n < kWords; n += kBatch) {
+            doc.AppendWords(batch);
+        }
+        benchmark::DoNotOptimize(doc.RowCount());
+    }
+}
+
+void BM_AppendDocumentIdleHidden(benchmark::State& state) {
+    const auto& batch = Batch();
+    CViewSetting settings;
+    settings.IdleTime = 0;
+    for (auto _ : state) {
+        CVantrelDoc doc(settings);
+        for (std::size_t n = 0; n < kWords; n += kBatch) {
+            doc.AppendWords(batch);
+        }
+        benchmark::DoNotOptimize(doc.RowCount());
+    }
+}
+
+constexpr int kIterations = 5;
+BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_OpenCapture)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveCapture)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SummingPass)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_RebuildHidden)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_RebuildShown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildShownSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendDocumentIdleHidden)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PrintMemory() {
+    Loaded& big = Big();
+    const double shown = static_cast<double>(big.doc.MemoryBytes()) / static_cast<double>(big.doc.RawCount());
+    big.settings.IdleTime = 0;
+    big.doc.RebuildRows();
+    const double hidden = static_cast<double>(big.doc.MemoryBytes()) / static_cast<double>(big.doc.RawCount());
+    big.settings.IdleTime = 1;
+    big.doc.RebuildRows();
+    std::printf("memory per word, idle times shown:  %.3f bytes (target 4.5) %s\n", shown,
+                shown <= 4.5 ? "OK" : "OVER");
+    std::printf("memory per word, idle times hidden: %.3f bytes (target 8.5) %s\n", hidden,
+                hidden <= 8.5 ? "OK" : "OVER");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter({
+        {"BM_OpenCapture", "BM_ReadBaseline", 2.0},
+        {"BM_SaveCapture", "BM_WriteBaseline", 1.5},
+        {"BM_RebuildHidden", "BM_SummingPass", 3.0},
+        {"BM_RebuildShown", "BM_RebuildShownSmall", 1.5},
+        {"BM_AppendDocument", "BM_AppendBaseline", 2.0},
+        {"BM_AppendDocumentIdleHidden", "BM_AppendBaseline", 2.0},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool ok = reporter.PrintRatios();
+    PrintMemory();
+    ::unlink(FilePath().c_str());
+    ::rmdir(FilePath().substr(0, FilePath().rfind('/')).c_str());
+    benchmark::Shutdown();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,174 @@
+#include "app/CSettingsStore.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kBootIdKey = "boot_id";
+constexpr const char* kDwordPrefix = "dword:";
+
+std::string Trim(const std::string& s) {
+    const auto begin = s.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) {
+        return {};
+    }
+    const auto end = s.find_last_not_of(" \t\r");
+    return s.substr(begin, end - begin + 1);
+}
+
+bool ParseDword(const std::string& text, std::uint32_t* value) {
+    const std::string prefix = kDwordPrefix;
+    if (text.size() != prefix.size() + 8 || text.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    std::uint32_t v = 0;
+    for (std::size_t i = prefix.size(); i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            return false;
+        }
+        v = (v << 4) | static_cast<std::uint32_t>(digit);
+    }
+    *value = v;
+    return true;
+}
+
+// Creates the directories of `path` that do not exist yet, private to the user.
+void MakeParents(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    }
+}
+
+} // namespace
+
+CSettingsStore::CSettingsStore(std::string path, std::string bootId)
+    : m_path(std::move(path)), m_bootId(std::move(bootId)) {}
+
+std::string CSettingsStore::DefaultPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config != nullptr && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home != nullptr ? home : "") + "/.config";
+    }
+    return base + "/vantrel/registry";
+}
+
+std::string CSettingsStore::CurrentBootId() {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(in, id);
+    return Trim(id);
+}
+
+std::map<std::string, std::uint32_t> CSettingsStore::ParseKey(const std::string& text, const std::string& bootId) {
+    std::map<std::string, std::uint32_t> values;
+    std::string fileBootId;
+    bool haveBootId = false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            continue;
+        }
+        const std::string name = Trim(line.substr(0, eq));
+        const std::string value = Trim(line.substr(eq + 1));
+        if (name == kBootIdKey) {
+            fileBootId = value;
+            haveBootId = true;
+            continue;
+        }
+        std::uint32_t v = 0;
+        if (!name.empty() && ParseDword(value, &v)) {
+            values[name] = v;
+        }
+    }
+    // A key of an earlier boot no longer exists.
+    if (!haveBootId || fileBootId != bootId) {
+        values.clear();
+    }
+    return values;
+}
+
+std::map<std::string, std::uint32_t> CSettingsStore::ReadKey() const {
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in) {
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseKey(text.str(), m_bootId);
+}
+
+bool CSettingsStore::WriteKey(const std::map<std::string, std::uint32_t>& values) const {
+    std::string text = std::string(kBootIdKey) + "=" + m_bootId + "\n";
+    for (const auto& [name, value] : values) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%08x", value);
+        text += name + "=" + kDwordPrefix + hex + "\n";
+    }
+    MakeParents(m_path);
+    std::string temp = m_path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), m_path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+
+template <typename Record>
+void CSettingsStore::LoadRecord(Record& record) const {
+    const auto values = ReadKey();
+    for (const auto& field : Record::kStoreOrder) {
+        const auto it = values.find(field.name);
+        if (it != values.end()) {
+            record.*field.member = static_cast<std::int32_t>(it->second);
+        }
+    }
+}
+
+template <typename Record>
+bool CSettingsStore::SaveRecord(const Record& record) const {
+    auto values = ReadKey();
+    for (const auto& field : Record::kStoreOrder) {
+        values[field.name] = static_cast<std::uint32_t>(record.*field.member);
+    }
+    return WriteKey(values);
+}
+
+void CSettingsStore::Load(CViewSetting& setting) const { LoadRecord(setting); }
+void CSettingsStore::Load(CMonitorSetting& setting) const { LoadRecord(setting); }
+bool CSettingsStore::Save(const CViewSetting& setting) const { return SaveRecord(setting); }
+bool CSettingsStore::Save(const CMonitorSetting& setting) const { return SaveRecord(setting); }

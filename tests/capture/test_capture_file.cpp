@@ -1,0 +1,191 @@
+#include "capture/CVantrelDoc.h"
+#include "capture/CaptureFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CaptureFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vantrel-file-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    static std::vector<unsigned char> ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static WordStore Store(const std::vector<CaptureWord>& words) {
+        WordStore store;
+        store.append(words.data(), words.size());
+        return store;
+    }
+    static std::vector<CaptureWord> Words(const WordStore& store) {
+        std::vector<CaptureWord> v;
+        for (std::size_t i = 0; i < store.size(); ++i) {
+            v.push_back(store[i]);
+        }
+        return v;
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            names.push_back(e.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(CaptureFileTest, WordsAreStoredLittleEndianWithNothingElse) {
+    ASSERT_TRUE(SaveCaptureFile(Path("a.vtr"), Store({0x02803041, 0x040003E8})).ok);
+    EXPECT_EQ(ReadBytes(Path("a.vtr")),
+              (std::vector<unsigned char>{0x41, 0x30, 0x80, 0x02, 0xE8, 0x03, 0x00, 0x04}));
+}
+
+TEST_F(CaptureFileTest, EmptyCaptureIsAnEmptyFile) {
+    ASSERT_TRUE(SaveCaptureFile(Path("e.vtr"), WordStore{}).ok);
+    EXPECT_EQ(fs::file_size(Path("e.vtr")), 0u);
+    WordStore loaded = Store({1, 2, 3});
+    ASSERT_TRUE(LoadCaptureFile(Path("e.vtr"), loaded).ok);
+    EXPECT_EQ(loaded.size(), 0u);
+}
+
+TEST_F(CaptureFileTest, RoundTripKeepsEveryBitAndIsByteIdentical) {
+    std::vector<CaptureWord> words;
+    for (std::uint32_t i = 0; i < 3'000'000; ++i) { // spans several storage chunks
+        words.push_back(i * 2654435761u);
+    }
+    words.push_back(0xFFFFFFFF);
+    words.push_back(CW_IDLE | CW_MARK | 123);
+    ASSERT_TRUE(SaveCaptureFile(Path("r.vtr"), Store(words)).ok);
+    WordStore loaded;
+    ASSERT_TRUE(LoadCaptureFile(Path("r.vtr"), loaded).ok);
+    EXPECT_EQ(Words(loaded), words);
+    ASSERT_TRUE(SaveCaptureFile(Path("r2.vtr"), loaded).ok);
+    EXPECT_EQ(ReadBytes(Path("r.vtr")), ReadBytes(Path("r2.vtr")));
+}
+
+TEST_F(CaptureFileTest, TrailingFragmentBecomesOneMoreWordWithZeroHighBytes) {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        std::vector<CaptureWord> words;
+    };
+    const Case cases[] = {
+        {{0x41}, {0x00000041}},
+        {{0x41, 0x30}, {0x00003041}},
+        {{0x41, 0x30, 0x80}, {0x00803041}},
+        {{0x41, 0x30, 0x80, 0x02, 0xAA, 0xBB}, {0x02803041, 0x0000BBAA}},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path("t.vtr"), c.bytes);
+        WordStore loaded;
+        ASSERT_TRUE(LoadCaptureFile(Path("t.vtr"), loaded).ok);
+        EXPECT_EQ(Words(loaded), c.words) << c.bytes.size() << " bytes";
+    }
+}
+
+TEST_F(CaptureFileTest, FailedOpenLeavesTheWordsAsTheyWere) {
+    fs::create_directory(Path("sub"));
+    struct Case {
+        std::string path;
+        int error;
+    };
+    const Case cases[] = {{Path("missing.vtr"), ENOENT}, {Path("sub"), EISDIR}, {Path("nodir/x.vtr"), ENOENT}};
+    for (const Case& c : cases) {
+        WordStore words = Store({7, 8});
+        const FileResult r = LoadCaptureFile(c.path, words);
+        EXPECT_FALSE(r.ok) << c.path;
+        EXPECT_EQ(r.error, c.error) << c.path;
+        EXPECT_FALSE(r.Reason().empty());
+        EXPECT_EQ(Words(words), (std::vector<CaptureWord>{7, 8}));
+    }
+}
+
+TEST_F(CaptureFileTest, CancelledLoadChangesNothing) {
+    std::vector<CaptureWord> big(3'000'000, 0x02000041);
+    ASSERT_TRUE(SaveCaptureFile(Path("big.vtr"), Store(big)).ok);
+    WordStore words = Store({5});
+    const FileResult r = LoadCaptureFile(Path("big.vtr"), words, [](std::uint64_t, std::uint64_t) { return false; });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Words(words), (std::vector<CaptureWord>{5}));
+}
+
+TEST_F(CaptureFileTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
+    WriteBytes(Path("keep.vtr"), {1, 2, 3, 4});
+    // A cancelled save stops part way.
+    const std::vector<CaptureWord> big(3'000'000, 0x02000041);
+    const FileResult cancelled =
+        SaveCaptureFile(Path("keep.vtr"), Store(big), [](std::uint64_t, std::uint64_t) { return false; });
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_EQ(ReadBytes(Path("keep.vtr")), (std::vector<unsigned char>{1, 2, 3, 4}));
+
+    // The target is a directory: the rename fails.
+    fs::create_directory(Path("adir"));
+    EXPECT_FALSE(SaveCaptureFile(Path("adir"), Store({1})).ok);
+    EXPECT_TRUE(fs::is_directory(Path("adir")));
+
+    EXPECT_FALSE(SaveCaptureFile(Path("nodir/x.vtr"), Store({1})).ok);
+
+    std::vector<std::string> entries = Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"adir", "keep.vtr"}));
+}
+
+TEST_F(CaptureFileTest, SaveReplacesAnExistingFileAndKeepsItsMode) {
+    WriteBytes(Path("m.vtr"), {9, 9, 9, 9, 9, 9, 9, 9});
+    fs::permissions(Path("m.vtr"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(SaveCaptureFile(Path("m.vtr"), Store({0x01020304})).ok);
+    EXPECT_EQ(ReadBytes(Path("m.vtr")), (std::vector<unsigned char>{4, 3, 2, 1}));
+    EXPECT_EQ(fs::status(Path("m.vtr")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(CaptureFileTest, HiddenIdleWordsAndMarksAreSavedAndComeBack) {
+    CViewSetting settings;
+    settings.IdleTime = 0;
+    CVantrelDoc doc(settings);
+    for (const CaptureWord w : {CW_DATA | 0x41u, CW_IDLE | 250u, CW_DATA | CW_TXD | 0x42u}) {
+        doc.AppendWord(w);
+    }
+    ASSERT_TRUE(doc.ToggleMark(0, 1));
+    ASSERT_TRUE(SaveCaptureFile(Path("d.vtr"), doc.Words()).ok);
+
+    settings.IdleTime = 1;
+    CVantrelDoc reopened(settings);
+    reopened.AppendWord(0x12345678);
+    WordStore words;
+    ASSERT_TRUE(LoadCaptureFile(Path("d.vtr"), words).ok);
+    reopened.ReplaceWords(std::move(words));
+    EXPECT_FALSE(reopened.IsModified());
+    ASSERT_EQ(reopened.RowCount(), 1);
+    ASSERT_EQ(reopened.RowLength(0), 3);
+    EXPECT_EQ(reopened.WordAt(0, 1), CW_IDLE | 250u);
+    EXPECT_TRUE(IsMarked(reopened.WordAt(0, 2)));
+    reopened.AppendWord(CW_DATA | 0x43);
+    EXPECT_TRUE(reopened.IsModified());
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+#include "capture/CDocObserver.h"
+#include "capture/CVantrelDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr CaptureWord Data(std::uint8_t b, bool txd = true) { return CW_DATA | (txd ? CW_TXD : 0) | b; }
+constexpr CaptureWord Idle(std::uint32_t ms) { return CW_IDLE | ms; }
+
+struct CountingObserver : CDocObserver {
+    int notifications = 0;
+    void OnRowsChanged() override { ++notifications; }
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    DocumentTest() { doc.SetObserver(&observer); }
+
+    void Append(const std::vector<CaptureWord>& words) {
+        for (const CaptureWord w : words) {
+            doc.AppendWord(w);
+        }
+    }
+    // Rows as raw indices, to compare layouts in one expectation.
+    std::vector<std::vector<std::uint64_t>> Layout() const {
+        std::vector<std::vector<std::uint64_t>> rows;
+        for (std::int64_t r = 0; r < doc.RowCount(); ++r) {
+            rows.emplace_back();
+            for (std::int64_t c = 0; c < doc.RowLength(r); ++c) {
+                rows.back().push_back(doc.RawIndexAt(r, c));
+                EXPECT_EQ(doc.WordAt(r, c), doc.RawWord(doc.RawIndexAt(r, c)));
+            }
+        }
+        return rows;
+    }
+
+    CViewSetting settings;
+    CVantrelDoc doc{settings};
+    CountingObserver observer;
+};
+
+std::vector<std::uint64_t> Range(std::uint64_t from, std::uint64_t to) {
+    std::vector<std::uint64_t> v;
+    for (auto i = from; i <= to; ++i) {
+        v.push_back(i);
+    }
+    return v;
+}
+
+TEST_F(DocumentTest, FortyWordsInRowsOfSixteen) {
+    for (int i = 0; i < 40; ++i) {
+        doc.AppendWord(Data(static_cast<std::uint8_t>(i), i % 3 == 0));
+    }
+    EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{Range(0, 15), Range(16, 31), Range(32, 39)}));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, HiddenIdleWordsStayInTheWordsButOutOfTheRows) {
+    settings.IdleTime = 0;
+    doc.RebuildRows();
+    Append({Data('a'), Idle(5), Data('b'), Idle(7)});
+    EXPECT_EQ(doc.RawCount(), 4u);
+    EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0, 2}}));
+
+    settings.IdleTime = 1;
+    doc.RebuildRows();
+    EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0, 1, 2, 3}}));
+}
+
+TEST_F(DocumentTest, AnyNonZeroIdleTimeShowsIdleWordsAndBothKindFlagsAreHidden) {
+    settings.IdleTime = 7;
+    doc.RebuildRows();
+    Append({Idle(1), 0x06000041});
+    EXPECT_EQ(doc.PlacedCount(), 2u);
+
+    settings.IdleTime = 0;
+    doc.RebuildRows();
+    EXPECT_EQ(doc.PlacedCount(), 0u);
+    EXPECT_EQ(doc.RowCount(), 0);
+}
+
+TEST_F(DocumentTest, HiddenIdleWordLeavesModifiedFlagAndViewAlone) {
+    settings.IdleTime = 0;
+    doc.RebuildRows();
+    const int before = observer.notifications;
+    doc.AppendWord(Idle(3));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(observer.notifications, before);
+    doc.AppendWord(Data('x'));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(observer.notifications, before + 1);
+}
+
+TEST_F(DocumentTest, FullRowIsNeverExtendedWhateverTheDirection) {
+    settings.Cols = 2;
+    doc.RebuildRows();
+    Append({Data('a', true), Data('b', true), Data('c', false)});
+    EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0, 1}, {2}}));
+}
+
+TEST_F(DocumentTest, ColsChangeTakesEffectOnRebuild) {
+    for (int i = 0; i < 40; ++i) {
+        doc.AppendWord(Data('z'));
+    }
+    settings.Cols = 8;
+    EXPECT_EQ(doc.RowCount(), 3) << "the layout changes only when the rows are rebuilt";
+    doc.RebuildRows();
+    EXPECT_EQ(doc.RowCount(), 5);
+    for (std::int64_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(doc.RowLength(r), 8);
+    }
+}
+
+TEST_F(DocumentTest, ColsBelowOneGivesOneWordPerRow) {
+    for (const std::int32_t cols : {0, -1, -2147483647 - 1}) {
+        settings.Cols = cols;
+        doc.RebuildRows();
+        doc.OnNewDocument();
+        Append({Data('a'), Data('b'), Data('c')});
+        EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0}, {1}, {2}})) << cols;
+    }
+}
+
+TEST_F(DocumentTest, HugeColsGivesOneRow) {
+    settings.Cols = 2147483647;
+    doc.RebuildRows();
+    Append({Data('a'), Data('b'), Data('c')});
+    EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0, 1, 2}}));
+}
+
+TEST_F(DocumentTest, RebuildKeepsModifiedFlagAndNotifiesOnce) {
+    doc.RebuildRows();
+    EXPECT_EQ(doc.RowCount(), 0);
+    EXPECT_FALSE(doc.IsModified());
+
+    Append({Data('a'), Idle(1)});
+    doc.SetModifiedFlag(false);
+    const int before = observer.notifications;
+    settings.IdleTime = 0;
+    doc.RebuildRows();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(observer.notifications, before + 1);
+}
+
+TEST_F(DocumentTest, BatchAppendNotifiesOnce) {
+    const std::vector<CaptureWord> batch(1000, Data('q'));
+    const int before = observer.notifications;
+    doc.AppendWords(batch);
+    EXPECT_EQ(observer.notifications, before + 1);
+    EXPECT_EQ(doc.RawCount(), 1000u);
+    EXPECT_EQ(doc.RowCount(), 63);
+}
+
+TEST_F(DocumentTest, NewDocumentEmptiesEverything) {
+    Append({Data('a'), Data('b')});
+    doc.SetPathName("/tmp/x.vtr");
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.RawCount(), 0u);
+    EXPECT_EQ(doc.RowCount(), 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
+}
+
+TEST_F(DocumentTest, TitleIsTheFileName) {
+    doc.SetPathName("/home/user/captures/line.vtr");
+    EXPECT_EQ(doc.GetTitle(), "line.vtr");
+}
+
+TEST_F(DocumentTest, FindRowOfHiddenAndPlacedWords) {
+    settings.IdleTime = 0;
+    settings.Cols = 2;
+    doc.RebuildRows();
+    Append({Data('a'), Idle(1), Data('b'), Data('c'), 0x06000041});
+    std::int64_t row = -1;
+    std::int64_t column = -1;
+    EXPECT_TRUE(doc.FindRowOf(3, &row, &column));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 0);
+    EXPECT_FALSE(doc.FindRowOf(1, &row, &column));
+    EXPECT_FALSE(doc.FindRowOf(4, &row, &column));
+    EXPECT_FALSE(doc.FindRowOf(99, &row, &column));
+}
+
+TEST_F(DocumentTest, ToggleMarkTwiceRestoresTheExactWord) {
+    const CaptureWord odd = 0xE1A5F1C3 & ~CW_MARK;
+    Append({odd, Data('b')});
+    doc.SetModifiedFlag(false);
+    EXPECT_TRUE(doc.ToggleMark(0, 0));
+    EXPECT_EQ(doc.RawWord(0), odd | CW_MARK);
+    EXPECT_EQ(doc.WordAt(0, 0), odd | CW_MARK);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.ToggleMark(0, 0));
+    EXPECT_EQ(doc.RawWord(0), odd);
+    EXPECT_FALSE(doc.ToggleMark(0, 2));
+    EXPECT_FALSE(doc.ToggleMark(-1, 0));
+}
+
+TEST_F(DocumentTest, MarkSearchesScanRowsInOrderWithoutWrapping) {
+    settings.Cols = 4;
+    doc.RebuildRows();
+    // Row 0: 0..3, row 1: 4..7, row 2: 8..9; marks on 2 and 5.
+    for (int i = 0; i < 10; ++i) {
+        doc.AppendWord(Data('m') | (i == 2 || i == 5 ? CW_MARK : 0));
+    }
+    struct Case {
+        bool next;
+        std::int64_t row, column;
+        bool found;
+        std::int64_t foundRow, foundColumn;
+    };
+    const Case cases[] = {
+        {true, 0, 0, true, 0, 2},   {true, 0, 2, true, 0, 2},   {true, 0, 3, true, 1, 1},
+        {true, 1, 2, false, 0, 0},  {true, 3, 0, false, 0, 0},  {true, 0, 9, true, 1, 1},
+        {false, 2, 1, true, 1, 1},  {false, 1, 1, true, 1, 1},  {false, 1, 0, true, 0, 2},
+        {false, 0, 1, false, 0, 0}, {false, 1, -1, true, 0, 2}, {false, -1, -2, false, 0, 0},
+        {false, 0, 99, true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        std::int64_t r = -7;
+        std::int64_t k = -7;
+        const bool found = c.next ? doc.FindNextMark(c.row, c.column, &r, &k) : doc.FindPrevMark(c.row, c.column, &r, &k);
+        EXPECT_EQ(found, c.found) << c.next << " " << c.row << "," << c.column;
+        if (c.found && found) {
+            EXPECT_EQ(r, c.foundRow) << c.next << " " << c.row << "," << c.column;
+            EXPECT_EQ(k, c.foundColumn) << c.next << " " << c.row << "," << c.column;
+        }
+    }
+}
+
+TEST_F(DocumentTest, HiddenIdleWordsKeepTheirMarksAndAreNotFound) {
+    Append({Data('a'), Idle(10) | CW_MARK, Data('b')});
+    settings.IdleTime = 0;
+    doc.RebuildRows();
+    std::int64_t r = 0;
+    std::int64_t k = 0;
+    EXPECT_FALSE(doc.FindNextMark(0, 0, &r, &k));
+    doc.ClearAllMarks();
+    EXPECT_TRUE(IsMarked(doc.RawWord(1)));
+    settings.IdleTime = 1;
+    doc.RebuildRows();
+    EXPECT_TRUE(doc.FindNextMark(0, 0, &r, &k));
+    EXPECT_EQ(k, 1);
+    doc.ClearAllMarks();
+    EXPECT_FALSE(IsMarked(doc.RawWord(1)));
+}
+
+TEST_F(DocumentTest, MarksStayOnTheirWordsWhenColsChange) {
+    for (int i = 0; i < 20; ++i) {
+        doc.AppendWord(Data('m'));
+    }
+    ASSERT_TRUE(doc.ToggleMark(1, 1)); // raw 17
+    settings.Cols = 8;
+    doc.RebuildRows();
+    std::int64_t r = 0;
+    std::int64_t k = 0;
+    ASSERT_TRUE(doc.FindNextMark(0, 0, &r, &k));
+    EXPECT_EQ(doc.RawIndexAt(r, k), 17u);
+}
+
+TEST_F(DocumentTest, ClearAllMarksLeavesModifiedFlag) {
+    Append({Data('a') | CW_MARK});
+    doc.SetModifiedFlag(false);
+    doc.ClearAllMarks();
+    EXPECT_FALSE(IsMarked(doc.RawWord(0)));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(PlacedIndexTest, KeepsIndicesPast32Bits) {
+    PlacedIndex index;
+    const std::uint64_t raws[] = {0, 5, 0xFFFFFFFFull, 0x100000000ull, 0x100000007ull, 0x300000001ull};
+    for (const auto raw : raws) {
+        index.push_back(raw);
+    }
+    for (std::size_t p = 0; p < std::size(raws); ++p) {
+        EXPECT_EQ(index[p], raws[p]);
+        EXPECT_EQ(index.Find(raws[p]), static_cast<std::int64_t>(p));
+    }
+    EXPECT_EQ(index.Find(6), -1);
+    EXPECT_EQ(index.Find(0x200000000ull), -1);
+}
+
+} // namespace
