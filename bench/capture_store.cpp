@@ -4,7 +4,6 @@
 #include "capture/CaptureFile.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -154,8 +153,12 @@ void Rebuild(benchmark::State& state, Loaded& loaded, std::int32_t idleTime) {
     loaded.doc.RebuildRows();
 }
 
-void BM_RebuildHidden(benchmark::State& state) { Rebuild(state, Big(), 0); }
-void BM_RebuildShown(benchmark::State& state) { Rebuild(state, Big(), 1); }
+void BM_RebuildHidden(benchmark::State& state) {
+    Rebuild(state, Big(), 0);
+}
+void BM_RebuildShown(benchmark::State& state) {
+    Rebuild(state, Big(), 1);
+}
 void BM_RebuildShownSmall(benchmark::State& state) {
     static Loaded* small = [] {
         auto* l = new Loaded; // one screenful is enough; built once
@@ -220,7 +223,8 @@ void PrintMemory() {
     const double shown = static_cast<double>(big.doc.MemoryBytes()) / static_cast<double>(big.doc.RawCount());
     big.settings.IdleTime = 0;
     big.doc.RebuildRows();
-    const double hidden = static_cast<double>(big.doc.MemoryBytes()) / static_cast<double>(big.doc.RawCount());
+    const double hidden =
+        static_cast<double>(big.doc.MemoryBytes()) / static_cast<double>(big.doc.RawCount());
     big.settings.IdleTime = 1;
     big.doc.RebuildRows();
     std::printf("memory per word, idle times shown:  %.3f bytes (target 4.5) %s\n", shown,

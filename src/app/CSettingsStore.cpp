@@ -49,7 +49,8 @@ bool ParseDword(const std::string& text, std::uint32_t* value) {
 
 // Creates the directories of `path` that do not exist yet, private to the user.
 void MakeParents(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
         ::mkdir(path.substr(0, slash).c_str(), 0700);
     }
 }
@@ -78,7 +79,8 @@ std::string CSettingsStore::CurrentBootId() {
     return Trim(id);
 }
 
-std::map<std::string, std::uint32_t> CSettingsStore::ParseKey(const std::string& text, const std::string& bootId) {
+std::map<std::string, std::uint32_t> CSettingsStore::ParseKey(const std::string& text,
+                                                              const std::string& bootId) {
     std::map<std::string, std::uint32_t> values;
     std::string fileBootId;
     bool haveBootId = false;
@@ -148,8 +150,7 @@ bool CSettingsStore::WriteKey(const std::map<std::string, std::uint32_t>& values
     return ok;
 }
 
-template <typename Record>
-void CSettingsStore::LoadRecord(Record& record) const {
+template <typename Record> void CSettingsStore::LoadRecord(Record& record) const {
     const auto values = ReadKey();
     for (const auto& field : Record::kStoreOrder) {
         const auto it = values.find(field.name);
@@ -159,8 +160,7 @@ void CSettingsStore::LoadRecord(Record& record) const {
     }
 }
 
-template <typename Record>
-bool CSettingsStore::SaveRecord(const Record& record) const {
+template <typename Record> bool CSettingsStore::SaveRecord(const Record& record) const {
     auto values = ReadKey();
     for (const auto& field : Record::kStoreOrder) {
         values[field.name] = static_cast<std::uint32_t>(record.*field.member);
@@ -168,7 +168,15 @@ bool CSettingsStore::SaveRecord(const Record& record) const {
     return WriteKey(values);
 }
 
-void CSettingsStore::Load(CViewSetting& setting) const { LoadRecord(setting); }
-void CSettingsStore::Load(CMonitorSetting& setting) const { LoadRecord(setting); }
-bool CSettingsStore::Save(const CViewSetting& setting) const { return SaveRecord(setting); }
-bool CSettingsStore::Save(const CMonitorSetting& setting) const { return SaveRecord(setting); }
+void CSettingsStore::Load(CViewSetting& setting) const {
+    LoadRecord(setting);
+}
+void CSettingsStore::Load(CMonitorSetting& setting) const {
+    LoadRecord(setting);
+}
+bool CSettingsStore::Save(const CViewSetting& setting) const {
+    return SaveRecord(setting);
+}
+bool CSettingsStore::Save(const CMonitorSetting& setting) const {
+    return SaveRecord(setting);
+}

@@ -36,10 +36,8 @@ public:
 
 private:
     bool WriteKey(const std::map<std::string, std::uint32_t>& values) const;
-    template <typename Record>
-    void LoadRecord(Record& record) const;
-    template <typename Record>
-    bool SaveRecord(const Record& record) const;
+    template <typename Record> void LoadRecord(Record& record) const;
+    template <typename Record> bool SaveRecord(const Record& record) const;
 
     std::string m_path;
     std::string m_bootId;

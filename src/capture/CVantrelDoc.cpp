@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-CVantrelDoc::CVantrelDoc(const CViewSetting& viewSetting) : m_viewSetting(viewSetting) { TakeLayout(); }
+CVantrelDoc::CVantrelDoc(const CViewSetting& viewSetting) : m_viewSetting(viewSetting) {
+    TakeLayout();
+}
 
 void CVantrelDoc::TakeLayout() {
     m_layoutCols = m_viewSetting.Cols >= 1 ? m_viewSetting.Cols : 1;
@@ -31,7 +33,9 @@ bool CVantrelDoc::OnNewDocument() {
     return true;
 }
 
-void CVantrelDoc::AppendWord(CaptureWord word) { AppendWords({&word, 1}); }
+void CVantrelDoc::AppendWord(CaptureWord word) {
+    AppendWords({&word, 1});
+}
 
 void CVantrelDoc::AppendWords(std::span<const CaptureWord> words) {
     if (words.empty()) {
@@ -39,14 +43,11 @@ void CVantrelDoc::AppendWords(std::span<const CaptureWord> words) {
     }
     const std::uint64_t first = m_words.size();
     m_words.append(words.data(), words.size());
-    bool placed = m_layoutShowsIdle;
+    bool placed = true;
     if (!m_layoutShowsIdle) {
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            if (!IsIdleWord(words[i])) {
-                m_rowIndex.push_back(first + i);
-                placed = true;
-            }
-        }
+        const std::uint64_t before = m_rowIndex.size();
+        m_rowIndex.AppendUnlessIdle(words.data(), words.size(), first);
+        placed = m_rowIndex.size() != before;
     }
     if (placed) {
         m_modified = true;
@@ -66,23 +67,24 @@ void CVantrelDoc::ClearRows() {
 }
 
 void CVantrelDoc::RebuildRows() {
-    ClearRows();
-    if (!m_layoutShowsIdle) {
-        const std::size_t chunks = m_words.ChunkCount();
+    TakeLayout();
+    if (m_layoutShowsIdle) {
+        m_rowIndex.clear();
+    } else {
+        m_rowIndex.Reset();
         std::uint64_t raw = 0;
-        for (std::size_t k = 0; k < chunks; ++k) {
-            for (const CaptureWord w : m_words.Chunk(k)) {
-                if (!IsIdleWord(w)) {
-                    m_rowIndex.push_back(raw);
-                }
-                ++raw;
-            }
+        for (std::size_t k = 0; k < m_words.ChunkCount(); ++k) {
+            const std::span<const CaptureWord> chunk = m_words.Chunk(k);
+            m_rowIndex.AppendUnlessIdle(chunk.data(), chunk.size(), raw);
+            raw += chunk.size();
         }
     }
     NotifyRowsChanged();
 }
 
-std::uint64_t CVantrelDoc::PlacedCount() const { return m_layoutShowsIdle ? m_words.size() : m_rowIndex.size(); }
+std::uint64_t CVantrelDoc::PlacedCount() const {
+    return m_layoutShowsIdle ? m_words.size() : m_rowIndex.size();
+}
 
 std::uint64_t CVantrelDoc::PlacedRawIndex(std::uint64_t position) const {
     return m_layoutShowsIdle ? position : m_rowIndex[position];
@@ -97,7 +99,8 @@ std::int64_t CVantrelDoc::RowCount() const {
 std::int64_t CVantrelDoc::RowLength(std::int64_t row) const {
     const std::uint64_t begin = PlacedIndexOf(row, 0);
     const std::uint64_t placed = PlacedCount();
-    return static_cast<std::int64_t>(std::min<std::uint64_t>(placed - begin, static_cast<std::uint64_t>(m_layoutCols)));
+    return static_cast<std::int64_t>(
+        std::min<std::uint64_t>(placed - begin, static_cast<std::uint64_t>(m_layoutCols)));
 }
 
 CaptureWord CVantrelDoc::WordAt(std::int64_t row, std::int64_t column) const {

@@ -74,7 +74,9 @@ public:
     // Clears the mark of every placed word; words outside the rows keep theirs. The modified flag stays.
     void ClearAllMarks();
 
-    [[nodiscard]] std::size_t MemoryBytes() const { return m_words.CapacityBytes() + m_rowIndex.CapacityBytes(); }
+    [[nodiscard]] std::size_t MemoryBytes() const {
+        return m_words.CapacityBytes() + m_rowIndex.CapacityBytes();
+    }
 
 private:
     [[nodiscard]] bool Places(CaptureWord word) const { return m_layoutShowsIdle || !IsIdleWord(word); }
@@ -84,7 +86,9 @@ private:
         return static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(m_layoutCols) +
                static_cast<std::uint64_t>(column);
     }
-    [[nodiscard]] CaptureWord PlacedWord(std::uint64_t position) const { return m_words[PlacedRawIndex(position)]; }
+    [[nodiscard]] CaptureWord PlacedWord(std::uint64_t position) const {
+        return m_words[PlacedRawIndex(position)];
+    }
     void PositionOf(std::uint64_t position, std::int64_t* row, std::int64_t* column) const;
 
     const CViewSetting& m_viewSetting;

@@ -4,11 +4,11 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <memory>
-#include <utility>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -31,7 +31,9 @@ private:
     int m_fd;
 };
 
-FileResult Failure(int error) { return {false, error}; }
+FileResult Failure(int error) {
+    return {false, error};
+}
 
 CaptureWord FromLittleEndian(CaptureWord w) {
     if constexpr (std::endian::native == std::endian::big) {
@@ -84,7 +86,9 @@ std::string DirectoryOf(const std::string& path) {
 
 } // namespace
 
-std::string FileResult::Reason() const { return ok ? std::string() : std::strerror(error); }
+std::string FileResult::Reason() const {
+    return ok ? std::string() : std::strerror(error);
+}
 
 FileResult LoadCaptureFile(const std::string& path, WordStore& words, const FileProgress& progress) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -22,4 +22,5 @@ FileResult LoadCaptureFile(const std::string& path, WordStore& words, const File
 
 // Writes `words` to a temporary file beside `path`, flushes it to disk and renames it over `path`, so a
 // failure or a crash leaves either the old file or the new one, never a mixture.
-FileResult SaveCaptureFile(const std::string& path, const WordStore& words, const FileProgress& progress = {});
+FileResult SaveCaptureFile(const std::string& path, const WordStore& words,
+                           const FileProgress& progress = {});

@@ -24,17 +24,35 @@ inline constexpr CaptureWord CW_MARK = 0x10000000;
 
 enum class ControlLine { Cts, Dtr, Rtx, Dsr, Cdc };
 
-[[nodiscard]] constexpr bool IsDataWord(CaptureWord w) { return (w & CW_DATA) != 0; }
+[[nodiscard]] constexpr bool IsDataWord(CaptureWord w) {
+    return (w & CW_DATA) != 0;
+}
 // Callers that draw or search test IsDataWord first: a word with both kind flags is a data word.
-[[nodiscard]] constexpr bool IsIdleWord(CaptureWord w) { return (w & CW_IDLE) != 0; }
-[[nodiscard]] constexpr std::uint8_t DataByte(CaptureWord w) { return static_cast<std::uint8_t>(w & CW_BYTE_MASK); }
-[[nodiscard]] constexpr bool IsTxd(CaptureWord w) { return (w & CW_TXD) != 0; }
-[[nodiscard]] constexpr std::uint32_t IdleMilliseconds(CaptureWord w) { return w & CW_IDLE_MASK; }
-[[nodiscard]] constexpr bool IsMarked(CaptureWord w) { return (w & CW_MARK) != 0; }
-[[nodiscard]] constexpr CaptureWord WithMark(CaptureWord w) { return w | CW_MARK; }
-[[nodiscard]] constexpr CaptureWord WithoutMark(CaptureWord w) { return w & ~CW_MARK; }
+[[nodiscard]] constexpr bool IsIdleWord(CaptureWord w) {
+    return (w & CW_IDLE) != 0;
+}
+[[nodiscard]] constexpr std::uint8_t DataByte(CaptureWord w) {
+    return static_cast<std::uint8_t>(w & CW_BYTE_MASK);
+}
+[[nodiscard]] constexpr bool IsTxd(CaptureWord w) {
+    return (w & CW_TXD) != 0;
+}
+[[nodiscard]] constexpr std::uint32_t IdleMilliseconds(CaptureWord w) {
+    return w & CW_IDLE_MASK;
+}
+[[nodiscard]] constexpr bool IsMarked(CaptureWord w) {
+    return (w & CW_MARK) != 0;
+}
+[[nodiscard]] constexpr CaptureWord WithMark(CaptureWord w) {
+    return w | CW_MARK;
+}
+[[nodiscard]] constexpr CaptureWord WithoutMark(CaptureWord w) {
+    return w & ~CW_MARK;
+}
 // True when the word takes a column in a display row (a data word or an idle-time word).
-[[nodiscard]] constexpr bool TakesColumn(CaptureWord w) { return (w & (CW_DATA | CW_IDLE)) != 0; }
+[[nodiscard]] constexpr bool TakesColumn(CaptureWord w) {
+    return (w & (CW_DATA | CW_IDLE)) != 0;
+}
 
 [[nodiscard]] constexpr CaptureWord LineMask(ControlLine line) {
     switch (line) {
@@ -52,7 +70,9 @@ enum class ControlLine { Cts, Dtr, Rtx, Dsr, Cdc };
     return 0;
 }
 
-[[nodiscard]] constexpr int LineState(CaptureWord w, ControlLine line) { return (w & LineMask(line)) != 0 ? 1 : 0; }
+[[nodiscard]] constexpr int LineState(CaptureWord w, ControlLine line) {
+    return (w & LineMask(line)) != 0 ? 1 : 0;
+}
 
 // "P" wins over "F"; nullptr when the byte carries no flag.
 [[nodiscard]] constexpr const char* FlagLetter(CaptureWord w) {

@@ -8,8 +8,7 @@
 
 // A growable array stored as fixed-size chunks: appending never copies what is stored, and the storage
 // beyond the elements is at most one chunk, so a capture costs its bytes and little more.
-template <typename T, unsigned ChunkShift = 20>
-class ChunkedArray {
+template <typename T, unsigned ChunkShift = 20> class ChunkedArray {
 public:
     static constexpr std::size_t kChunkSize = std::size_t{1} << ChunkShift;
     static constexpr std::size_t kChunkMask = kChunkSize - 1;
@@ -67,6 +66,9 @@ public:
         const std::size_t n = m_size - begin < kChunkSize ? m_size - begin : kChunkSize;
         return {m_chunks[k].get(), n};
     }
+
+    // Empties the array but keeps its chunks for reuse.
+    void Reset() { m_size = 0; }
 
     void clear() {
         m_chunks.clear();

@@ -20,6 +20,42 @@ void PlacedIndex::push_back(std::uint64_t raw) {
     m_low.push_back(static_cast<std::uint32_t>(raw));
 }
 
+void PlacedIndex::AppendUnlessIdle(const std::uint32_t* words, std::size_t count, std::uint64_t firstRaw) {
+    constexpr std::uint32_t kIdle = 0x04000000;
+    while (count > 0) {
+        // Within one piece the high bits of the raw index stay the same.
+        const std::uint64_t high = firstRaw >> 32;
+        const std::uint64_t toNextHigh = ((high + 1) << 32) - firstRaw;
+        std::size_t piece = count < toNextHigh ? count : static_cast<std::size_t>(toNextHigh);
+        if (m_epochs.empty() || m_epochs.back().high != high) {
+            m_epochs.push_back({m_low.size(), high});
+        }
+        count -= piece;
+        while (piece > 0) {
+            const std::span<std::uint32_t> room = m_low.Room();
+            const std::size_t n = piece < room.size() ? piece : room.size();
+            std::uint32_t* out = room.data();
+            std::uint32_t* const start = out;
+            const auto low = static_cast<std::uint32_t>(firstRaw);
+            for (std::size_t i = 0; i < n; ++i) {
+                if ((words[i] & kIdle) == 0) {
+                    *out++ = low + static_cast<std::uint32_t>(i);
+                }
+            }
+            const auto kept = static_cast<std::size_t>(out - start);
+            m_low.Commit(kept);
+            words += n;
+            firstRaw += n;
+            piece -= n;
+        }
+    }
+}
+
+void PlacedIndex::Reset() {
+    m_low.Reset();
+    m_epochs.clear();
+}
+
 void PlacedIndex::clear() {
     m_low.clear();
     m_epochs.clear();

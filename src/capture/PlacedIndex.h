@@ -13,7 +13,11 @@ public:
     [[nodiscard]] std::uint64_t size() const { return m_low.size(); }
     [[nodiscard]] std::uint64_t operator[](std::uint64_t p) const;
     void push_back(std::uint64_t raw);
+    // Appends the raw indices firstRaw, firstRaw + 1, ... of the `count` words that are not idle-time words.
+    void AppendUnlessIdle(const std::uint32_t* words, std::size_t count, std::uint64_t firstRaw);
     void clear();
+    // Empties the index but keeps its storage, for a rebuild of the same capture.
+    void Reset();
     // The position of raw index `raw`, or -1 when it is not placed.
     [[nodiscard]] std::int64_t Find(std::uint64_t raw) const;
     [[nodiscard]] std::size_t CapacityBytes() const { return m_low.CapacityBytes(); }

@@ -1,10 +1,9 @@
 #include "app/CSettingsStore.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -71,8 +70,8 @@ TEST_F(SettingsStoreTest, SavedValuesComeBackUnchangedWithAllFifteenNames) {
 
     const auto key = s.ReadKey();
     EXPECT_EQ(key.size(), 15u);
-    for (const char* name : {"Cols", "FontSize", "ViewText", "NewScroll", "IdleTime", "LineStatus", "Cts", "Dtr",
-                             "Rtx", "Dsr", "Cdc", "BaudRate", "DataLegth", "Parity", "StopBits"}) {
+    for (const char* name : {"Cols", "FontSize", "ViewText", "NewScroll", "IdleTime", "LineStatus", "Cts",
+                             "Dtr", "Rtx", "Dsr", "Cdc", "BaudRate", "DataLegth", "Parity", "StopBits"}) {
         EXPECT_EQ(key.count(name), 1u) << name;
     }
 

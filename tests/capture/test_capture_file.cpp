@@ -1,14 +1,13 @@
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -113,7 +112,8 @@ TEST_F(CaptureFileTest, FailedOpenLeavesTheWordsAsTheyWere) {
         std::string path;
         int error;
     };
-    const Case cases[] = {{Path("missing.vtr"), ENOENT}, {Path("sub"), EISDIR}, {Path("nodir/x.vtr"), ENOENT}};
+    const Case cases[] = {
+        {Path("missing.vtr"), ENOENT}, {Path("sub"), EISDIR}, {Path("nodir/x.vtr"), ENOENT}};
     for (const Case& c : cases) {
         WordStore words = Store({7, 8});
         const FileResult r = LoadCaptureFile(c.path, words);
@@ -128,7 +128,8 @@ TEST_F(CaptureFileTest, CancelledLoadChangesNothing) {
     std::vector<CaptureWord> big(3'000'000, 0x02000041);
     ASSERT_TRUE(SaveCaptureFile(Path("big.vtr"), Store(big)).ok);
     WordStore words = Store({5});
-    const FileResult r = LoadCaptureFile(Path("big.vtr"), words, [](std::uint64_t, std::uint64_t) { return false; });
+    const FileResult r =
+        LoadCaptureFile(Path("big.vtr"), words, [](std::uint64_t, std::uint64_t) { return false; });
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(Words(words), (std::vector<CaptureWord>{5}));
 }

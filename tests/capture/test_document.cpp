@@ -2,13 +2,16 @@
 #include "capture/CVantrelDoc.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
 
-constexpr CaptureWord Data(std::uint8_t b, bool txd = true) { return CW_DATA | (txd ? CW_TXD : 0) | b; }
-constexpr CaptureWord Idle(std::uint32_t ms) { return CW_IDLE | ms; }
+constexpr CaptureWord Data(std::uint8_t b, bool txd = true) {
+    return CW_DATA | (txd ? CW_TXD : 0) | b;
+}
+constexpr CaptureWord Idle(std::uint32_t ms) {
+    return CW_IDLE | ms;
+}
 
 struct CountingObserver : CDocObserver {
     int notifications = 0;
@@ -54,7 +57,8 @@ TEST_F(DocumentTest, FortyWordsInRowsOfSixteen) {
     for (int i = 0; i < 40; ++i) {
         doc.AppendWord(Data(static_cast<std::uint8_t>(i), i % 3 == 0));
     }
-    EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{Range(0, 15), Range(16, 31), Range(32, 39)}));
+    EXPECT_EQ(Layout(),
+              (std::vector<std::vector<std::uint64_t>>{Range(0, 15), Range(16, 31), Range(32, 39)}));
     EXPECT_TRUE(doc.IsModified());
 }
 
@@ -221,7 +225,8 @@ TEST_F(DocumentTest, MarkSearchesScanRowsInOrderWithoutWrapping) {
     for (const Case& c : cases) {
         std::int64_t r = -7;
         std::int64_t k = -7;
-        const bool found = c.next ? doc.FindNextMark(c.row, c.column, &r, &k) : doc.FindPrevMark(c.row, c.column, &r, &k);
+        const bool found =
+            c.next ? doc.FindNextMark(c.row, c.column, &r, &k) : doc.FindPrevMark(c.row, c.column, &r, &k);
         EXPECT_EQ(found, c.found) << c.next << " " << c.row << "," << c.column;
         if (c.found && found) {
             EXPECT_EQ(r, c.foundRow) << c.next << " " << c.row << "," << c.column;
