@@ -1,5 +1,6 @@
 #include "view/CViewPainter.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace {
@@ -73,7 +74,11 @@ void CViewPainter::DrawColumnHeader(QPainter& painter, int firstColumn) const {
     FillInset(painter, corner, 0, 0, 0, 0, m_headerBrush);
     FrameInset(painter, corner, 0, 0, 0, 0);
     QRect cell = Edges(m.rowHeaderWidth, 0, m.rowHeaderWidth + m.cellWidth, m.laneHeight);
-    for (int column = firstColumn; column < m_setting.Cols; ++column) {
+    // Cells right of the surface would be cut off anyway; most of a wide header lies there.
+    const QPaintDevice* device = painter.device();
+    const int surfaceRight =
+        painter.deviceTransform().inverted().mapRect(QRect(0, 0, device->width(), device->height())).right();
+    for (int column = firstColumn; column < m_setting.Cols && cell.left() <= surfaceRight; ++column) {
         FillInset(painter, cell, 0, 0, 0, 0, m_headerBrush);
         DrawTextInset(painter, cell, 0, 0, 0, 0, QString::number(column + 1), kSingleCentre);
         FrameInset(painter, cell, 0, 0, 0, 0);

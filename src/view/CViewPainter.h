@@ -22,7 +22,7 @@ public:
     CViewPainter(const CViewPainter&) = delete;
     CViewPainter& operator=(const CViewPainter&) = delete;
 
-    // The corner and the column numbers firstColumn + 1 .. Cols.
+    // The corner and the column numbers firstColumn + 1 .. Cols (as far as the surface reaches).
     void DrawColumnHeader(QPainter& painter, int firstColumn) const;
     // The header of display row `row` (row number row + 1 and the lane labels) with top left (x, y).
     void DrawRowHeader(QPainter& painter, std::int64_t row, int x, int y) const;
