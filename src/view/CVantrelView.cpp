@@ -1,0 +1,328 @@
+#include "view/CVantrelView.h"
+
+#include "view/CaptureEvents.h"
+#include "view/ViewFont.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+namespace {
+
+// The on/off rule of every display command: 0 becomes 1, anything else 0.
+void Toggle(std::int32_t& flag) {
+    flag = flag == 0 ? 1 : 0;
+}
+
+// Qt scroll bars hold int; captures can have more rows.
+int BarValue(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
+}
+
+std::optional<int> RequestOf(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGEDOWN;
+    case QAbstractSlider::SliderMove:
+        return SB_THUMBTRACK;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_BOTTOM;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<NavKey> NavKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_PageUp:
+        return NavKey::PageUp;
+    case Qt::Key_PageDown:
+        return NavKey::PageDown;
+    case Qt::Key_Left:
+        return NavKey::Left;
+    case Qt::Key_Right:
+        return NavKey::Right;
+    case Qt::Key_Up:
+        return NavKey::Up;
+    case Qt::Key_Down:
+        return NavKey::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::int32_t& LineFlag(CViewSetting& setting, ControlLine line) {
+    switch (line) {
+    case ControlLine::Cts:
+        return setting.Cts;
+    case ControlLine::Dtr:
+        return setting.Dtr;
+    case ControlLine::Rtx:
+        return setting.Rtx;
+    case ControlLine::Dsr:
+        return setting.Dsr;
+    case ControlLine::Cdc:
+        break;
+    }
+    return setting.Cdc;
+}
+
+} // namespace
+
+CVantrelView::CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* parent)
+    : QAbstractScrollArea(parent), m_doc(doc), m_setting(setting), m_navigator(m_state, *doc, setting),
+      m_painter(setting, m_codes, m_metrics) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    // Every paint covers the whole viewport, so Qt need not erase it first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnScrollAction(ScrollBarKind::Vertical, action); });
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnScrollAction(ScrollBarKind::Horizontal, action); });
+    connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this,
+            [this] { OnThumbReleased(ScrollBarKind::Vertical); });
+    connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this,
+            [this] { OnThumbReleased(ScrollBarKind::Horizontal); });
+
+    m_doc->SetObserver(this);
+    UpdateScrollBars();
+}
+
+CVantrelView::~CVantrelView() {
+    m_doc->SetObserver(nullptr);
+}
+
+void CVantrelView::SetCursor(std::int64_t row, int column) {
+    m_state.cursorRow = row;
+    m_state.cursorColumn = column;
+}
+
+PageSize CVantrelView::WindowPageSize() const {
+    return ::CalcPageSize(viewport()->size(), m_metrics);
+}
+
+void CVantrelView::CalcPageSize() {
+    const PageSize page = WindowPageSize();
+    m_state.visibleRows = page.rows;
+    m_state.visibleColumns = page.columns;
+}
+
+void CVantrelView::CalcMetrics(const QPaintDevice* device, int points) {
+    const QFontMetrics fm(MakeViewFont(points), device);
+    const QString rowHeaderSample = QString::fromLatin1(kRowHeaderSample);
+    m_metrics = ::CalcMetrics(QSize(fm.horizontalAdvance(rowHeaderSample), fm.height()),
+                              fm.horizontalAdvance(QString::fromLatin1(CellSample(m_setting.ViewText))),
+                              LaneCount(m_setting));
+}
+
+void CVantrelView::ScrollCursorIntoView() {
+    m_navigator.ScrollCursorIntoView(WindowPageSize());
+    SyncScrollBars();
+}
+
+void CVantrelView::UpdateScrollBars() {
+    m_navigator.ClampToDocument();
+    SyncScrollBars();
+}
+
+void CVantrelView::SyncScrollBars() {
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, BarValue(m_navigator.VerticalMaximum()));
+    vertical->setSingleStep(1);
+    vertical->setPageStep(1);
+    vertical->setValue(BarValue(m_state.topRow));
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, BarValue(m_navigator.HorizontalMaximum()));
+    horizontal->setSingleStep(1);
+    horizontal->setPageStep(1);
+    horizontal->setValue(m_state.firstColumn);
+}
+
+void CVantrelView::OnRowsChanged() {
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void CVantrelView::OnScrollAction(ScrollBarKind bar, int action) {
+    const std::optional<int> request = RequestOf(action);
+    if (!request) {
+        return;
+    }
+    QScrollBar* scrollBar = bar == ScrollBarKind::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    m_navigator.HandleScroll(bar, *request, scrollBar->sliderPosition());
+    // The bar takes its value from the slider position once this signal returns.
+    scrollBar->setSliderPosition(bar == ScrollBarKind::Vertical ? BarValue(m_state.topRow)
+                                                                : m_state.firstColumn);
+    viewport()->update();
+}
+
+void CVantrelView::OnThumbReleased(ScrollBarKind bar) {
+    QScrollBar* scrollBar = bar == ScrollBarKind::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    m_navigator.HandleScroll(bar, SB_THUMBPOSITION, scrollBar->sliderPosition());
+    SyncScrollBars();
+    viewport()->update();
+}
+
+void CVantrelView::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta != 0) {
+        m_navigator.HandleScroll(ScrollBarKind::Vertical, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
+        SyncScrollBars();
+        viewport()->update();
+    }
+    event->accept();
+}
+
+void CVantrelView::keyPressEvent(QKeyEvent* event) {
+    const std::optional<NavKey> key = NavKeyOf(event->key());
+    if (m_doc->RowCount() > 0) {
+        CalcPageSize();
+        if (key && m_navigator.HandleKey(*key, WindowPageSize())) {
+            SyncScrollBars();
+            viewport()->update();
+        }
+    }
+    if (key) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CVantrelView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    if (m_navigator.HandleClick(event->position().toPoint(), viewport()->size(), m_metrics)) {
+        SyncScrollBars();
+        viewport()->update();
+    }
+    event->accept();
+}
+
+void CVantrelView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    CalcMetrics(viewport(), m_setting.FontSize);
+    CalcPageSize();
+    UpdateScrollBars();
+}
+
+bool CVantrelView::event(QEvent* event) {
+    if (event->type() == CaptureDataEvent::kType) {
+        const auto* data = static_cast<CaptureDataEvent*>(event);
+        OnCaptureData(data->Words());
+        return true;
+    }
+    if (event->type() == CapturePaintEvent::EventType()) {
+        viewport()->update();
+        return true;
+    }
+    if (event->type() == CaptureEndedEvent::EventType()) {
+        emit captureEnded();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CVantrelView::OnCaptureData(std::span<const CaptureWord> words) {
+    m_doc->AppendWords(words);
+    if (m_doc->RowCount() > 0 && m_setting.NewScroll == 1) {
+        m_navigator.FollowNewestWord(WindowPageSize());
+        SyncScrollBars();
+        viewport()->update();
+    }
+}
+
+void CVantrelView::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(viewport());
+    OnDraw(painter, viewport()->size());
+}
+
+void CVantrelView::OnDraw(QPainter& painter, QSize client) {
+    painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
+    painter.setPen(m_painter.GridPen());
+    painter.setFont(MakeViewFont(m_setting.FontSize));
+    // Each text sits on a box of its band's colour, as the cells read best that way on screen.
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    CalcMetrics(painter.device(), m_setting.FontSize);
+    m_painter.DrawColumnHeader(painter, m_state.firstColumn);
+
+    int y = m_metrics.laneHeight;
+    const std::int64_t rows = m_doc->RowCount();
+    if (rows == 0) {
+        m_painter.DrawRowHeader(painter, 0, 0, y); // an empty capture still shows row 1 and its lanes
+        return;
+    }
+    for (std::int64_t row = m_state.topRow; row >= 0 && row < rows && y < client.height(); ++row) {
+        m_painter.DrawRowHeader(painter, row, 0, y);
+        const std::int64_t length = m_doc->RowLength(row);
+        int x = m_metrics.rowHeaderWidth;
+        for (std::int64_t column = m_state.firstColumn; column < length && x < client.width(); ++column) {
+            if (m_painter.DrawWord(painter, m_doc->WordAt(row, column), x, y) == 1) {
+                if (row == m_state.cursorRow && column == m_state.cursorColumn) {
+                    m_painter.DrawCursorFrame(painter, x, y);
+                }
+                x += m_metrics.cellWidth;
+            }
+        }
+        y += m_metrics.rowHeight;
+    }
+}
+
+void CVantrelView::SetViewText(int viewText) {
+    m_setting.ViewText = viewText;
+    viewport()->update();
+    UpdateScrollBars();
+}
+
+void CVantrelView::ToggleIdleTime() {
+    Toggle(m_setting.IdleTime);
+    m_doc->RebuildRows();
+    viewport()->update();
+    UpdateScrollBars();
+}
+
+void CVantrelView::ToggleLineStatus() {
+    Toggle(m_setting.LineStatus);
+    viewport()->update();
+    UpdateScrollBars();
+}
+
+void CVantrelView::ToggleLine(ControlLine line) {
+    Toggle(LineFlag(m_setting, line));
+    viewport()->update();
+    UpdateScrollBars();
+}
+
+void CVantrelView::ToggleNewScroll() {
+    Toggle(m_setting.NewScroll);
+    viewport()->update();
+    UpdateScrollBars();
+}
+
+void CVantrelView::ApplyViewSettings() {
+    m_doc->RebuildRows();
+    CalcMetrics(viewport(), m_setting.FontSize);
+    CalcPageSize();
+    UpdateScrollBars();
+    viewport()->update();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "capture/CDocObserver.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/CViewSetting.h"
+#include "capture/CaptureWord.h"
+#include "view/CViewPainter.h"
+#include "view/DisplayCodes.h"
+#include "view/NavigationState.h"
+#include "view/ViewMetrics.h"
+#include "view/ViewNavigator.h"
+
+#include <QAbstractScrollArea>
+#include <cstdint>
+#include <span>
+
+class QPaintDevice;
+class QPainter;
+
+// The monitor view: the capture as a grid of display rows, painted whole on every repaint from the
+// document, the navigation state and the view settings. Scroll bars count rows and words, never pixels.
+class CVantrelView : public QAbstractScrollArea, public CDocObserver {
+    Q_OBJECT
+
+public:
+    // `doc` must outlive the view; the view registers itself as its observer.
+    CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* parent = nullptr);
+    CVantrelView(const CVantrelView&) = delete;
+    CVantrelView& operator=(const CVantrelView&) = delete;
+    ~CVantrelView() override;
+
+    [[nodiscard]] CVantrelDoc* Document() const { return m_doc; }
+    [[nodiscard]] CViewSetting& Settings() const { return m_setting; }
+
+    [[nodiscard]] std::int64_t TopRow() const { return m_state.topRow; }
+    [[nodiscard]] int FirstColumn() const { return m_state.firstColumn; }
+    [[nodiscard]] std::int64_t CursorRow() const { return m_state.cursorRow; }
+    [[nodiscard]] int CursorColumn() const { return m_state.cursorColumn; }
+    [[nodiscard]] int VisibleRows() const { return m_state.visibleRows; }
+    [[nodiscard]] int VisibleColumns() const { return m_state.visibleColumns; }
+    [[nodiscard]] const ViewMetrics& Metrics() const { return m_metrics; }
+
+    // Puts the cursor on word `column` of display row `row` (-1, -1: no cursor). Neither scrolls nor
+    // repaints: callers follow with ScrollCursorIntoView and viewport()->update().
+    void SetCursor(std::int64_t row, int column);
+    // Scrolls the least amount that shows the cursor cell in the whole rows and cells of the window.
+    void ScrollCursorIntoView();
+    // Holds the positions and the cursor within the document and Cols and sets both scroll bars.
+    void UpdateScrollBars();
+    // Refreshes VisibleRows and VisibleColumns from the window size and the current metrics.
+    void CalcPageSize();
+    // Measures the view font at `points` on `device` and sets the metrics.
+    void CalcMetrics(const QPaintDevice* device, int points);
+
+    // The painters, on any surface (see CViewPainter for what they expect of the painter).
+    void DrawColumnHeader(QPainter& painter, int firstColumn) const {
+        m_painter.DrawColumnHeader(painter, firstColumn);
+    }
+    void DrawRowHeader(QPainter& painter, std::int64_t row, int x, int y) const {
+        m_painter.DrawRowHeader(painter, row, x, y);
+    }
+    int DrawWord(QPainter& painter, CaptureWord word, int x, int y) const {
+        return m_painter.DrawWord(painter, word, x, y);
+    }
+    [[nodiscard]] const CViewPainter& Painter() const { return m_painter; }
+    // Paints the whole client area of size `client`: header, rows from TopRow, cells from FirstColumn.
+    void OnDraw(QPainter& painter, QSize client);
+
+    // Display option commands: each changes a setting, repaints and updates the scroll bars; the
+    // document's modified flag is left alone.
+    void SetViewText(int viewText);
+    void ToggleIdleTime(); // also lays the rows out again
+    void ToggleLineStatus();
+    void ToggleLine(ControlLine line);
+    void ToggleNewScroll();
+    // After the view settings dialog was accepted: rows, metrics, page size, scroll bars, repaint.
+    void ApplyViewSettings();
+    // The five line commands are available only while line status is not 0.
+    [[nodiscard]] bool LineCommandsEnabled() const { return m_setting.LineStatus != 0; }
+
+    // One batch from the capture reader: appended, then followed when the latest-data option is on.
+    void OnCaptureData(std::span<const CaptureWord> words);
+
+    void OnRowsChanged() override;
+
+signals:
+    // The capture reader stopped because the driver failed.
+    void captureEnded();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void OnScrollAction(ScrollBarKind bar, int action);
+    void OnThumbReleased(ScrollBarKind bar);
+    // Mirrors the positions into the scroll bars without clamping them.
+    void SyncScrollBars();
+    [[nodiscard]] PageSize WindowPageSize() const;
+
+    CVantrelDoc* m_doc;
+    CViewSetting& m_setting;
+    CDisplayCodes m_codes;
+    ViewMetrics m_metrics;
+    NavigationState m_state;
+    ViewNavigator m_navigator;
+    CViewPainter m_painter;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// Where the view looks and where its cursor stands, in display rows and words, never pixels.
+struct NavigationState {
+    std::int64_t topRow = 0;     // first display row below the column header
+    int firstColumn = 0;         // word index drawn in the first cell of every row
+    std::int64_t cursorRow = -1; // -1 and -1: no cursor
+    int cursorColumn = -1;
+    int visibleRows = 1;    // whole rows per page, as last computed
+    int visibleColumns = 1; // whole cells per page, as last computed
+
+    [[nodiscard]] bool HasCursor() const { return cursorRow >= 0 && cursorColumn >= 0; }
+};
+
+enum class ScrollBarKind { Vertical, Horizontal };
+
+// Scroll requests, numbered as the classic scroll bar notifications.
+inline constexpr int SB_LINEUP = 0;
+inline constexpr int SB_LINEDOWN = 1;
+inline constexpr int SB_PAGEUP = 2;
+inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_THUMBPOSITION = 4;
+inline constexpr int SB_THUMBTRACK = 5;
+inline constexpr int SB_TOP = 6;
+inline constexpr int SB_BOTTOM = 7;
+inline constexpr int SB_ENDSCROLL = 8;
+
+// The six keys that move the view or the cursor.
+enum class NavKey { PageUp, PageDown, Left, Right, Up, Down };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+
+// The face every view text is drawn in. It does not exist on Linux; InstallFontSubstitutions maps it.
+inline constexpr const char* kViewFontFamily = "MS UI Gothic";
+
+// The view font at `points`: its em height is points x the primary screen's vertical dots per inch / 72,
+// rounded, in pixels of whatever surface it is used on (at least one pixel). Other attributes default.
+[[nodiscard]] QFont MakeViewFont(int points);
+
+// Maps "MS UI Gothic", "MS Shell Dlg" and "MS Shell Dlg 2" to an installed Japanese face. Call once at
+// start, after the QApplication exists.
+void InstallFontSubstitutions();

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "capture/CViewSetting.h"
+#include "capture/CaptureWord.h"
+
+#include <QSize>
+#include <array>
+
+// Pixel sizes of the grid on one surface. The initial values stand until the first measurement.
+struct ViewMetrics {
+    int cellWidth = 50;
+    int laneHeight = 15; // also the height of the column header row
+    int rowHeaderWidth = 50;
+    int rowHeight = 15; // laneHeight x lane count
+};
+
+// Inner margins of cells, headers and lanes.
+inline constexpr int kPadX = 5;
+inline constexpr int kPadY = 10;
+
+// The text whose width sizes the row header: a seven-digit row number and a lane label.
+inline constexpr const char* kRowHeaderSample = "[1000000 TXD]";
+
+// The text whose width sizes a cell under `viewText`; empty outside 0 to 6.
+[[nodiscard]] const char* CellSample(int viewText);
+
+// The control lines that have a lane, in lane order; none unless LineStatus is 1. Only 1 counts as on.
+struct ShownLineList {
+    std::array<ControlLine, 5> lines{};
+    int count = 0;
+    [[nodiscard]] const ControlLine* begin() const { return lines.data(); }
+    [[nodiscard]] const ControlLine* end() const { return lines.data() + count; }
+};
+[[nodiscard]] ShownLineList ShownLines(const CViewSetting& setting);
+
+// TXD and RXD plus one lane per shown control line.
+[[nodiscard]] int LaneCount(const CViewSetting& setting);
+
+// The metrics from measured sizes: the row header sample's advance and line height, the cell sample's
+// advance, and the lane count.
+[[nodiscard]] ViewMetrics CalcMetrics(QSize rowHeaderText, int cellSampleWidth, int laneCount);
+
+// Whole rows below the column header and whole cells right of the row header; truncated toward zero,
+// so 0 in a small window and negative when the window is narrower than the row header by a whole cell.
+struct PageSize {
+    int rows = 0;
+    int columns = 0;
+};
+[[nodiscard]] PageSize CalcPageSize(QSize client, const ViewMetrics& metrics);

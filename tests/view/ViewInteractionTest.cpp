@@ -1,0 +1,304 @@
+#include "ViewTestSupport.h"
+#include "view/CaptureEvents.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+// The real widget driven by synthetic events.
+class ViewInteractionTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_h.SetViewportSize(800, 600); }
+
+    CVantrelView& View() { return m_h.m_view; }
+
+    void Key(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&View(), &press);
+    }
+    void Wheel(int deltaY) {
+        const QPointF at(100, 100);
+        QWheelEvent wheel(at, View().viewport()->mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View().viewport(), &wheel);
+    }
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), View().viewport()->mapToGlobal(QPointF(at)),
+                          button, button, Qt::NoModifier);
+        QApplication::sendEvent(View().viewport(), &press);
+    }
+    QPoint CellCentre(int visibleRow, int visibleColumn) {
+        const ViewMetrics& m = View().Metrics();
+        return {m.rowHeaderWidth + visibleColumn * m.cellWidth + m.cellWidth / 2,
+                m.laneHeight + visibleRow * m.rowHeight + m.rowHeight / 2};
+    }
+
+    ViewHarness m_h;
+};
+
+TEST_F(ViewInteractionTest, PagingAHundredRows) {
+    m_h.Load(DataWords(100 * 16));
+    m_h.FitWholeRowsAndCells(10, 8);
+    View().SetCursor(3, 2);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(View().TopRow(), 10);
+    EXPECT_EQ(View().VisibleRows(), 10);
+    EXPECT_EQ(View().VisibleColumns(), 8);
+    View().verticalScrollBar()->setSliderPosition(95);
+    EXPECT_EQ(View().TopRow(), 95);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(View().TopRow(), 99);
+    EXPECT_EQ(View().verticalScrollBar()->value(), 99);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(View().TopRow(), 89);
+    EXPECT_EQ(View().CursorRow(), 3);
+    EXPECT_EQ(View().CursorColumn(), 2);
+}
+
+TEST_F(ViewInteractionTest, PageRequestsAndWheelMoveOneRow) {
+    m_h.Load(DataWords(100 * 16));
+    QScrollBar* bar = View().verticalScrollBar();
+    EXPECT_EQ(bar->pageStep(), 1);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(View().TopRow(), 1);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(View().TopRow(), 2);
+    const struct {
+        int delta;
+        std::int64_t topRow;
+    } wheel[] = {{-120, 3}, {-15, 4}, {-960, 5}, {240, 4}, {0, 4}};
+    for (const auto& w : wheel) {
+        Wheel(w.delta);
+        EXPECT_EQ(View().TopRow(), w.topRow) << w.delta;
+        EXPECT_EQ(bar->value(), w.topRow);
+    }
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(View().TopRow(), 3);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(View().TopRow(), 99);
+    EXPECT_EQ(bar->value(), 99);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(View().TopRow(), 0);
+    View().horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(View().FirstColumn(), 1);
+    EXPECT_EQ(View().horizontalScrollBar()->maximum(), 15);
+    EXPECT_EQ(View().CursorRow(), -1);
+}
+
+TEST_F(ViewInteractionTest, ThumbReachesRowsPast65535) {
+    m_h.Load(DataWords(70000 * 16));
+    QScrollBar* bar = View().verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 69999);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(68000);
+    EXPECT_EQ(View().TopRow(), 68000);
+    bar->setSliderPosition(69000);
+    bar->setSliderDown(false);
+    EXPECT_EQ(View().TopRow(), 69000);
+    EXPECT_EQ(bar->value(), 69000);
+}
+
+TEST_F(ViewInteractionTest, FirstKeyCreatesTheCursorAndRowEndsHold) {
+    m_h.Load(DataWords(5 * 16 + 4)); // 6 rows, the last of 4 words
+    for (const int key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
+        View().SetCursor(-1, -1);
+        Key(key);
+        EXPECT_EQ(View().CursorRow(), 0) << key;
+        EXPECT_EQ(View().CursorColumn(), 0) << key;
+    }
+    View().horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    View().SetCursor(4, 15);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(View().CursorColumn(), 15);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(View().CursorRow(), 5);
+    EXPECT_EQ(View().CursorColumn(), 3);
+    EXPECT_LE(View().FirstColumn(), 3);
+    EXPECT_EQ(View().horizontalScrollBar()->value(), View().FirstColumn());
+}
+
+TEST_F(ViewInteractionTest, OtherKeysOnlyRefreshThePageSize) {
+    m_h.Load(DataWords(100 * 16));
+    m_h.FitWholeRowsAndCells(4, 3);
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &home);
+    EXPECT_FALSE(home.isAccepted());
+    EXPECT_EQ(View().CursorRow(), -1);
+    EXPECT_EQ(View().VisibleRows(), 4);
+    EXPECT_EQ(View().VisibleColumns(), 3);
+}
+
+TEST_F(ViewInteractionTest, ArrowsInAWindowLowerThanARow) {
+    m_h.Load(DataWords(20 * 16));
+    m_h.SetViewportSize(600, View().Metrics().laneHeight + View().Metrics().rowHeight - 1);
+    for (int step = 0; step < 3; ++step) {
+        Key(Qt::Key_Down);
+        EXPECT_EQ(View().TopRow(), View().CursorRow());
+    }
+    Key(Qt::Key_Up);
+    EXPECT_EQ(View().TopRow(), 1);
+    EXPECT_EQ(View().CursorRow(), 1);
+}
+
+TEST_F(ViewInteractionTest, ClicksPutTheCursor) {
+    m_h.Load(DataWords(3 * 16 + 3)); // 4 rows, the last of 3 words
+    Click(CellCentre(1, 2));
+    EXPECT_EQ(View().CursorRow(), 1);
+    EXPECT_EQ(View().CursorColumn(), 2);
+    Click(CellCentre(3, 5)); // right of the short last row
+    Click(CellCentre(5, 0)); // below the last row
+    Click(CellCentre(0, 1), Qt::RightButton);
+    EXPECT_EQ(View().CursorRow(), 1);
+    EXPECT_EQ(View().CursorColumn(), 2);
+    Click({5, CellCentre(2, 0).y()}); // row header: that row's first word
+    EXPECT_EQ(View().CursorRow(), 2);
+    EXPECT_EQ(View().CursorColumn(), 0);
+    Click({CellCentre(0, 4).x(), 3}); // column header: that column of the cursor row
+    EXPECT_EQ(View().CursorRow(), 2);
+    EXPECT_EQ(View().CursorColumn(), 4);
+}
+
+TEST_F(ViewInteractionTest, EmptyDocumentIgnoresInput) {
+    Key(Qt::Key_Down);
+    Click(CellCentre(0, 0));
+    Wheel(-120);
+    View().verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(View().CursorRow(), -1);
+    EXPECT_EQ(View().TopRow(), 0);
+    EXPECT_EQ(View().verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(ViewInteractionTest, ReLayoutAfterColsChange) {
+    m_h.Load(DataWords(100 * 16));
+    View().verticalScrollBar()->setSliderPosition(50);
+    View().SetCursor(60, 5);
+    m_h.m_setting.Cols = 256; // 7 rows
+    View().ApplyViewSettings();
+    EXPECT_EQ(m_h.m_doc.RowCount(), 7);
+    EXPECT_EQ(View().TopRow(), 0);
+    EXPECT_EQ(View().CursorRow(), 0);
+    EXPECT_EQ(View().CursorColumn(), 5);
+    EXPECT_EQ(View().verticalScrollBar()->maximum(), 6);
+    EXPECT_EQ(View().horizontalScrollBar()->maximum(), 255);
+    EXPECT_FALSE(m_h.m_doc.IsModified());
+}
+
+TEST_F(ViewInteractionTest, IdleTimeToggleRebuildsRowsWithoutModifying) {
+    std::vector<CaptureWord> words;
+    for (int i = 0; i < 64; ++i) {
+        words.push_back(DataWord('A', true));
+        words.push_back(IdleWord(5));
+    }
+    m_h.Load(words); // 8 rows with idle words, 4 without
+    View().verticalScrollBar()->setSliderPosition(6);
+    View().SetCursor(2, 7);
+    View().ToggleIdleTime();
+    EXPECT_EQ(m_h.m_setting.IdleTime, 0);
+    EXPECT_EQ(m_h.m_doc.RowCount(), 4);
+    EXPECT_EQ(View().TopRow(), 0);
+    EXPECT_EQ(View().CursorRow(), 2);
+    EXPECT_EQ(View().CursorColumn(), 7);
+    EXPECT_FALSE(m_h.m_doc.IsModified());
+    View().ToggleIdleTime();
+    EXPECT_EQ(m_h.m_setting.IdleTime, 1);
+    EXPECT_EQ(m_h.m_doc.RowCount(), 8);
+    EXPECT_EQ(m_h.m_doc.WordAt(0, 1), IdleWord(5));
+    EXPECT_FALSE(m_h.m_doc.IsModified());
+    m_h.m_setting.IdleTime = 7;
+    View().ToggleIdleTime();
+    EXPECT_EQ(m_h.m_setting.IdleTime, 0);
+}
+
+TEST_F(ViewInteractionTest, DisplayCommandsToggleTheirSetting) {
+    CViewSetting& s = m_h.m_setting;
+    const struct {
+        std::int32_t CViewSetting::*field;
+        std::function<void(CVantrelView&)> command;
+    } cases[] = {
+        {&CViewSetting::LineStatus, [](CVantrelView& v) { v.ToggleLineStatus(); }},
+        {&CViewSetting::NewScroll, [](CVantrelView& v) { v.ToggleNewScroll(); }},
+        {&CViewSetting::Cts, [](CVantrelView& v) { v.ToggleLine(ControlLine::Cts); }},
+        {&CViewSetting::Dtr, [](CVantrelView& v) { v.ToggleLine(ControlLine::Dtr); }},
+        {&CViewSetting::Rtx, [](CVantrelView& v) { v.ToggleLine(ControlLine::Rtx); }},
+        {&CViewSetting::Dsr, [](CVantrelView& v) { v.ToggleLine(ControlLine::Dsr); }},
+        {&CViewSetting::Cdc, [](CVantrelView& v) { v.ToggleLine(ControlLine::Cdc); }},
+    };
+    for (const auto& c : cases) {
+        const CViewSetting before = s;
+        for (const auto& [from, to] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{2, 0}, std::pair{-1, 0}}) {
+            s.*c.field = from;
+            c.command(View());
+            EXPECT_EQ(s.*c.field, to);
+        }
+        s.*c.field = before.*c.field;
+        EXPECT_EQ(s.Cols, before.Cols);
+        EXPECT_EQ(s.ViewText, before.ViewText);
+    }
+    for (const int code : {1, 0, 6, 3}) {
+        View().SetViewText(code);
+        EXPECT_EQ(s.ViewText, code);
+    }
+}
+
+TEST_F(ViewInteractionTest, LineCommandsEnabledWhileLineStatusIsNotZero) {
+    for (const auto& [lineStatus, enabled] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, true}}) {
+        m_h.m_setting.LineStatus = lineStatus;
+        EXPECT_EQ(View().LineCommandsEnabled(), enabled) << lineStatus;
+    }
+}
+
+TEST_F(ViewInteractionTest, LineStatusChangesTheRowHeightAtTheNextPaint) {
+    m_h.m_setting.Cts = 1;
+    m_h.m_setting.Dsr = 1;
+    static_cast<void>(m_h.Render());
+    const int twoLanes = View().Metrics().rowHeight;
+    View().ToggleLineStatus();
+    static_cast<void>(m_h.Render());
+    EXPECT_EQ(View().Metrics().rowHeight, 2 * twoLanes);
+}
+
+TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
+    m_h.FitWholeRowsAndCells(3, 20);
+    QCoreApplication::postEvent(&View(), new CaptureDataEvent(DataWords(16 * 10)));
+    QCoreApplication::postEvent(&View(), new CapturePaintEvent);
+    QApplication::processEvents();
+    EXPECT_EQ(m_h.m_doc.RawCount(), 160u);
+    EXPECT_EQ(View().verticalScrollBar()->maximum(), 9);
+    EXPECT_EQ(View().CursorRow(), -1); // the latest-data option is off
+    EXPECT_TRUE(m_h.m_doc.IsModified());
+
+    View().ToggleNewScroll();
+    View().SetCursor(1, 1);
+    QCoreApplication::postEvent(&View(), new CaptureDataEvent(DataWords(5)));
+    QApplication::processEvents();
+    EXPECT_EQ(View().CursorRow(), 10);
+    EXPECT_EQ(View().CursorColumn(), 4);
+    EXPECT_EQ(View().TopRow(), 8);
+    EXPECT_EQ(View().verticalScrollBar()->value(), 8);
+
+    int ended = 0;
+    QObject::connect(&View(), &CVantrelView::captureEnded, [&ended] { ++ended; });
+    QCoreApplication::postEvent(&View(), new CaptureEndedEvent);
+    QApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(ViewInteractionTest, NewDocumentRemovesTheCursor) {
+    m_h.Load(DataWords(40));
+    View().SetCursor(1, 3);
+    m_h.m_doc.OnNewDocument();
+    EXPECT_EQ(View().CursorRow(), -1);
+    EXPECT_EQ(View().CursorColumn(), -1);
+    View().OnCaptureData(DataWords(20));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(View().CursorRow(), 0);
+    EXPECT_EQ(View().CursorColumn(), 0);
+}
+
+} // namespace

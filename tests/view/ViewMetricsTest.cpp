@@ -1,0 +1,187 @@
+#include "view/ViewMetrics.h"
+
+#include "capture/CVantrelDoc.h"
+#include "view/CVantrelView.h"
+#include "view/ViewFont.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+TEST(ViewMetricsTest, FormulasFromMeasuredSizes) {
+    // Header "[1000000 TXD]" 88 x 13, cell sample 40 wide, two lanes.
+    const ViewMetrics m = CalcMetrics(QSize(88, 13), 40, 2);
+    EXPECT_EQ(m.rowHeaderWidth, 142); // 10 + 1.5 x 88
+    EXPECT_EQ(m.laneHeight, 39);      // 20 + 19.5, truncated
+    EXPECT_EQ(m.rowHeight, 78);
+    EXPECT_EQ(m.cellWidth, 50);
+
+    const ViewMetrics odd = CalcMetrics(QSize(89, 14), 0, 7);
+    EXPECT_EQ(odd.rowHeaderWidth, 143); // 10 + 133.5, truncated
+    EXPECT_EQ(odd.laneHeight, 41);
+    EXPECT_EQ(odd.rowHeight, 7 * 41);
+    EXPECT_EQ(odd.cellWidth, 10);
+}
+
+TEST(ViewMetricsTest, SampleByDisplayCode) {
+    const struct {
+        int viewText;
+        std::string sample;
+    } cases[] = {{0, " 00000000 PP "}, {1, " [STX] PP "}, {2, " [STX] PP "}, {3, " AA PP "}, {4, " AA PP "},
+                 {5, " AA PP "},       {6, " AA PP "},    {-1, ""},          {7, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CellSample(c.viewText), c.sample) << c.viewText;
+    }
+}
+
+TEST(ViewMetricsTest, LaneCounting) {
+    const struct {
+        int lineStatus, cts, dtr, rtx, dsr, cdc;
+        int lanes;
+    } cases[] = {
+        {0, 1, 1, 1, 1, 1, 2}, // flags count only while line status is shown
+        {1, 0, 0, 0, 0, 0, 2}, {1, 1, 1, 1, 1, 1, 7},
+        {1, 1, 0, 0, 1, 0, 4}, {1, 2, 1, 0, 0, -1, 3}, // values other than 1 are off
+        {2, 1, 1, 1, 1, 1, 2},
+    };
+    for (const auto& c : cases) {
+        CViewSetting s;
+        s.LineStatus = c.lineStatus;
+        s.Cts = c.cts;
+        s.Dtr = c.dtr;
+        s.Rtx = c.rtx;
+        s.Dsr = c.dsr;
+        s.Cdc = c.cdc;
+        EXPECT_EQ(LaneCount(s), c.lanes) << c.lineStatus << c.cts << c.dtr << c.rtx << c.dsr << c.cdc;
+    }
+    CViewSetting order;
+    order.LineStatus = 1;
+    order.Cdc = 1;
+    order.Cts = 1;
+    order.Rtx = 1;
+    const ShownLineList lines = ShownLines(order);
+    ASSERT_EQ(lines.count, 3);
+    EXPECT_EQ(lines.lines[0], ControlLine::Cts);
+    EXPECT_EQ(lines.lines[1], ControlLine::Rtx);
+    EXPECT_EQ(lines.lines[2], ControlLine::Cdc);
+}
+
+TEST(ViewMetricsTest, PageSizesTruncateTowardZero) {
+    const ViewMetrics m{50, 39, 142, 78}; // cell, lane, row header, row
+    const struct {
+        int width, height;
+        int rows, columns;
+    } cases[] = {
+        {142 + 10 * 50, 39 + 10 * 78, 10, 10},
+        {142 + 10 * 50 + 49, 39 + 10 * 78 + 77, 10, 10},
+        {100, 100, 0, 0}, // shorter than header + one row, narrower than the row header
+        {142 - 49, 39, 0, 0},
+        {142 - 50, 38, 0, -1},
+        {30, 0, 0, -2},
+    };
+    for (const auto& c : cases) {
+        const PageSize page = CalcPageSize(QSize(c.width, c.height), m);
+        EXPECT_EQ(page.rows, c.rows) << c.width << "x" << c.height;
+        EXPECT_EQ(page.columns, c.columns) << c.width << "x" << c.height;
+    }
+}
+
+TEST(ViewFontTest, PixelSizeFromScreenResolution) {
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    for (const int points : {6, 9, 10, 11, 24}) {
+        const QFont font = MakeViewFont(points);
+        EXPECT_EQ(font.family(), QStringLiteral("MS UI Gothic"));
+        EXPECT_EQ(font.pixelSize(), static_cast<int>(std::lround(points * dpi / 72.0))) << points;
+        EXPECT_FALSE(font.bold());
+        EXPECT_FALSE(font.italic());
+        EXPECT_FALSE(font.underline());
+    }
+}
+
+TEST(ViewFontTest, WindowsFacesResolveToAJapaneseFont) {
+    InstallFontSubstitutions();
+    for (const char* face : {"MS UI Gothic", "MS Shell Dlg", "MS Shell Dlg 2"}) {
+        const QStringList subs = QFont::substitutes(QString::fromLatin1(face));
+        ASSERT_FALSE(subs.isEmpty()) << face;
+        EXPECT_TRUE(QFontDatabase::families().contains(subs.first(), Qt::CaseInsensitive)) << face;
+    }
+    const QFontInfo info(MakeViewFont(9));
+    EXPECT_TRUE(QFontDatabase::families().contains(info.family()));
+    const QFontMetrics fm(MakeViewFont(9));
+    EXPECT_TRUE(fm.inFont(QChar(0xFF71))); // halfwidth katakana
+    EXPECT_TRUE(fm.inFont(QChar(0x3002)));
+}
+
+class ViewMeasureTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallFontSubstitutions(); }
+    CViewSetting m_setting;
+    CVantrelDoc m_doc{m_setting};
+    CVantrelView m_view{&m_doc, m_setting};
+    QImage m_surface{200, 200, QImage::Format_RGB32};
+};
+
+TEST_F(ViewMeasureTest, InitialPlaceholders) {
+    CViewSetting setting;
+    CVantrelDoc doc(setting);
+    const CVantrelView view(&doc, setting);
+    EXPECT_EQ(view.Metrics().cellWidth, 50);
+    EXPECT_EQ(view.Metrics().laneHeight, 15);
+    EXPECT_EQ(view.Metrics().rowHeaderWidth, 50);
+    EXPECT_EQ(view.Metrics().rowHeight, 15);
+    EXPECT_EQ(view.TopRow(), 0);
+    EXPECT_EQ(view.FirstColumn(), 0);
+    EXPECT_EQ(view.CursorRow(), -1);
+    EXPECT_EQ(view.CursorColumn(), -1);
+}
+
+TEST_F(ViewMeasureTest, MeasuresTheSamplesOnTheSurface) {
+    for (int viewText = 0; viewText <= 6; ++viewText) {
+        m_setting.ViewText = viewText;
+        m_view.CalcMetrics(&m_surface, 9);
+        const QFontMetrics fm(MakeViewFont(9), &m_surface);
+        const ViewMetrics expected =
+            CalcMetrics(QSize(fm.horizontalAdvance(QStringLiteral("[1000000 TXD]")), fm.height()),
+                        fm.horizontalAdvance(QString::fromLatin1(CellSample(viewText))), 2);
+        EXPECT_EQ(m_view.Metrics().cellWidth, expected.cellWidth) << viewText;
+        EXPECT_EQ(m_view.Metrics().rowHeaderWidth, expected.rowHeaderWidth);
+        EXPECT_EQ(m_view.Metrics().laneHeight, expected.laneHeight);
+        EXPECT_EQ(m_view.Metrics().rowHeight, expected.rowHeight);
+    }
+}
+
+TEST_F(ViewMeasureTest, CellWidthFollowsTheSample) {
+    const auto widthFor = [this](int viewText) {
+        m_setting.ViewText = viewText;
+        m_view.CalcMetrics(&m_surface, 9);
+        return m_view.Metrics().cellWidth;
+    };
+    EXPECT_EQ(widthFor(1), widthFor(2));
+    EXPECT_EQ(widthFor(3), widthFor(6));
+    EXPECT_GT(widthFor(0), widthFor(1));
+    EXPECT_EQ(widthFor(7), 10);
+    EXPECT_EQ(widthFor(-3), 10);
+}
+
+TEST_F(ViewMeasureTest, RowHeightIsLaneHeightTimesLanes) {
+    m_setting.LineStatus = 1;
+    m_setting.Cts = m_setting.Dtr = m_setting.Rtx = m_setting.Dsr = m_setting.Cdc = 1;
+    m_view.CalcMetrics(&m_surface, 9);
+    EXPECT_EQ(m_view.Metrics().rowHeight, 7 * m_view.Metrics().laneHeight);
+    m_setting.LineStatus = 0;
+    m_view.CalcMetrics(&m_surface, 9);
+    EXPECT_EQ(m_view.Metrics().rowHeight, 2 * m_view.Metrics().laneHeight);
+    const int small = m_view.Metrics().laneHeight;
+    m_view.CalcMetrics(&m_surface, 20);
+    EXPECT_GT(m_view.Metrics().laneHeight, small);
+}
+
+} // namespace
