@@ -4,13 +4,29 @@
 
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr CaptureWord kKeyMask = CW_DATA | CW_BYTE_MASK;
-// Words tested together without a branch, so that the compiler can use vector compares.
-constexpr std::size_t kBlock = 32;
+// Words tested together without a branch; a block with a candidate is then searched word by word.
+constexpr std::size_t kBlock = 16;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+#if defined(__SSE2__)
+[[nodiscard]] bool BlockHasKey(const CaptureWord* words, CaptureWord key) {
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(kKeyMask));
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(key));
+    const auto test = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + at));
+        return _mm_cmpeq_epi32(_mm_and_si128(v, mask), wanted);
+    };
+    const __m128i any = _mm_or_si128(_mm_or_si128(test(0), test(4)), _mm_or_si128(test(8), test(12)));
+    return _mm_movemask_epi8(any) != 0;
+}
+#else
 [[nodiscard]] bool BlockHasKey(const CaptureWord* words, CaptureWord key) {
     unsigned any = 0;
     for (std::size_t j = 0; j < kBlock; ++j) {
@@ -18,6 +34,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     }
     return any != 0;
 }
+#endif
 
 // The first index in [begin, end) whose word is a data word with the key byte, or kNone.
 [[nodiscard]] std::size_t FindFirstKey(const CaptureWord* words, std::size_t begin, std::size_t end,
