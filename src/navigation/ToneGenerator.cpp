@@ -12,9 +12,8 @@ constexpr int kFadeMilliseconds = 5;
 } // namespace
 
 std::vector<std::int16_t> MakeTone(int frequency, int milliseconds) {
-    const auto count = static_cast<std::size_t>(std::max(0, kToneSampleRate / 1000 * milliseconds));
-    const auto fade = std::min<std::size_t>(
-        count / 2, static_cast<std::size_t>(kToneSampleRate / 1000 * kFadeMilliseconds));
+    const auto count = static_cast<std::size_t>(std::max(0, kToneSampleRate * milliseconds / 1000));
+    const auto fade = std::min<std::size_t>(count / 2, kToneSampleRate * kFadeMilliseconds / 1000);
     std::vector<std::int16_t> samples(count);
     const double step = 2.0 * std::numbers::pi * frequency / kToneSampleRate;
     for (std::size_t i = 0; i < count; ++i) {
