@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 CDialogUnits SetUpDialog(QDialog& dialog, const QString& caption, int width, int height) {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -25,7 +26,11 @@ QPushButton* AddPushButton(QDialog& dialog, const CDialogUnits& units, int id, c
 
 QLabel* AddLabel(QDialog& dialog, const CDialogUnits& units, const QString& text, QRect place) {
     auto* label = new QLabel(text, &dialog);
-    label->setGeometry(units.Rect(place.x(), place.y(), place.width(), place.height()));
+    // The layouts were drawn for a narrower face: let a label run on into the free space to its right
+    // rather than cut its last characters.
+    QRect rect = units.Rect(place.x(), place.y(), place.width(), place.height());
+    rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
+    label->setGeometry(rect);
     return label;
 }
 
