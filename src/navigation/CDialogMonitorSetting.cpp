@@ -1,0 +1,53 @@
+#include "navigation/CDialogMonitorSetting.h"
+
+#include "capture/CMonitorSetting.h"
+#include "navigation/DialogControls.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+const QStringList kBaudRates{"300",  "600",   "1200",  "2400",  "4800",
+                             "9600", "19200", "38400", "57600", "115200"};
+const QStringList kDataLengths{"7", "8"};
+const QStringList kParities{"NONE", "ODD", "EVEN"}; // the item index is the stored value
+const QStringList kStopBits{"1", "2"};
+
+} // namespace
+
+CDialogMonitorSetting::CDialogMonitorSetting(CMonitorSetting& setting, QWidget* parent)
+    : QDialog(parent), m_setting(setting) {
+    const CDialogUnits units = SetUpDialog(*this, QStringLiteral("モニタ設定"), 125, 105);
+    QPushButton* ok = AddPushButton(*this, units, 1, QStringLiteral("OK"), {7, 84, 50, 14});
+    QPushButton* cancel = AddPushButton(*this, units, 2, QStringLiteral("キャンセル"), {68, 84, 50, 14});
+    m_comboBaudRate = AddDropDownList(*this, units, 1006, kBaudRates, {63, 7, 53, 43});
+    AddLabel(*this, units, QStringLiteral("通信速度"), {11, 10, 39, 10});
+    AddLabel(*this, units, QStringLiteral("データ長"), {11, 27, 39, 10});
+    AddLabel(*this, units, QStringLiteral("パリティ"), {11, 45, 39, 10});
+    AddLabel(*this, units, QStringLiteral("ストップビット"), {11, 62, 39, 10});
+    m_comboDataLength = AddDropDownList(*this, units, 1007, kDataLengths, {63, 25, 53, 43});
+    m_comboParity = AddDropDownList(*this, units, 1008, kParities, {63, 43, 53, 43});
+    m_comboStopBits = AddDropDownList(*this, units, 1009, kStopBits, {63, 61, 53, 43});
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    PreselectNumber(*m_comboBaudRate, m_setting.BaudRate);
+    PreselectNumber(*m_comboDataLength, m_setting.DataLegth);
+    m_comboParity->setCurrentIndex(
+        m_setting.Parity >= 0 && m_setting.Parity < kParities.size() ? m_setting.Parity : -1);
+    PreselectNumber(*m_comboStopBits, m_setting.StopBits);
+}
+
+void CDialogMonitorSetting::accept() {
+    WriteListedNumber(*m_comboBaudRate, m_setting.BaudRate);
+    WriteListedNumber(*m_comboDataLength, m_setting.DataLegth);
+    const int parity = ListedIndex(*m_comboParity);
+    if (parity >= 0) {
+        m_setting.Parity = parity;
+    }
+    WriteListedNumber(*m_comboStopBits, m_setting.StopBits);
+    QDialog::accept();
+}

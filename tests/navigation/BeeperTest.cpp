@@ -1,0 +1,111 @@
+#include "navigation/CBeeper.h"
+#include "navigation/ToneGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <future>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ToneGenerator, FiveHundredHertzForATenthOfASecond) {
+    const std::vector<std::int16_t> tone = MakeTone(kNotFoundFrequency, kNotFoundMilliseconds);
+    ASSERT_EQ(tone.size(), 4410u);
+
+    int crossings = 0;
+    for (std::size_t i = 1; i < tone.size(); ++i) {
+        if ((tone[i - 1] < 0) != (tone[i] < 0)) {
+            ++crossings;
+        }
+    }
+    const double hertz = crossings / 2.0 / 0.1;
+    EXPECT_NEAR(hertz, 500.0, 10.0);
+
+    int peak = 0;
+    for (const std::int16_t s : tone) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_GT(peak, 32767 / 4);
+    EXPECT_LT(peak, 32767); // headroom: never clipped
+    // Faded in and out, so the speaker does not click.
+    EXPECT_LE(std::abs(tone.front()), 50);
+    EXPECT_LE(std::abs(tone.back()), 600);
+    EXPECT_LT(std::abs(tone[10]), peak / 4);
+}
+
+// Blocks in Play until released; counts plays.
+class GatedPlayer final : public ITonePlayer {
+public:
+    GatedPlayer(std::shared_future<void> gate, std::atomic<int>& plays, bool reachable)
+        : m_gate(std::move(gate)), m_plays(plays), m_reachable(reachable) {}
+    bool Play(std::span<const std::int16_t> samples) override {
+        EXPECT_EQ(samples.size(), 4410u);
+        ++m_plays;
+        m_gate.wait();
+        return m_reachable;
+    }
+
+private:
+    std::shared_future<void> m_gate;
+    std::atomic<int>& m_plays;
+    bool m_reachable;
+};
+
+template <typename Predicate> bool WaitFor(Predicate done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+TEST(Beeper, NeverBlocksAndKeepsAtMostOneWaitingBeep) {
+    std::promise<void> release;
+    std::atomic<int> plays = 0;
+    int bells = 0;
+    {
+        CBeeper beeper(std::make_unique<GatedPlayer>(release.get_future().share(), plays, true),
+                       [&] { ++bells; });
+        beeper.Beep();
+        ASSERT_TRUE(WaitFor([&] { return plays == 1; }));
+        for (int i = 0; i < 50; ++i) {
+            beeper.Beep(); // the player is stuck: these must return at once
+        }
+        release.set_value();
+        ASSERT_TRUE(WaitFor([&] { return plays == 2; }));
+    }
+    EXPECT_EQ(plays, 2);
+    EXPECT_EQ(bells, 0);
+}
+
+TEST(Beeper, RingsTheBellOnTheUserInterfaceThreadWithoutSoundServer) {
+    std::promise<void> release;
+    release.set_value();
+    std::atomic<int> plays = 0;
+    int bells = 0;
+    QThread* bellThread = nullptr;
+    CBeeper beeper(std::make_unique<GatedPlayer>(release.get_future().share(), plays, false), [&] {
+        ++bells;
+        bellThread = QThread::currentThread();
+    });
+    beeper.Beep();
+    ASSERT_TRUE(WaitFor([&] { return bells == 1; }));
+    EXPECT_EQ(bellThread, QCoreApplication::instance()->thread());
+}
+
+TEST(Beeper, RealBeeperReturnsAtOnce) {
+    CBeeper beeper;
+    QElapsedTimer timer;
+    timer.start();
+    beeper.Beep();
+    beeper.Beep();
+    EXPECT_LT(timer.elapsed(), 50);
+}
+
+} // namespace
