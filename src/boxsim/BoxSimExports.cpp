@@ -16,7 +16,9 @@ VANTREL_EXPORT d2xx::Status FT_Open(int deviceNumber, d2xx::Handle* handle) {
     return Box().Open(deviceNumber, handle);
 }
 
-VANTREL_EXPORT d2xx::Status FT_Close(d2xx::Handle handle) { return Box().Close(handle); }
+VANTREL_EXPORT d2xx::Status FT_Close(d2xx::Handle handle) {
+    return Box().Close(handle);
+}
 
 VANTREL_EXPORT d2xx::Status FT_Read(d2xx::Handle handle, void* buffer, d2xx::Dword bytesToRead,
                                     d2xx::Dword* bytesReturned) {
@@ -33,12 +35,18 @@ VANTREL_EXPORT d2xx::Status FT_GetStatus(d2xx::Handle handle, d2xx::Dword* rxByt
     return Box().GetStatus(handle, rxBytes, txBytes, eventDWord);
 }
 
-VANTREL_EXPORT d2xx::Status FT_ResetDevice(d2xx::Handle handle) { return Box().ResetDevice(handle); }
+VANTREL_EXPORT d2xx::Status FT_ResetDevice(d2xx::Handle handle) {
+    return Box().ResetDevice(handle);
+}
 
-VANTREL_EXPORT d2xx::Status FT_Purge(d2xx::Handle handle, d2xx::Ulong mask) { return Box().Purge(handle, mask); }
+VANTREL_EXPORT d2xx::Status FT_Purge(d2xx::Handle handle, d2xx::Ulong mask) {
+    return Box().Purge(handle, mask);
+}
 
 // The box learns the line's parameters from the configuration byte; these only succeed.
-VANTREL_EXPORT d2xx::Status FT_SetBaudRate(d2xx::Handle, d2xx::Ulong) { return d2xx::kOk; }
+VANTREL_EXPORT d2xx::Status FT_SetBaudRate(d2xx::Handle, d2xx::Ulong) {
+    return d2xx::kOk;
+}
 
 VANTREL_EXPORT d2xx::Status FT_SetDataCharacteristics(d2xx::Handle, d2xx::Uchar, d2xx::Uchar, d2xx::Uchar) {
     return d2xx::kOk;

@@ -9,7 +9,8 @@ void CByteQueue::Append(std::span<const std::uint8_t> bytes) {
 }
 
 void CByteQueue::AppendWord(CaptureWord word) {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(word >> 24), static_cast<std::uint8_t>(word >> 16),
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(word >> 24),
+                                   static_cast<std::uint8_t>(word >> 16),
                                    static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
     Append(bytes);
 }

@@ -47,7 +47,8 @@ void CDemoSource::QueueExchange() {
 }
 
 void CDemoSource::QueueIdle(std::uint64_t milliseconds) {
-    m_pending.push_back({CW_IDLE | static_cast<CaptureWord>(milliseconds & CW_IDLE_MASK), milliseconds * 1'000'000});
+    m_pending.push_back(
+        {CW_IDLE | static_cast<CaptureWord>(milliseconds & CW_IDLE_MASK), milliseconds * 1'000'000});
 }
 
 void CDemoSource::QueueText(std::string_view text, CaptureWord lines, bool host) {

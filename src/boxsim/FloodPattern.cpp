@@ -2,7 +2,6 @@
 
 #include "capture/CaptureWord.h"
 
-
 std::vector<std::uint8_t> MakeFloodPattern(std::uint64_t seed, std::size_t words) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(words * 4);

@@ -21,7 +21,7 @@ LineFormat LineFormat::FromConfigByte(std::uint8_t config) {
 }
 
 std::uint64_t LineFormat::CharacterNanoseconds() const {
-    const std::uint64_t bits = 1U + static_cast<unsigned>(dataBits) + (parity ? 1U : 0U) +
-                               static_cast<unsigned>(stopBits);
+    const std::uint64_t bits =
+        1U + static_cast<unsigned>(dataBits) + (parity ? 1U : 0U) + static_cast<unsigned>(stopBits);
     return bits * 1'000'000'000ULL / static_cast<std::uint64_t>(baudRate);
 }

@@ -31,7 +31,9 @@ bool CCaptureLink::Start(const CMonitorSetting& setting, CaptureSink& sink) {
     return true;
 }
 
-void CCaptureLink::Stop() { m_stopRequest.store(true, std::memory_order_release); }
+void CCaptureLink::Stop() {
+    m_stopRequest.store(true, std::memory_order_release);
+}
 
 void CCaptureLink::Join() {
     if (m_reader.joinable()) {

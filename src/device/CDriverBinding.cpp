@@ -9,7 +9,9 @@ constexpr d2xx::Status kMissing = d2xx::kDeviceNotOpened;
 
 } // namespace
 
-CDriverBinding::~CDriverBinding() { Unload(); }
+CDriverBinding::~CDriverBinding() {
+    Unload();
+}
 
 bool CDriverBinding::LoadDriver(const std::string& path) {
     Unload();
@@ -44,8 +46,8 @@ void CDriverBinding::Unload() {
 }
 
 bool CDriverBinding::CanStart() const {
-    return Has(kFtOpen) && Has(kFtClose) && Has(kFtWrite) && Has(kFtRead) && Has(kFtGetStatus) && Has(kFtResetDevice) &&
-           Has(kFtPurge);
+    return Has(kFtOpen) && Has(kFtClose) && Has(kFtWrite) && Has(kFtRead) && Has(kFtGetStatus) &&
+           Has(kFtResetDevice) && Has(kFtPurge);
 }
 
 d2xx::Status CDriverBinding::Open(int deviceNumber, d2xx::Handle* handle) {

@@ -11,12 +11,29 @@
 class CDriverBinding final : public CD2xxDriver {
 public:
     // The entry points in the order they are looked up.
-    enum Entry { kFtOpen, kFtClose, kFtWrite, kFtRead, kFtGetStatus, kFtSetBaudRate, kFtSetDataCharacteristics,
-                 kFtSetFlowControl, kFtResetDevice, kFtPurge, kEntryCount };
-    static constexpr std::array<const char*, kEntryCount> kEntryNames{
-        "FT_Open",        "FT_Close",    "FT_Write",       "FT_Read",
-        "FT_GetStatus",   "FT_SetBaudRate", "FT_SetDataCharacteristics",
-        "FT_SetFlowControl", "FT_ResetDevice", "FT_Purge"};
+    enum Entry {
+        kFtOpen,
+        kFtClose,
+        kFtWrite,
+        kFtRead,
+        kFtGetStatus,
+        kFtSetBaudRate,
+        kFtSetDataCharacteristics,
+        kFtSetFlowControl,
+        kFtResetDevice,
+        kFtPurge,
+        kEntryCount
+    };
+    static constexpr std::array<const char*, kEntryCount> kEntryNames{"FT_Open",
+                                                                      "FT_Close",
+                                                                      "FT_Write",
+                                                                      "FT_Read",
+                                                                      "FT_GetStatus",
+                                                                      "FT_SetBaudRate",
+                                                                      "FT_SetDataCharacteristics",
+                                                                      "FT_SetFlowControl",
+                                                                      "FT_ResetDevice",
+                                                                      "FT_Purge"};
 
     using Lookup = std::function<void*(const char* name)>;
 
@@ -47,8 +64,7 @@ public:
     d2xx::Status Purge(d2xx::Handle handle, d2xx::Ulong mask) override;
 
 private:
-    template <typename Fn>
-    [[nodiscard]] Fn* Get(Entry entry) const {
+    template <typename Fn> [[nodiscard]] Fn* Get(Entry entry) const {
         return reinterpret_cast<Fn*>(m_entries[entry]);
     }
 

@@ -10,7 +10,8 @@ std::vector<CaptureWord> CWordAssembler::Assemble(std::span<const std::uint8_t> 
     std::vector<CaptureWord> words(bytes.size() / 4);
     const std::uint8_t* b = bytes.data();
     for (CaptureWord& w : words) {
-        w = (CaptureWord{b[0]} << 24) | (CaptureWord{b[1]} << 16) | (CaptureWord{b[2]} << 8) | CaptureWord{b[3]};
+        w = (CaptureWord{b[0]} << 24) | (CaptureWord{b[1]} << 16) | (CaptureWord{b[2]} << 8) |
+            CaptureWord{b[3]};
         b += 4;
     }
     return words;

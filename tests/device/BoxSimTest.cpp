@@ -5,17 +5,15 @@
 #include "device/CWordAssembler.h"
 #include "device/DriverPath.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,9 +29,8 @@ protected:
         const std::string dir = binDir != nullptr ? binDir : VANTREL_BIN_DIR;
         ASSERT_TRUE(m_binding.LoadDriver(dir + "/" + kSimDriverLibrary)) << m_binding.LastError();
         ASSERT_TRUE(m_binding.CanStart());
-        m_dir = fs::temp_directory_path() /
-                ("vantrel-boxsim-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("vantrel-boxsim-" + std::to_string(getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
     }
     void TearDown() override {
@@ -71,7 +68,8 @@ TEST_F(BoxSimFixture, HostLogShowsConfigurationThenStartByte) {
 TEST_F(BoxSimFixture, DemoTalksLikeAHostAndADevice) {
     ASSERT_TRUE(Start("scenario=demo,seed=7"));
     ASSERT_TRUE(m_sink.WaitFor([](const auto& r) {
-        return std::count_if(r.words.begin(), r.words.end(), [](CaptureWord w) { return DataByte(w) == '\n'; }) >= 2;
+        return std::count_if(r.words.begin(), r.words.end(),
+                             [](CaptureWord w) { return DataByte(w) == '\n'; }) >= 2;
     }));
     m_link->Stop();
     m_link->Join();
@@ -124,14 +122,21 @@ TEST_F(BoxSimFixture, FloodDeliversInBoundedBatches) {
 
 TEST_F(BoxSimFixture, ReplayReproducesACapture) {
     WordStore file;
-    const CaptureWord words[] = {CW_IDLE | 3,           CW_DATA | CW_TXD | CW_RTX | 'H', CW_DATA | CW_TXD | 'i',
-                                 CW_IDLE | 2,           CW_DATA | CW_CTS | 'O',          CW_DATA | CW_P | 'K',
-                                 0x00000000,            0x9A00FF41 | CW_MARK,            CW_IDLE | 1};
+    const CaptureWord words[] = {CW_IDLE | 3,
+                                 CW_DATA | CW_TXD | CW_RTX | 'H',
+                                 CW_DATA | CW_TXD | 'i',
+                                 CW_IDLE | 2,
+                                 CW_DATA | CW_CTS | 'O',
+                                 CW_DATA | CW_P | 'K',
+                                 0x00000000,
+                                 0x9A00FF41 | CW_MARK,
+                                 CW_IDLE | 1};
     file.append(words, std::size(words));
     const std::string path = (m_dir / "small.vtr").string();
     ASSERT_TRUE(SaveCaptureFile(path, file).ok);
     ASSERT_TRUE(Start("scenario=replay,file=" + path));
-    ASSERT_TRUE(m_sink.WaitFor([&](const auto& r) { return r.words.size() >= std::size(words) && r.paints >= 1; }));
+    ASSERT_TRUE(
+        m_sink.WaitFor([&](const auto& r) { return r.words.size() >= std::size(words) && r.paints >= 1; }));
     EXPECT_THAT(m_sink.Snapshot().words, ElementsAreArray(words));
 }
 
@@ -166,8 +171,9 @@ TEST_F(BoxSimFixture, SilentBoxTakesBytesAndSendsNothing) {
 }
 
 TEST_F(BoxSimFixture, OpenFailsForNoDeviceAndBadOptions) {
-    const char* cases[] = {"scenario=nodevice", "scenario=bogus", "colour=red", "seed=x", "scenario=replay",
-                           "scenario=replay,file=/nonexistent.vtr"};
+    const char* cases[] = {"scenario=nodevice", "scenario=bogus",
+                           "colour=red",        "seed=x",
+                           "scenario=replay",   "scenario=replay,file=/nonexistent.vtr"};
     for (const char* options : cases) {
         EXPECT_FALSE(Start(options)) << options;
         EXPECT_FALSE(m_link->Running()) << options;
@@ -178,20 +184,26 @@ TEST_F(BoxSimFixture, ManyStartStopCyclesLeaveNoThread) {
     const auto threads = [] {
         return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
     };
-    const auto before = threads();
     m_sink.KeepBatches(false);
-    {
-        CCaptureLink link(m_binding, std::chrono::milliseconds(0));
-        for (int cycle = 0; cycle < 200; ++cycle) {
-            setenv("VANTREL_BOXSIM", cycle % 2 == 0 ? "scenario=flood" : "scenario=demo", 1);
-            ASSERT_TRUE(link.Start(CMonitorSetting{}, m_sink)) << cycle;
-            if (cycle % 20 == 0) {
-                const std::size_t had = m_sink.WordCount();
-                ASSERT_TRUE(m_sink.WaitFor([&](const auto& r) { return r.words.size() > had; })) << cycle;
-            }
-            link.Stop();
+    CCaptureLink link(m_binding, std::chrono::milliseconds(0));
+    const auto cycle = [&](int n) {
+        setenv("VANTREL_BOXSIM", n % 2 == 0 ? "scenario=flood" : "scenario=demo", 1);
+        ASSERT_TRUE(link.Start(CMonitorSetting{}, m_sink)) << n;
+        if (n % 20 == 0) {
+            const std::size_t had = m_sink.WordCount();
+            ASSERT_TRUE(m_sink.WaitFor([&](const auto& r) { return r.words.size() > had; })) << n;
         }
+        link.Stop();
+    };
+    // The first run may start helper threads of the runtime (sanitizers); count after it.
+    cycle(0);
+    link.Join();
+    const auto before = threads();
+    for (int n = 1; n < 200; ++n) {
+        cycle(n);
     }
+    link.Join();
+    EXPECT_FALSE(link.Running());
     EXPECT_EQ(threads(), before);
     EXPECT_EQ(m_sink.Snapshot().ended, 0);
 }

@@ -28,18 +28,18 @@ TEST(ConfigByte, EverySpeedGetsItsCode) {
 
 TEST(ConfigByte, FramingBitsAndOddValues) {
     const ConfigCase cases[] = {
-        {9600, 8, 0, 1, 0x07},    // the defaults
-        {115200, 7, 2, 2, 0xEC},  // seven bits, even parity, two stop bits
-        {57600, 8, 1, 1, 0x1B},   // odd parity
-        {12345, 8, 0, 1, 0x00},   // unknown speed
-        {0, 8, 0, 1, 0x00},       //
-        {-9600, 8, 0, 1, 0x00},   //
-        {9600, 8, 3, 1, 0x27},    // any parity other than 0 and 1 counts as even
-        {9600, 8, -1, 1, 0x27},   //
-        {9600, 6, 0, 1, 0x07},    // only 7 data bits set bit 7
-        {9600, 8, 0, 0, 0x07},    // only 2 stop bits set bit 6
-        {9600, 8, 0, 3, 0x07},    //
-        {300, 7, 1, 2, 0xD2},     //
+        {9600, 8, 0, 1, 0x07},   // the defaults
+        {115200, 7, 2, 2, 0xEC}, // seven bits, even parity, two stop bits
+        {57600, 8, 1, 1, 0x1B},  // odd parity
+        {12345, 8, 0, 1, 0x00},  // unknown speed
+        {0, 8, 0, 1, 0x00},      //
+        {-9600, 8, 0, 1, 0x00},  //
+        {9600, 8, 3, 1, 0x27},   // any parity other than 0 and 1 counts as even
+        {9600, 8, -1, 1, 0x27},  //
+        {9600, 6, 0, 1, 0x07},   // only 7 data bits set bit 7
+        {9600, 8, 0, 0, 0x07},   // only 2 stop bits set bit 6
+        {9600, 8, 0, 3, 0x07},   //
+        {300, 7, 1, 2, 0xD2},    //
     };
     for (const ConfigCase& c : cases) {
         EXPECT_EQ(MakeConfigByte(Setting(c)), c.expected)

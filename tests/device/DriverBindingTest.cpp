@@ -1,17 +1,14 @@
+#include "RecordingSink.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
 #include "device/DriverPath.h"
 
-#include "RecordingSink.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -62,7 +59,7 @@ TEST(DriverBinding, LooksUpTheTenNamesInOrder) {
 }
 
 TEST(DriverBinding, StartNeedsSevenEntryPointsAndCallsNoneWithoutThem) {
-    const std::vector<std::string> needed{"FT_Open",  "FT_Close",       "FT_Write", "FT_Read",
+    const std::vector<std::string> needed{"FT_Open",      "FT_Close",       "FT_Write", "FT_Read",
                                           "FT_GetStatus", "FT_ResetDevice", "FT_Purge"};
     for (const std::string& missing : needed) {
         CDriverBinding binding;
@@ -91,7 +88,8 @@ TEST(DriverBinding, StartNeedsSevenEntryPointsAndCallsNoneWithoutThem) {
 }
 
 TEST(DriverPath, ResolvesTheDriverOption) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vantrel-driverpath-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vantrel-driverpath-" + std::to_string(getpid()));
     const auto exeDir = dir / "bin";
     const auto libDir = dir / "lib";
     std::filesystem::create_directories(exeDir);

@@ -2,10 +2,9 @@
 #include "RecordingSink.h"
 #include "device/CCaptureLink.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace {
 

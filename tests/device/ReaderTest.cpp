@@ -6,7 +6,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace {
@@ -27,7 +26,13 @@ TEST(ReaderAssembly, MostSignificantByteFirst) {
 
 TEST(ReaderAssembly, BytesToReadTakesWholeWordsUpToTheBatchLimit) {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {
-        {0, 0}, {3, 0}, {4, 4}, {6, 4}, {11, 8}, {4 * 65536 + 3, 4 * 65536}, {4 * 70000, 4 * 65536},
+        {0, 0},
+        {3, 0},
+        {4, 4},
+        {6, 4},
+        {11, 8},
+        {4 * 65536 + 3, 4 * 65536},
+        {4 * 70000, 4 * 65536},
         {0xFFFFFFFF, 4 * 65536},
     };
     for (const auto& [rx, expected] : cases) {
@@ -44,7 +49,8 @@ TEST_F(ReaderFixture, SixBytesGiveOneWordAndLeaveTwo) {
     driver.Feed({0x00, 0x42});
     EXPECT_EQ(reader.PollOnce(), Poll::Words);
     EXPECT_THAT(sink.Snapshot().words, ElementsAre(0x02803041U, 0x02000042U));
-    EXPECT_THAT(driver.Calls(), ElementsAre("GetStatus", "Read 4", "GetStatus", "GetStatus", "GetStatus", "Read 4"));
+    EXPECT_THAT(driver.Calls(),
+                ElementsAre("GetStatus", "Read 4", "GetStatus", "GetStatus", "GetStatus", "Read 4"));
 }
 
 TEST_F(ReaderFixture, EightBytesGiveOneBatchOfTwoWords) {

@@ -1,5 +1,6 @@
-#include "FakeDriver.h"
 #include "device/StartCapture.h"
+
+#include "FakeDriver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
