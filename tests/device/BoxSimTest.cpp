@@ -146,6 +146,12 @@ TEST_F(BoxSimFixture, UnplugEndsTheCapture) {
     m_link->Join();
     EXPECT_FALSE(m_link->Running());
     EXPECT_EQ(m_sink.WordCount(), 10U);
+
+    // Plugged in again: the next Start closes the dead handle and carries on.
+    setenv("VANTREL_BOXSIM", "scenario=demo", 1);
+    ASSERT_TRUE(m_link->Start(CMonitorSetting{}, m_sink));
+    ASSERT_TRUE(m_sink.WaitFor([](const auto& r) { return r.words.size() > 10; }));
+    EXPECT_TRUE(m_link->Running());
 }
 
 TEST_F(BoxSimFixture, MidWordStopKeepsTheWholeWordsAndPaints) {
