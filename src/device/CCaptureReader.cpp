@@ -36,6 +36,7 @@ CCaptureReader::Poll CCaptureReader::PollOnce() {
         }
         m_sink.PostWords(CWordAssembler::Assemble(std::span(m_scratch.data(), want)));
         m_batchPending = true;
+        m_quietPolls = 0;
         m_partialCount = 0;
         m_partialPolls = 0;
         return Poll::Words;
@@ -46,6 +47,7 @@ CCaptureReader::Poll CCaptureReader::PollOnce() {
             m_partialPolls = 0;
         }
         if (++m_partialPolls <= kPartialPollLimit) {
+            m_quietPolls = 0;
             return Poll::Partial;
         }
     } else {
@@ -56,7 +58,14 @@ CCaptureReader::Poll CCaptureReader::PollOnce() {
         m_sink.PostPaint();
         m_batchPending = false;
     }
+    if (m_quietPolls < kQuietPollsBeforeLongSleep) {
+        ++m_quietPolls;
+    }
     return Poll::Quiet;
+}
+
+std::chrono::milliseconds CCaptureReader::IdleSleep() const {
+    return m_quietPolls < kQuietPollsBeforeLongSleep ? kIdleSleep : kLongIdleSleep;
 }
 
 CCaptureReader::Poll CCaptureReader::Fail() {

@@ -3,6 +3,7 @@
 #include "device/CD2xxDriver.h"
 #include "device/CaptureSink.h"
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,12 @@ public:
     // A fragment that has not grown over this many polls counts as a quiet line, so a box that stops
     // in the middle of a word does not keep a core busy.
     static constexpr int kPartialPollLimit = 1000;
+    // The pause after a quiet poll is 1 ms; once the line has been quiet for this many polls (about a
+    // tenth of a second) it grows to kLongIdleSleep, which keeps a silent line's cost near nothing and
+    // delays the next burst by a few milliseconds at most, well within the driver's buffering.
+    static constexpr int kQuietPollsBeforeLongSleep = 100;
+    static constexpr std::chrono::milliseconds kIdleSleep{1};
+    static constexpr std::chrono::milliseconds kLongIdleSleep{4};
 
     CCaptureReader(CD2xxDriver& driver, d2xx::Handle handle, CaptureSink& sink);
     CCaptureReader(const CCaptureReader&) = delete;
@@ -27,6 +34,8 @@ public:
     // Sends the start byte 0x0F; false (after PostEnded) when the driver refuses it.
     bool SendStartByte();
     Poll PollOnce();
+    // How long to sleep after a Quiet poll.
+    [[nodiscard]] std::chrono::milliseconds IdleSleep() const;
 
 private:
     Poll Fail();
@@ -38,4 +47,5 @@ private:
     bool m_batchPending = false;
     std::uint32_t m_partialCount = 0;
     int m_partialPolls = 0;
+    int m_quietPolls = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "device/CCaptureReader.h"
 
-#include <chrono>
 #include <thread>
 
 int CaptureReaderThread(CD2xxDriver& driver, d2xx::Handle handle, const std::atomic<bool>& stopRequest,
@@ -17,7 +16,7 @@ int CaptureReaderThread(CD2xxDriver& driver, d2xx::Handle handle, const std::ato
             break;
         }
         if (poll == CCaptureReader::Poll::Quiet) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(reader.IdleSleep());
         }
     }
     return 1;

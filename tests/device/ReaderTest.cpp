@@ -126,6 +126,20 @@ TEST_F(ReaderFixture, FailuresEndTheCaptureAndKeepEarlierWords) {
     }
 }
 
+TEST_F(ReaderFixture, LongQuietStretchesThePauseAndDataShortensItAgain) {
+    EXPECT_EQ(reader.IdleSleep(), CCaptureReader::kIdleSleep);
+    for (int i = 0; i < CCaptureReader::kQuietPollsBeforeLongSleep - 1; ++i) {
+        ASSERT_EQ(reader.PollOnce(), Poll::Quiet);
+    }
+    EXPECT_EQ(reader.IdleSleep(), CCaptureReader::kIdleSleep);
+    EXPECT_EQ(reader.PollOnce(), Poll::Quiet);
+    EXPECT_EQ(reader.IdleSleep(), CCaptureReader::kLongIdleSleep);
+    driver.Feed({0, 0, 0, 1});
+    EXPECT_EQ(reader.PollOnce(), Poll::Words);
+    EXPECT_EQ(reader.PollOnce(), Poll::Quiet);
+    EXPECT_EQ(reader.IdleSleep(), CCaptureReader::kIdleSleep);
+}
+
 TEST_F(ReaderFixture, StartByteFirst) {
     EXPECT_TRUE(reader.SendStartByte());
     EXPECT_THAT(driver.Calls(), ElementsAre("Write 0F"));
