@@ -1,0 +1,89 @@
+#include "boxsim/SimOptions.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
+    {"demo", SimScenario::Demo},
+    {"flood", SimScenario::Flood},
+    {"replay", SimScenario::Replay},
+    {"unplug", SimScenario::Unplug},
+    {"nodevice", SimScenario::NoDevice},
+    {"silent", SimScenario::Silent},
+    {"midword", SimScenario::MidWord},
+}};
+
+[[nodiscard]] bool ParseNumber(std::string_view text, std::uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc{} && result.ptr == end;
+}
+
+[[nodiscard]] bool ParseItem(std::string_view key, std::string_view value, SimOptions& options,
+                             std::string& error) {
+    if (key == "scenario") {
+        for (const auto& [name, scenario] : kScenarios) {
+            if (name == value) {
+                options.scenario = scenario;
+                return true;
+            }
+        }
+        error = "unknown scenario '" + std::string(value) + "'";
+        return false;
+    }
+    if (key == "file") {
+        options.file = value;
+        return true;
+    }
+    if (key == "hostlog") {
+        options.hostlog = value;
+        return true;
+    }
+    if (key == "seed" || key == "after") {
+        std::uint64_t number = 0;
+        if (!ParseNumber(value, number)) {
+            error = "'" + std::string(key) + "' needs a number, not '" + std::string(value) + "'";
+            return false;
+        }
+        if (key == "seed") {
+            options.seed = number;
+        } else {
+            options.after = number;
+        }
+        return true;
+    }
+    error = "unknown key '" + std::string(key) + "'";
+    return false;
+}
+
+} // namespace
+
+bool ParseSimOptions(const std::string& text, SimOptions& options, std::string& error) {
+    options = SimOptions{};
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        if (item.empty()) {
+            continue;
+        }
+        const std::size_t equals = item.find('=');
+        if (equals == std::string_view::npos) {
+            error = "'" + std::string(item) + "' is not key=value";
+            return false;
+        }
+        if (!ParseItem(item.substr(0, equals), item.substr(equals + 1), options, error)) {
+            return false;
+        }
+    }
+    if (options.scenario == SimScenario::Replay && options.file.empty()) {
+        error = "scenario=replay needs file=PATH";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "capture/CMonitorSetting.h"
+#include "device/CDriverBinding.h"
+#include "device/CaptureSink.h"
+#include "device/StartCapture.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+// One monitoring session after another on one box: the driver, the device handle, the stop request and
+// the reader thread. Start, Stop and Join are called from one thread (the user interface thread).
+class CCaptureLink {
+public:
+    // Drives its own binding; load the library with Binding().LoadDriver.
+    CCaptureLink();
+    // Drives another driver (tests); it must outlive the link.
+    explicit CCaptureLink(CD2xxDriver& driver, std::chrono::milliseconds settleTime = kOpenSettleTime);
+    // Joins the reader and closes the device.
+    ~CCaptureLink();
+    CCaptureLink(const CCaptureLink&) = delete;
+    CCaptureLink& operator=(const CCaptureLink&) = delete;
+
+    [[nodiscard]] CDriverBinding& Binding() { return m_binding; }
+
+    // Ends a previous reader, reopens and configures the box and starts the reader, which hands its
+    // results to sink until it ends (the sink must stay alive until Join). False, with no thread
+    // started, when the driver lacks entry points or the device cannot be opened.
+    bool Start(const CMonitorSetting& setting, CaptureSink& sink);
+    // Asks the reader to end at its next poll; does not wait.
+    void Stop();
+    // Waits until the reader has ended.
+    void Join();
+    // True while a reader thread is running (not yet stopped by a request or a device failure).
+    [[nodiscard]] bool Running() const;
+
+private:
+    CDriverBinding m_binding;
+    CD2xxDriver& m_driver;
+    std::chrono::milliseconds m_settleTime;
+    d2xx::Handle m_handle = nullptr;
+    std::atomic<bool> m_stopRequest{false};
+    std::atomic<bool> m_readerActive{false};
+    std::thread m_reader;
+};

@@ -1,0 +1,23 @@
+#include "device/CaptureReaderThread.h"
+
+#include "device/CCaptureReader.h"
+
+#include <thread>
+
+int CaptureReaderThread(CD2xxDriver& driver, d2xx::Handle handle, const std::atomic<bool>& stopRequest,
+                        CaptureSink& sink) {
+    CCaptureReader reader(driver, handle, sink);
+    if (!reader.SendStartByte()) {
+        return 1;
+    }
+    while (!stopRequest.load(std::memory_order_acquire)) {
+        const CCaptureReader::Poll poll = reader.PollOnce();
+        if (poll == CCaptureReader::Poll::Failed) {
+            break;
+        }
+        if (poll == CCaptureReader::Poll::Quiet) {
+            std::this_thread::sleep_for(reader.IdleSleep());
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "device/CD2xxDriver.h"
+#include "device/CaptureSink.h"
+
+#include <atomic>
+
+// The reader thread's body: sends the start byte, then polls until stopRequest is set or the driver
+// fails. Sleeps only while nothing is waiting (1 ms, longer once the line has been quiet a while).
+// Returns 1 when it ends.
+int CaptureReaderThread(CD2xxDriver& driver, d2xx::Handle handle, const std::atomic<bool>& stopRequest,
+                        CaptureSink& sink);

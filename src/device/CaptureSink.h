@@ -1,0 +1,22 @@
+#pragma once
+
+#include "capture/CaptureWord.h"
+
+#include <vector>
+
+// Where the reader thread hands its results. Called on the reader thread; the receiver passes them on
+// to its own thread in order.
+class CaptureSink {
+public:
+    CaptureSink() = default;
+    virtual ~CaptureSink() = default;
+    CaptureSink(const CaptureSink&) = delete;
+    CaptureSink& operator=(const CaptureSink&) = delete;
+
+    // One batch of words in arrival order, never empty; the receiver owns it.
+    virtual void PostWords(std::vector<CaptureWord>&& words) = 0;
+    // A burst has ended: the receive queue has run empty after one or more batches.
+    virtual void PostPaint() = 0;
+    // The device failed (unplugged, read error): the reader has ended by itself.
+    virtual void PostEnded() = 0;
+};

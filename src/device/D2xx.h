@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+// The D2XX driver interface as documented by FTDI for Linux, declared here by us: on Linux DWORD and
+// ULONG are 32 bits, a handle is an opaque pointer, and a status of 0 means success.
+namespace d2xx {
+
+using Dword = std::uint32_t;
+using Ulong = std::uint32_t;
+using Ushort = std::uint16_t;
+using Uchar = std::uint8_t;
+using Handle = void*;
+using Status = Ulong;
+
+inline constexpr Status kOk = 0;
+inline constexpr Status kInvalidHandle = 1;
+inline constexpr Status kDeviceNotFound = 2;
+inline constexpr Status kDeviceNotOpened = 3;
+inline constexpr Status kIoError = 4;
+
+inline constexpr Ulong kPurgeRx = 1;
+inline constexpr Ulong kPurgeTx = 2;
+
+extern "C" {
+using OpenFn = Status(int deviceNumber, Handle* handle);
+using CloseFn = Status(Handle handle);
+using ReadFn = Status(Handle handle, void* buffer, Dword bytesToRead, Dword* bytesReturned);
+using WriteFn = Status(Handle handle, void* buffer, Dword bytesToWrite, Dword* bytesWritten);
+using GetStatusFn = Status(Handle handle, Dword* rxBytes, Dword* txBytes, Dword* eventDWord);
+using SetBaudRateFn = Status(Handle handle, Ulong baudRate);
+using SetDataCharacteristicsFn = Status(Handle handle, Uchar wordLength, Uchar stopBits, Uchar parity);
+using SetFlowControlFn = Status(Handle handle, Ushort flowControl, Uchar xon, Uchar xoff);
+using ResetDeviceFn = Status(Handle handle);
+using PurgeFn = Status(Handle handle, Ulong mask);
+}
+
+} // namespace d2xx

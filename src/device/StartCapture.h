@@ -1,0 +1,18 @@
+#pragma once
+
+#include "capture/CMonitorSetting.h"
+#include "device/CD2xxDriver.h"
+
+#include <chrono>
+
+// Bytes Start throws away at most before it configures the box: a box that keeps sending must not
+// hold Start forever.
+inline constexpr d2xx::Dword kMaxDrainBytes = 1U << 20;
+inline constexpr int kMaxDrainRounds = 64;
+inline constexpr std::chrono::milliseconds kOpenSettleTime{100};
+
+// Closes the device of the previous run (handle non-null), opens device 0 into handle, clears it,
+// discards what the box sent before, and sends the configuration byte. False when the open fails;
+// handle is then null. The reader thread is not started here.
+bool StartCapture(CD2xxDriver& driver, d2xx::Handle& handle, const CMonitorSetting& setting,
+                  std::chrono::milliseconds settleTime = kOpenSettleTime);

@@ -1,0 +1,99 @@
+#include "FakeDriver.h"
+#include "RecordingSink.h"
+#include "device/CCaptureLink.h"
+
+#include <algorithm>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr std::chrono::milliseconds kNoSettle{0};
+
+TEST(LinkStart, StopThenStartClosesTheOldDeviceAndKeepsDelivering) {
+    FakeDriver driver;
+    RecordingSink sink;
+    CCaptureLink link(driver, kNoSettle);
+    ASSERT_TRUE(link.Start(CMonitorSetting{}, sink));
+    EXPECT_TRUE(link.Running());
+    driver.Feed({0, 0, 0, 1});
+    ASSERT_TRUE(sink.WaitFor([](const auto& r) { return r.words.size() == 1; }));
+    link.Stop();
+    EXPECT_FALSE(link.Running());
+    link.Join();
+    const auto firstRun = driver.Calls();
+    const auto config = std::find(firstRun.begin(), firstRun.end(), "Write 07");
+    ASSERT_NE(config, firstRun.end());
+    ASSERT_NE(config + 1, firstRun.end());
+    EXPECT_EQ(config[1], "Write 0F");
+
+    driver.ClearCalls();
+    ASSERT_TRUE(link.Start(CMonitorSetting{}, sink));
+    driver.Feed({0, 0, 0, 2});
+    ASSERT_TRUE(sink.WaitFor([](const auto& r) { return r.words.size() == 2; }));
+    link.Stop();
+    link.Join();
+    const auto calls = driver.Calls();
+    ASSERT_GE(calls.size(), 4U);
+    EXPECT_THAT(std::vector(calls.begin(), calls.begin() + 4),
+                ElementsAre("ResetDevice", "Purge 3", "Close", "Open 0"));
+    EXPECT_THAT(sink.Snapshot().words, ElementsAre(1U, 2U));
+}
+
+TEST(LinkStart, StartWhileRunningEndsTheOldReaderFirst) {
+    FakeDriver driver;
+    RecordingSink first;
+    RecordingSink second;
+    CCaptureLink link(driver, kNoSettle);
+    ASSERT_TRUE(link.Start(CMonitorSetting{}, first));
+    ASSERT_TRUE(link.Start(CMonitorSetting{}, second));
+    driver.Feed({0, 0, 0, 3});
+    ASSERT_TRUE(second.WaitFor([](const auto& r) { return r.words.size() == 1; }));
+    EXPECT_EQ(first.WordCount(), 0U);
+}
+
+TEST(LinkStart, FailedOpenStartsNoReader) {
+    FakeDriver driver;
+    driver.openStatus = d2xx::kDeviceNotFound;
+    RecordingSink sink;
+    CCaptureLink link(driver, kNoSettle);
+    EXPECT_FALSE(link.Start(CMonitorSetting{}, sink));
+    EXPECT_FALSE(link.Running());
+    EXPECT_THAT(driver.Calls(), ElementsAre("Open 0"));
+}
+
+TEST(LinkStart, DriverThatCannotStartIsNeverCalled) {
+    FakeDriver driver;
+    driver.canStart = false;
+    RecordingSink sink;
+    {
+        CCaptureLink link(driver, kNoSettle);
+        EXPECT_FALSE(link.Start(CMonitorSetting{}, sink));
+    }
+    EXPECT_TRUE(driver.Calls().empty());
+}
+
+TEST(LinkStart, DeviceFailureEndsRunningAndTellsTheSink) {
+    FakeDriver driver;
+    RecordingSink sink;
+    CCaptureLink link(driver, kNoSettle);
+    ASSERT_TRUE(link.Start(CMonitorSetting{}, sink));
+    driver.failStatus = true;
+    ASSERT_TRUE(sink.WaitFor([](const auto& r) { return r.ended == 1; }));
+    link.Join();
+    EXPECT_FALSE(link.Running());
+}
+
+TEST(LinkStart, DestructionJoinsTheReaderAndClosesTheDevice) {
+    FakeDriver driver;
+    RecordingSink sink;
+    {
+        CCaptureLink link(driver, kNoSettle);
+        ASSERT_TRUE(link.Start(CMonitorSetting{}, sink));
+    }
+    EXPECT_EQ(driver.Calls().back(), "Close");
+}
+
+} // namespace
