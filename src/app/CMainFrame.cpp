@@ -53,7 +53,7 @@ CMainFrame::CMainFrame(CVantrelApp& app) : m_app(app) {
         addAction(action);
     }
     UpdateFrame();
-    resize(800, 560);
+    resize(960, 600);
 }
 
 void CMainFrame::SetCentralView(QWidget* view) {
