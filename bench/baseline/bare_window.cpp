@@ -1,15 +1,17 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdlib>
 
-// The baseline of the start-up benchmark: a bare Qt window that quits after its first paint.
+// The baseline of the start-up benchmark: a bare Qt window that ends right after its first paint, as the
+// program does under VANTREL_EXIT_AFTER_FIRST_PAINT.
 class BareWindow : public QMainWindow {
 protected:
     void paintEvent(QPaintEvent* event) override {
         QMainWindow::paintEvent(event);
         if (!m_painted) {
             m_painted = true;
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+            QTimer::singleShot(0, [] { std::_Exit(0); });
         }
     }
 

@@ -30,6 +30,7 @@ CVantrelApp::PrintRunner& PrintRunnerSlot() {
 }
 // Command states follow the program at most this often while it is busy.
 constexpr int kIdleRefreshMs = 100;
+constexpr int kRegisterDelayMs = 1000;
 
 } // namespace
 
@@ -95,8 +96,8 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_frame->show();
 
     m_idleRefresher = std::make_unique<CIdleRefresher>([this] { RefreshWhenIdle(); }, kIdleRefreshMs);
-    // Registering with the desktop is not needed for the first frame; it runs once the loop does.
-    QTimer::singleShot(0, m_frame.get(),
+    // Registering with the desktop is not needed for the first frame; it runs once the window is up.
+    QTimer::singleShot(kRegisterDelayMs, m_frame.get(),
                        [] { RegisterDesktopIntegration(QCoreApplication::applicationFilePath()); });
     return true;
 }
