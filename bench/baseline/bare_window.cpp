@@ -1,0 +1,28 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+#include <cstdlib>
+
+// The baseline of the start-up benchmark: a bare Qt window that ends right after its first paint, as the
+// program does under VANTREL_EXIT_AFTER_FIRST_PAINT.
+class BareWindow : public QMainWindow {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QMainWindow::paintEvent(event);
+        if (!m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, [] { std::_Exit(0); });
+        }
+    }
+
+private:
+    bool m_painted = false;
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    BareWindow window;
+    window.resize(960, 600);
+    window.show();
+    return QApplication::exec();
+}

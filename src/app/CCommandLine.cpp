@@ -1,0 +1,79 @@
+#include "app/CCommandLine.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+CCommandLine CCommandLine::Parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("RS-232C line monitor"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
+    const QCommandLineOption driver(
+        QStringLiteral("driver"),
+        QStringLiteral("D2XX library to use: \"sim\" for the simulated box, or a path."),
+        QStringLiteral("sim|PATH"));
+    const QCommandLineOption print(QStringLiteral("print"), QStringLiteral("Print FILE and exit."),
+                                   QStringLiteral("FILE"));
+    const QCommandLineOption pdf(QStringLiteral("print-to-pdf"),
+                                 QStringLiteral("Print FILE to OUT.pdf and exit."),
+                                 QStringLiteral("OUT.pdf"));
+    const QCommandLineOption pages(QStringLiteral("pages"), QStringLiteral("Print only these pages."),
+                                   QStringLiteral("FROM-TO"));
+    parser.addOptions({help, version, driver, print, pdf, pages});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Capture file (.vtr) to open."),
+                                 QStringLiteral("[FILE]"));
+
+    CCommandLine line;
+    if (!parser.parse(arguments)) {
+        line.m_action = Action::Error;
+        line.m_text = parser.errorText();
+        return line;
+    }
+    if (parser.isSet(help)) {
+        line.m_action = Action::ShowHelp;
+        line.m_text = parser.helpText();
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.m_action = Action::ShowVersion;
+        line.m_text = QStringLiteral("Vantrel 1.0.0.0");
+        return line;
+    }
+    line.m_driver = parser.value(driver);
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(pages)) {
+        static const QRegularExpression range(QStringLiteral("^(\\d+)-(\\d+)$"));
+        const auto match = range.match(parser.value(pages));
+        const int from = match.hasMatch() ? match.captured(1).toInt() : 0;
+        const int to = match.hasMatch() ? match.captured(2).toInt() : 0;
+        if (from < 1 || to < from) {
+            line.m_action = Action::Error;
+            line.m_text = QStringLiteral("--pages: expected FROM-TO, e.g. 2-5");
+            return line;
+        }
+        line.m_pages = std::make_pair(from, to);
+    }
+    if (parser.isSet(print) || parser.isSet(pdf)) {
+        line.m_action = Action::Print;
+        line.m_pdfOutput = parser.value(pdf);
+        line.m_file = parser.isSet(print) ? parser.value(print) : positional.value(0);
+        if (line.m_file.isEmpty()) {
+            line.m_action = Action::Error;
+            line.m_text = QStringLiteral("no capture file to print");
+        }
+        return line;
+    }
+    if (line.m_pages) {
+        line.m_action = Action::Error;
+        line.m_text = QStringLiteral("--pages is only used when printing");
+        return line;
+    }
+    if (positional.size() > 1) {
+        line.m_action = Action::Error;
+        line.m_text = QStringLiteral("only one capture file can be opened");
+        return line;
+    }
+    line.m_file = positional.value(0);
+    return line;
+}

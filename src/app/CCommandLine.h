@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the command line asks for: `vantrel [FILE]`, --driver, and the batch printing requests.
+class CCommandLine {
+public:
+    enum class Action { Run, Print, ShowHelp, ShowVersion, Error };
+
+    // Reads the arguments (argv[0] included).
+    [[nodiscard]] static CCommandLine Parse(const QStringList& arguments);
+
+    [[nodiscard]] Action GetAction() const { return m_action; }
+    // The capture file to open (Run) or to print (Print); empty when none.
+    [[nodiscard]] const QString& File() const { return m_file; }
+    // "sim", a library path, or empty for the system's D2XX library.
+    [[nodiscard]] const QString& Driver() const { return m_driver; }
+    // Print to this PDF instead of a printer; empty for the default printer.
+    [[nodiscard]] const QString& PdfOutput() const { return m_pdfOutput; }
+    // Page range, 1-based and inclusive; none for every page.
+    [[nodiscard]] std::optional<std::pair<int, int>> Pages() const { return m_pages; }
+    // Help text, version line, or the reason of an Error.
+    [[nodiscard]] const QString& Text() const { return m_text; }
+
+private:
+    Action m_action = Action::Run;
+    QString m_file;
+    QString m_driver;
+    QString m_pdfOutput;
+    std::optional<std::pair<int, int>> m_pages;
+    QString m_text;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class CRecentFiles;
+class CVantrelDoc;
+class IUserPrompts;
+
+// New, Open, Save, Save As, the recent files, and files given on the command line or dropped: the
+// document commands with their questions to the user. A failed open or save leaves the document as it
+// was and names the file and the reason.
+class CFileCommands {
+public:
+    CFileCommands(CVantrelDoc& doc, IUserPrompts& prompts, CRecentFiles& recentFiles);
+    CFileCommands(const CFileCommands&) = delete;
+    CFileCommands& operator=(const CFileCommands&) = delete;
+
+    // Called after the document's path, title, content or modified flag changed.
+    void SetDocumentChanged(std::function<void()> changed) { m_documentChanged = std::move(changed); }
+
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // Opens entry `index` of the recent-file list; an entry that cannot be opened leaves the list.
+    void OnOpenRecent(int index);
+    // Offers to save a modified document, then opens `path`. False when cancelled or failed.
+    bool OpenDocumentFile(const QString& path);
+    // Offers to save a modified document; false when the user cancels (or saving fails).
+    bool SaveModified();
+
+    // The document's title: its file name, or "無題" when untitled.
+    [[nodiscard]] QString Title() const;
+
+private:
+    enum class Load { Done, Failed, Cancelled };
+    Load LoadFile(const QString& path);
+    bool SaveFile(const QString& path);
+    void Changed() const;
+
+    CVantrelDoc& m_doc;
+    IUserPrompts& m_prompts;
+    CRecentFiles& m_recentFiles;
+    std::function<void()> m_documentChanged;
+};

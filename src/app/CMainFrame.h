@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/LockKeyState.h"
+
+#include <QMainWindow>
+#include <array>
+#include <optional>
+
+class CVantrelApp;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The main window: menus, toolbar and keys from the command table, the status bar with the prompt pane
+// and the CAP/NUM/SCRL indicators, the view in the middle. It cannot be closed while monitoring; closing
+// offers to save a modified document. Capture files dropped on it are opened.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CVantrelApp& app);
+
+    // Puts `view` in the middle of the window (the window owns it from then on).
+    void SetCentralView(QWidget* view);
+    // Brings the title, the close button, the lock-key indicators and the recent-file entries up to date.
+    void UpdateFrame();
+    void UpdateRecentFileEntries();
+
+    [[nodiscard]] QToolBar* ToolBar() const { return m_toolBar; }
+    [[nodiscard]] const QList<QMenu*>& Menus() const { return m_menus; }
+    [[nodiscard]] QString MessageText() const;
+    [[nodiscard]] QString IndicatorText(int index) const;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    QMenu* BuildMenu(const QString& title, QWidget* parent);
+    void UpdateTitle();
+    void UpdateCloseButton();
+    void UpdateIndicators();
+    [[nodiscard]] bool Monitoring() const;
+
+    CVantrelApp& m_app;
+    QToolBar* m_toolBar = nullptr;
+    QList<QMenu*> m_menus;
+    QLabel* m_message = nullptr;
+    std::array<QLabel*, 3> m_indicators{};
+    std::optional<LockKeys> m_lockKeys;
+    bool m_closeBlocked = false;
+    bool m_painted = false;
+};

@@ -1,0 +1,65 @@
+#include "app/CQtUserPrompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString kFilter = QStringLiteral("Vantrel Files (*.vtr)");
+// Transfers shorter than this show no dialog at all.
+constexpr int kProgressDelayMs = 500;
+constexpr int kProgressSteps = 1000;
+
+} // namespace
+
+void CQtUserPrompts::ShowMessage(const QString& text, const QString& caption, Icon icon) {
+    // For scripts and headless runs: the message goes to stderr and nobody has to press OK.
+    if (qEnvironmentVariableIntValue("VANTREL_NONINTERACTIVE") == 1) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        return;
+    }
+    QMessageBox box(icon == Icon::Information ? QMessageBox::Information
+                    : icon == Icon::Warning   ? QMessageBox::Warning
+                                              : QMessageBox::Critical,
+                    caption, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+IUserPrompts::SaveAnswer CQtUserPrompts::AskSaveChanges(const QString& title) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel"),
+                    QStringLiteral("%1 への変更を保存しますか?").arg(title), QMessageBox::NoButton, m_parent);
+    const QAbstractButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+    const QAbstractButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    box.setEscapeButton(box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole));
+    box.exec();
+    if (box.clickedButton() == yes) {
+        return SaveAnswer::Yes;
+    }
+    return box.clickedButton() == no ? SaveAnswer::No : SaveAnswer::Cancel;
+}
+
+QString CQtUserPrompts::AskOpenFileName() {
+    return QFileDialog::getOpenFileName(m_parent, QStringLiteral("開く"), QString(), kFilter);
+}
+
+QString CQtUserPrompts::AskSaveFileName(const QString& suggestion) {
+    return QFileDialog::getSaveFileName(m_parent, QStringLiteral("名前を付けて保存"), suggestion, kFilter);
+}
+
+FileProgress CQtUserPrompts::MakeProgress(const QString& label) {
+    auto dialog =
+        std::make_shared<QProgressDialog>(label, QStringLiteral("キャンセル"), 0, kProgressSteps, m_parent);
+    dialog->setWindowTitle(QStringLiteral("Vantrel"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(kProgressDelayMs);
+    dialog->setValue(0);
+    return [dialog](std::uint64_t done, std::uint64_t total) {
+        const auto step = total == 0 ? kProgressSteps : static_cast<int>(done * kProgressSteps / total);
+        dialog->setValue(step);
+        return !dialog->wasCanceled();
+    };
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/IUserPrompts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The real user: message boxes, file dialogs and a progress dialog, owned by `parent` once it is set
+// (a message before the main window exists has no owner).
+class CQtUserPrompts : public IUserPrompts {
+public:
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    void ShowMessage(const QString& text, const QString& caption, Icon icon) override;
+    SaveAnswer AskSaveChanges(const QString& title) override;
+    QString AskOpenFileName() override;
+    QString AskSaveFileName(const QString& suggestion) override;
+    FileProgress MakeProgress(const QString& label) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};

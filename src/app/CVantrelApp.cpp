@@ -1,0 +1,200 @@
+#include "app/CVantrelApp.h"
+
+#include "app/AppInfo.h"
+#include "app/CAboutDlg.h"
+#include "app/CCommandLine.h"
+#include "app/CCommandTable.h"
+#include "app/CFileCommands.h"
+#include "app/CIdleRefresher.h"
+#include "app/CMainFrame.h"
+#include "app/CQtUserPrompts.h"
+#include "app/CRecentFiles.h"
+#include "app/CSettingsStore.h"
+#include "app/CSingleInstanceLock.h"
+#include "app/CommandIds.h"
+#include "app/DesktopIntegration.h"
+#include "capture/CVantrelDoc.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <cassert>
+#include <cstdio>
+
+namespace {
+
+CVantrelApp* g_instance = nullptr;
+CVantrelApp::PrintRunner& PrintRunnerSlot() {
+    static CVantrelApp::PrintRunner runner;
+    return runner;
+}
+// Command states follow the program at most this often while it is busy.
+constexpr int kIdleRefreshMs = 100;
+constexpr int kRegisterDelayMs = 1000;
+
+} // namespace
+
+CVantrelApp::CVantrelApp() : m_prompts(std::make_unique<CQtUserPrompts>()) {
+    // The resources live in a static library; this keeps the linker from dropping them.
+    Q_INIT_RESOURCE(vantrel);
+    assert(g_instance == nullptr);
+    g_instance = this;
+}
+
+CVantrelApp::~CVantrelApp() {
+    m_idleRefresher.reset();
+    m_frame.reset();
+    g_instance = nullptr;
+}
+
+CVantrelApp* CVantrelApp::Instance() {
+    return g_instance;
+}
+
+void CVantrelApp::SetUserPrompts(std::unique_ptr<IUserPrompts> prompts) {
+    m_prompts = std::move(prompts);
+}
+
+bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
+    InstallFontSubstitutions();
+    m_lock = std::make_unique<CSingleInstanceLock>(ProgramName().toStdString());
+    if (m_lock->Result() == CSingleInstanceLock::Outcome::HeldElsewhere) {
+        m_prompts->ShowMessage(QStringLiteral("すでに起動されています。"), QStringLiteral("メッセージ"),
+                               IUserPrompts::Icon::Information);
+        return false;
+    }
+    m_driverOption = commandLine.Driver();
+    m_recentFiles =
+        std::make_unique<CRecentFiles>(CRecentFiles::DefaultPath(ProgramName()), kRecentFileCount);
+
+    // Before the window exists, so that the view starts with the stored font size and columns.
+    LoadSettings();
+
+    m_doc = std::make_unique<CVantrelDoc>(m_viewSetting);
+    m_commands = std::make_unique<CCommandTable>();
+    m_fileCommands = std::make_unique<CFileCommands>(*m_doc, *m_prompts, *m_recentFiles);
+    m_frame = std::make_unique<CMainFrame>(*this);
+    if (auto* prompts = dynamic_cast<CQtUserPrompts*>(m_prompts.get())) {
+        prompts->SetParent(m_frame.get());
+    }
+    m_fileCommands->SetDocumentChanged([this] {
+        m_frame->UpdateRecentFileEntries();
+        m_frame->UpdateFrame();
+    });
+    BindCommands();
+
+    auto* placeholder = new QWidget;
+    placeholder->setBackgroundRole(QPalette::Base);
+    placeholder->setAutoFillBackground(true);
+    SetView(placeholder);
+
+    // A file that cannot be opened has been reported; the program starts with an empty document.
+    if (!commandLine.File().isEmpty()) {
+        m_fileCommands->OpenDocumentFile(commandLine.File());
+    }
+    m_frame->UpdateFrame();
+    m_frame->show();
+
+    m_idleRefresher = std::make_unique<CIdleRefresher>([this] { RefreshWhenIdle(); }, kIdleRefreshMs);
+    // Registering with the desktop is not needed for the first frame; it runs once the window is up.
+    QTimer::singleShot(kRegisterDelayMs, m_frame.get(),
+                       [] { RegisterDesktopIntegration(QCoreApplication::applicationFilePath()); });
+    return true;
+}
+
+int CVantrelApp::ExitInstance() {
+    m_idleRefresher.reset();
+    m_frame.reset();
+    if (m_settingsLoaded) {
+        const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
+        store.Save(m_viewSetting);
+        store.Save(m_monitorSetting);
+    }
+    m_lock.reset();
+    return 0;
+}
+
+int CVantrelApp::RunPrintJob(const CCommandLine& commandLine) {
+    const PrintRunner& runner = PrintRunnerSlot();
+    if (!runner) {
+        ReportNoPrinting();
+        return 1;
+    }
+    const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
+    store.Load(m_viewSetting);
+    store.Load(m_monitorSetting);
+    return runner(commandLine, *this);
+}
+
+void CVantrelApp::SetPrintRunner(PrintRunner runner) {
+    PrintRunnerSlot() = std::move(runner);
+}
+
+bool CVantrelApp::CanPrint() {
+    return static_cast<bool>(PrintRunnerSlot());
+}
+
+void CVantrelApp::ReportNoPrinting() {
+    std::fputs("vantrel: 印刷はまだ利用できません。\n", stderr);
+}
+
+void CVantrelApp::SetView(QWidget* view) {
+    m_frame->SetCentralView(view);
+    m_targetWindow = view;
+}
+
+void CVantrelApp::UpdateRecentFileMenu(CommandState& state, int index) const {
+    state.enabled = m_monitoring != 1 && index < m_recentFiles->Files().size();
+}
+
+void CVantrelApp::LoadSettings() {
+    const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
+    store.Load(m_viewSetting);
+    store.Load(m_monitorSetting);
+    m_settingsLoaded = true;
+}
+
+void CVantrelApp::BindCommands() {
+    CCommandTable& table = Commands();
+    const auto idle = [this](CommandState& state) { state.enabled = m_monitoring != 1; };
+    const auto busy = [this](CommandState& state) { state.enabled = m_monitoring == 1; };
+    table.SetHandler(
+        ID_FILE_NEW, [this] { m_fileCommands->OnFileNew(); }, idle);
+    table.SetHandler(
+        ID_FILE_OPEN, [this] { m_fileCommands->OnFileOpen(); }, idle);
+    table.SetHandler(
+        ID_FILE_SAVE, [this] { m_fileCommands->OnFileSave(); }, idle);
+    table.SetHandler(
+        ID_FILE_SAVE_AS, [this] { m_fileCommands->OnFileSaveAs(); }, idle);
+    table.SetHandler(
+        ID_APP_ABOUT, [this] { OnAppAbout(); }, idle);
+    table.SetHandler(
+        ID_APP_EXIT, [this] { m_frame->close(); }, idle);
+    for (const int id :
+         {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_MONITOR_START, ID_MONITOR_SETTING}) {
+        table.SetStateHandler(id, idle);
+    }
+    table.SetStateHandler(ID_MONITOR_STOP, busy);
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        table.SetHandler(
+            ID_FILE_MRU_FILE1 + i, [this, i] { m_fileCommands->OnOpenRecent(i); },
+            [this, i](CommandState& state) { UpdateRecentFileMenu(state, i); });
+    }
+}
+
+void CVantrelApp::OnAppAbout() {
+    CAboutDlg dialog(m_frame.get());
+    dialog.exec();
+}
+
+void CVantrelApp::RefreshWhenIdle() {
+    m_commands->UpdateAll();
+    m_frame->UpdateFrame();
+}
+
+QString CVantrelApp::ProgramName() const {
+    if (!m_programName.isEmpty()) {
+        return m_programName;
+    }
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}

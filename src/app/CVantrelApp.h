@@ -1,0 +1,101 @@
+#pragma once
+
+#include "capture/CMonitorSetting.h"
+#include "capture/CViewSetting.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CCommandLine;
+class CCommandTable;
+class CFileCommands;
+class CIdleRefresher;
+class CMainFrame;
+class CRecentFiles;
+class CSingleInstanceLock;
+class CVantrelDoc;
+class IUserPrompts;
+class QWidget;
+struct CommandState;
+
+// The one application object: the settings records, the monitoring state shared with the device link,
+// and the start and end of the program. Reached from everywhere through Instance().
+class CVantrelApp {
+public:
+    // Prints a capture without opening a window; returns the exit code.
+    using PrintRunner = std::function<int(const CCommandLine&, CVantrelApp&)>;
+
+    CVantrelApp();
+    CVantrelApp(const CVantrelApp&) = delete;
+    CVantrelApp& operator=(const CVantrelApp&) = delete;
+    ~CVantrelApp();
+
+    // The live application object; null before it is made and after it is gone.
+    [[nodiscard]] static CVantrelApp* Instance();
+
+    CViewSetting m_viewSetting;
+    CMonitorSetting m_monitorSetting;
+    // The view window that receives captured words.
+    QWidget* m_targetWindow = nullptr;
+    // Set by the user interface to ask the reader thread to end.
+    std::atomic<int> m_stopRequest{0};
+    // 1 from a successful Start until Stop.
+    int m_monitoring = 0;
+
+    // Before InitInstance: the questions to the user (default: real dialogs) and the name that the
+    // single-instance lock and the recent-file profile use (default: the executable's base name).
+    void SetUserPrompts(std::unique_ptr<IUserPrompts> prompts);
+    void SetProgramName(QString name) { m_programName = std::move(name); }
+
+    // Refuses a second instance, loads the settings, builds the window and opens the file named on the
+    // command line. False: the program ends (ExitInstance still runs).
+    bool InitInstance(const CCommandLine& commandLine);
+    // Closes the window and saves the settings, but only those of a run that loaded them, so that a
+    // refused start never overwrites the running instance's values. Returns the exit code.
+    int ExitInstance();
+
+    // Batch printing (--print, --print-to-pdf): loads the stored settings (never saves them) and runs
+    // the printer installed with SetPrintRunner; without one, says printing is unavailable.
+    int RunPrintJob(const CCommandLine& commandLine);
+    static void SetPrintRunner(PrintRunner runner);
+    // Whether a printer is installed; without one a print request is answered on stderr at once.
+    [[nodiscard]] static bool CanPrint();
+    static void ReportNoPrinting();
+
+    // Replaces the view in the middle of the main window; it becomes m_targetWindow.
+    void SetView(QWidget* view);
+
+    // Parts of the running program, valid between InitInstance and ExitInstance.
+    [[nodiscard]] CMainFrame* MainFrame() const { return m_frame.get(); }
+    [[nodiscard]] CVantrelDoc& Document() const { return *m_doc; }
+    [[nodiscard]] CCommandTable& Commands() const { return *m_commands; }
+    [[nodiscard]] CFileCommands& FileCommands() const { return *m_fileCommands; }
+    [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
+    [[nodiscard]] IUserPrompts& UserPrompts() const { return *m_prompts; }
+    // The --driver option: "sim", a library path, or empty for the system's D2XX library.
+    [[nodiscard]] const QString& DriverOption() const { return m_driverOption; }
+
+    // State of the recent-file entry `index`: greyed while monitoring and when the entry is empty.
+    void UpdateRecentFileMenu(CommandState& state, int index) const;
+
+private:
+    void LoadSettings();
+    void BindCommands();
+    void OnAppAbout();
+    void RefreshWhenIdle();
+    [[nodiscard]] QString ProgramName() const;
+
+    bool m_settingsLoaded = false;
+    QString m_programName;
+    QString m_driverOption;
+    std::unique_ptr<IUserPrompts> m_prompts;
+    std::unique_ptr<CSingleInstanceLock> m_lock;
+    std::unique_ptr<CRecentFiles> m_recentFiles;
+    std::unique_ptr<CVantrelDoc> m_doc;
+    std::unique_ptr<CCommandTable> m_commands;
+    std::unique_ptr<CFileCommands> m_fileCommands;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CIdleRefresher> m_idleRefresher;
+};

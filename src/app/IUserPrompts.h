@@ -1,0 +1,25 @@
+#pragma once
+
+#include "capture/CaptureFile.h"
+
+#include <QString>
+
+// Every question the shell puts to the user, so that the logic behind it runs with a fake user in tests.
+class IUserPrompts {
+public:
+    enum class Icon { Information, Warning, Error };
+    enum class SaveAnswer { Yes, No, Cancel };
+
+    virtual ~IUserPrompts() = default;
+
+    // A message box with an OK button.
+    virtual void ShowMessage(const QString& text, const QString& caption, Icon icon) = 0;
+    // Asks whether to save the changes of the document titled `title` before they are dropped.
+    virtual SaveAnswer AskSaveChanges(const QString& title) = 0;
+    // The file to open or to save to; empty when the user cancels.
+    virtual QString AskOpenFileName() = 0;
+    virtual QString AskSaveFileName(const QString& suggestion) = 0;
+    // Progress of a long file transfer described by `label`; the callback returns false when the user
+    // cancels. The display ends when the returned callback is destroyed.
+    virtual FileProgress MakeProgress(const QString& label) = 0;
+};

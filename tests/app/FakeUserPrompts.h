@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/IUserPrompts.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+// A scripted user: records every question and answers from the queues (Cancel / empty when they run dry).
+class FakeUserPrompts : public IUserPrompts {
+public:
+    void ShowMessage(const QString& text, const QString& caption, Icon) override {
+        messages.append(caption + QStringLiteral("|") + text);
+    }
+    SaveAnswer AskSaveChanges(const QString& title) override {
+        saveQuestions.append(title);
+        return Next(saveAnswers, SaveAnswer::Cancel);
+    }
+    QString AskOpenFileName() override { return Next(openNames, QString()); }
+    QString AskSaveFileName(const QString& suggestion) override {
+        saveSuggestions.append(suggestion);
+        return Next(saveNames, QString());
+    }
+    FileProgress MakeProgress(const QString&) override { return {}; }
+
+    QStringList messages;
+    QStringList saveQuestions;
+    QStringList saveSuggestions;
+    std::deque<SaveAnswer> saveAnswers;
+    std::deque<QString> openNames;
+    std::deque<QString> saveNames;
+
+private:
+    template <typename T> static T Next(std::deque<T>& queue, T fallback) {
+        if (queue.empty()) {
+            return fallback;
+        }
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};

@@ -1,0 +1,142 @@
+#include "AppFixture.h"
+#include "app/CFileCommands.h"
+#include "app/CMainFrame.h"
+#include "app/CRecentFiles.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/CaptureFile.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+class FileCommandsTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(Start());
+    }
+
+    QString WriteCapture(const QString& name, std::initializer_list<CaptureWord> list) {
+        WordStore words;
+        for (const CaptureWord word : list) {
+            words.push_back(word);
+        }
+        const QString path = Path(name);
+        EXPECT_TRUE(SaveCaptureFile(path.toStdString(), words).ok);
+        return path;
+    }
+
+    void Modify() { m_app->Document().AppendWord(0x02803041u); }
+    [[nodiscard]] CVantrelDoc& Doc() const { return m_app->Document(); }
+    [[nodiscard]] CFileCommands& Files() const { return m_app->FileCommands(); }
+
+    void Drop(const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        // As the desktop delivers it: the drag enters, then the drop follows.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_app->MainFrame(), &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_app->MainFrame(), &drop);
+    }
+};
+
+TEST_F(FileCommandsTest, DroppedFileOpens) {
+    const QString path = WriteCapture(QStringLiteral("dropped.vtr"), {1u, 2u, 3u});
+    Drop(path);
+    EXPECT_EQ(Doc().RawCount(), 3u);
+    EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), path);
+}
+
+TEST_F(FileCommandsTest, DropIsRefusedWhileMonitoring) {
+    const QString path = WriteCapture(QStringLiteral("dropped.vtr"), {1u});
+    m_app->m_monitoring = 1;
+    Drop(path);
+    m_app->m_monitoring = 0;
+    EXPECT_EQ(Doc().RawCount(), 0u);
+}
+
+TEST_F(FileCommandsTest, ModifiedDocumentIsOfferedForSavingAndCancelKeepsIt) {
+    const QString other = WriteCapture(QStringLiteral("other.vtr"), {7u});
+    Modify();
+    // Each way of replacing the document asks first; Cancel (the fake's default) changes nothing.
+    const std::vector<std::function<void()>> replacers{
+        [&] { Files().OnFileNew(); },
+        [&] { Files().OpenDocumentFile(other); },
+        [&] { Drop(other); },
+        [&] { m_app->MainFrame()->close(); },
+    };
+    for (const auto& replace : replacers) {
+        m_prompts->saveQuestions.clear();
+        replace();
+        EXPECT_EQ(m_prompts->saveQuestions, QStringList{QStringLiteral("無題")});
+        EXPECT_EQ(Doc().RawCount(), 1u);
+        EXPECT_TRUE(Doc().IsModified());
+    }
+    EXPECT_TRUE(m_app->MainFrame()->isVisible());
+}
+
+TEST_F(FileCommandsTest, AnsweringNoDropsTheChanges) {
+    Modify();
+    m_prompts->saveAnswers = {IUserPrompts::SaveAnswer::No};
+    Files().OnFileNew();
+    EXPECT_EQ(Doc().RawCount(), 0u);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(FileCommandsTest, AnsweringYesSavesUnderTheChosenNameWithTheExtension) {
+    Modify();
+    m_prompts->saveAnswers = {IUserPrompts::SaveAnswer::Yes};
+    m_prompts->saveNames = {Path(QStringLiteral("typed"))};
+    Files().OnFileNew();
+    EXPECT_EQ(m_prompts->saveSuggestions, QStringList{QStringLiteral("無題.vtr")});
+    EXPECT_EQ(QFile(Path(QStringLiteral("typed.vtr"))).size(), 4);
+    EXPECT_EQ(Doc().RawCount(), 0u);
+}
+
+TEST_F(FileCommandsTest, SaveAsKeepsAnExtensionTheUserTyped) {
+    Modify();
+    m_prompts->saveNames = {Path(QStringLiteral("typed.cap"))};
+    EXPECT_TRUE(Files().OnFileSaveAs());
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("typed.cap"))));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(m_app->MainFrame()->windowTitle(), QStringLiteral("typed.cap[*] - Vantrel Version 1.0.0.0"));
+}
+
+TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsTheModifiedFlag) {
+    Modify();
+    m_prompts->saveNames = {Path(QStringLiteral("no/such/dir/x.vtr"))};
+    EXPECT_FALSE(Files().OnFileSaveAs());
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("x.vtr")));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().GetPathName().empty());
+}
+
+TEST_F(FileCommandsTest, FailedOpenLeavesTheDocumentAsItWas) {
+    const QString first = WriteCapture(QStringLiteral("first.vtr"), {1u, 2u});
+    ASSERT_TRUE(Files().OpenDocumentFile(first));
+    EXPECT_FALSE(Files().OpenDocumentFile(Path(QStringLiteral("gone.vtr"))));
+    EXPECT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_EQ(Doc().RawCount(), 2u);
+    EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), first);
+}
+
+TEST_F(FileCommandsTest, RecentEntryThatCannotBeOpenedLeavesTheList) {
+    const QString kept = WriteCapture(QStringLiteral("kept.vtr"), {5u});
+    const QString gone = WriteCapture(QStringLiteral("gone.vtr"), {6u});
+    m_app->RecentFiles().Add(kept);
+    m_app->RecentFiles().Add(gone);
+    QFile::remove(gone);
+    Files().OnOpenRecent(0);
+    EXPECT_EQ(m_app->RecentFiles().Files(), QStringList{kept});
+    Files().OnOpenRecent(0);
+    EXPECT_EQ(Doc().RawCount(), 1u);
+    EXPECT_EQ(Doc().RawWord(0), 5u);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "AppFixture.h"
+#include "app/CMainFrame.h"
+#include "app/CRecentFiles.h"
+#include "app/CSettingsStore.h"
+#include "app/CSingleInstanceLock.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/CaptureFile.h"
+
+#include <QFile>
+
+namespace {
+
+using LifecycleTest = AppFixture;
+
+CSettingsStore Store() {
+    return {CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId()};
+}
+
+TEST_F(LifecycleTest, StoredSettingsAreInEffectWhenTheWindowAppears) {
+    CViewSetting view;
+    view.Cols = 32;
+    view.ViewText = 1;
+    CMonitorSetting monitor;
+    monitor.BaudRate = 31250;
+    ASSERT_TRUE(Store().Save(view));
+    ASSERT_TRUE(Store().Save(monitor));
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->m_viewSetting.Cols, 32);
+    EXPECT_EQ(m_app->m_viewSetting.ViewText, 1);
+    EXPECT_EQ(m_app->m_monitorSetting.BaudRate, 31250);
+    EXPECT_EQ(m_app->m_monitoring, 0);
+    EXPECT_TRUE(m_app->MainFrame()->isVisible());
+}
+
+TEST_F(LifecycleTest, ExitWritesBothRecordsEvenWhenNothingChanged) {
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(QFile::exists(QString::fromStdString(CSettingsStore::DefaultPath())));
+    m_app->ExitInstance();
+    const auto key = Store().ReadKey();
+    EXPECT_EQ(key.size(), 15u);
+    EXPECT_EQ(key.at("Cols"), 16u);
+    EXPECT_EQ(key.at("DataLegth"), 8u);
+}
+
+TEST_F(LifecycleTest, ExitWritesChangedValues) {
+    ASSERT_TRUE(Start());
+    m_app->m_viewSetting.FontSize = 14;
+    m_app->m_monitorSetting.Parity = 2;
+    m_app->ExitInstance();
+    const auto key = Store().ReadKey();
+    EXPECT_EQ(key.at("FontSize"), 14u);
+    EXPECT_EQ(key.at("Parity"), 2u);
+}
+
+TEST_F(LifecycleTest, RefusedStartTellsTheUserAndWritesNothing) {
+    CViewSetting running;
+    running.Cols = 64;
+    ASSERT_TRUE(Store().Save(running));
+    const auto before = Store().ReadKey();
+
+    const CSingleInstanceLock first("vantrel-test");
+    ASSERT_EQ(first.Result(), CSingleInstanceLock::Outcome::Acquired);
+    m_app->m_viewSetting.Cols = 8;
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(m_prompts->messages, QStringList{QStringLiteral("メッセージ|すでに起動されています。")});
+    EXPECT_EQ(m_app->MainFrame(), nullptr);
+    m_app->ExitInstance();
+    EXPECT_EQ(Store().ReadKey(), before);
+}
+
+TEST_F(LifecycleTest, LockIsPerProgramName) {
+    const CSingleInstanceLock first("vantrel-test");
+    const CSingleInstanceLock same("vantrel-test");
+    const CSingleInstanceLock other("vantrel-copy");
+    EXPECT_EQ(first.Result(), CSingleInstanceLock::Outcome::Acquired);
+    EXPECT_EQ(same.Result(), CSingleInstanceLock::Outcome::HeldElsewhere);
+    EXPECT_EQ(other.Result(), CSingleInstanceLock::Outcome::Acquired);
+}
+
+TEST_F(LifecycleTest, FileOnTheCommandLineIsOpenAtStart) {
+    WordStore words;
+    words.push_back(0x02803041u);
+    words.push_back(0x040003E8u);
+    const QString path = Path(QStringLiteral("start.vtr"));
+    ASSERT_TRUE(SaveCaptureFile(path.toStdString(), words).ok);
+
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(m_app->Document().RawCount(), 2u);
+    EXPECT_FALSE(m_app->Document().IsModified());
+    EXPECT_EQ(m_app->MainFrame()->windowTitle(), QStringLiteral("start.vtr[*] - Vantrel Version 1.0.0.0"));
+    EXPECT_EQ(m_app->RecentFiles().Files().value(0), path);
+}
+
+TEST_F(LifecycleTest, UnreadableCommandLineFileIsReportedAndTheProgramStartsEmpty) {
+    const QString path = Path(QStringLiteral("missing.vtr"));
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_TRUE(m_prompts->messages[0].contains(path));
+    EXPECT_EQ(m_app->Document().RawCount(), 0u);
+    EXPECT_TRUE(m_app->Document().GetPathName().empty());
+}
+
+TEST_F(LifecycleTest, RecentFilesOutliveTheRun) {
+    ASSERT_TRUE(Start());
+    for (const char* name : {"1.vtr", "2.vtr", "3.vtr", "4.vtr", "5.vtr", "3.vtr"}) {
+        m_app->RecentFiles().Add(Path(QString::fromLatin1(name)));
+    }
+    m_app->ExitInstance();
+    MakeApp();
+    ASSERT_TRUE(Start());
+    const QStringList expected{Path("3.vtr"), Path("5.vtr"), Path("4.vtr"), Path("2.vtr")};
+    EXPECT_EQ(m_app->RecentFiles().Files(), expected);
+}
+
+} // namespace
