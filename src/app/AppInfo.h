@@ -7,6 +7,3 @@ inline constexpr const char* kApplicationTitle = "Vantrel Version 1.0.0.0";
 
 // The program's icon in every size it comes in.
 [[nodiscard]] QIcon AppIcon();
-
-// Maps the Windows face names that the program's texts and dialogs ask for to an installed Japanese font.
-void InstallFontSubstitutions();

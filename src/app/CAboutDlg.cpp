@@ -1,7 +1,7 @@
 #include "app/CAboutDlg.h"
 
 #include "app/AppInfo.h"
-#include "app/DialogUnits.h"
+#include "navigation/DialogUnits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,8 +11,8 @@
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("バージョン情報"));
     setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
-    const DialogUnits du(font());
-    setFixedSize(du.Size(235, 55));
+    const CDialogUnits du(font());
+    setFixedSize(du.X(235), du.Y(55));
 
     auto* icon = new QLabel(this);
     const QRect iconRect = du.Rect(11, 17, 21, 20);

@@ -42,7 +42,9 @@ void CCaptureController::Stop() {
     m_drained.notify_all();
 }
 
-void CCaptureController::Join() { m_link.Join(); }
+void CCaptureController::Join() {
+    m_link.Join();
+}
 
 void CCaptureController::PostWords(std::vector<CaptureWord>&& words) {
     {
@@ -54,9 +56,13 @@ void CCaptureController::PostWords(std::vector<CaptureWord>&& words) {
     QCoreApplication::postEvent(m_target, new DataEvent(std::move(words), *this));
 }
 
-void CCaptureController::PostPaint() { QCoreApplication::postEvent(m_target, new CapturePaintEvent); }
+void CCaptureController::PostPaint() {
+    QCoreApplication::postEvent(m_target, new CapturePaintEvent);
+}
 
-void CCaptureController::PostEnded() { QCoreApplication::postEvent(m_target, new CaptureEndedEvent); }
+void CCaptureController::PostEnded() {
+    QCoreApplication::postEvent(m_target, new CaptureEndedEvent);
+}
 
 void CCaptureController::Delivered() {
     {

@@ -10,8 +10,8 @@
 #include <mutex>
 
 // Hands what the reader thread produces to the view as posted events, which keep their order. The
-// reader waits (up to a second at a time) while the user interface thread is more than a few batches behind, so a flood can never
-// bury the event loop or grow the queue without bound.
+// reader waits (up to a second at a time) while the user interface thread is more than a few batches behind,
+// so a flood can never bury the event loop or grow the queue without bound.
 class CCaptureController : private CaptureSink {
 public:
     static constexpr int kMaxBatchesInFlight = 8;

@@ -7,13 +7,19 @@
 #include "app/CFileCommands.h"
 #include "app/CIdleRefresher.h"
 #include "app/CMainFrame.h"
+#include "app/CMonitorCommands.h"
 #include "app/CQtUserPrompts.h"
 #include "app/CRecentFiles.h"
 #include "app/CSettingsStore.h"
 #include "app/CSingleInstanceLock.h"
+#include "app/CViewCommands.h"
 #include "app/CommandIds.h"
 #include "app/DesktopIntegration.h"
 #include "capture/CVantrelDoc.h"
+#include "navigation/CBeeper.h"
+#include "navigation/CMessageBoxPrompt.h"
+#include "view/CVantrelView.h"
+#include "view/ViewFont.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,6 +49,8 @@ CVantrelApp::CVantrelApp() : m_prompts(std::make_unique<CQtUserPrompts>()) {
 
 CVantrelApp::~CVantrelApp() {
     m_idleRefresher.reset();
+    m_monitorCommands.reset();
+    m_viewCommands.reset();
     m_frame.reset();
     g_instance = nullptr;
 }
@@ -81,12 +89,14 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         m_frame->UpdateRecentFileEntries();
         m_frame->UpdateFrame();
     });
+    m_view = new CVantrelView(m_doc.get(), m_viewSetting);
+    SetView(m_view);
+    m_beeper = std::make_unique<CBeeper>();
+    m_searchPrompt = std::make_unique<CMessageBoxPrompt>();
+    m_viewCommands = std::make_unique<CViewCommands>(*this, *m_view, *m_beeper, *m_searchPrompt);
+    m_monitorCommands = std::make_unique<CMonitorCommands>(*this, *m_view, *m_prompts);
+    m_monitorCommands->LoadDriver(commandLine.Driver());
     BindCommands();
-
-    auto* placeholder = new QWidget;
-    placeholder->setBackgroundRole(QPalette::Base);
-    placeholder->setAutoFillBackground(true);
-    SetView(placeholder);
 
     // A file that cannot be opened has been reported; the program starts with an empty document.
     if (!commandLine.File().isEmpty()) {
@@ -104,6 +114,9 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
 
 int CVantrelApp::ExitInstance() {
     m_idleRefresher.reset();
+    // A reader that is still ending posts to the view: it goes first.
+    m_monitorCommands.reset();
+    m_viewCommands.reset();
     m_frame.reset();
     if (m_settingsLoaded) {
         const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
@@ -175,6 +188,8 @@ void CVantrelApp::BindCommands() {
         table.SetStateHandler(id, idle);
     }
     table.SetStateHandler(ID_MONITOR_STOP, busy);
+    m_viewCommands->Bind(table);
+    m_monitorCommands->Bind(table);
     for (int i = 0; i < kRecentFileCount; ++i) {
         table.SetHandler(
             ID_FILE_MRU_FILE1 + i, [this, i] { m_fileCommands->OnOpenRecent(i); },

@@ -4,7 +4,6 @@
 #include "capture/CViewSetting.h"
 
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -12,6 +11,12 @@ class CCommandLine;
 class CCommandTable;
 class CFileCommands;
 class CIdleRefresher;
+class CMonitorCommands;
+class CPrintCommands;
+class CVantrelView;
+class CViewCommands;
+class CBeeper;
+class CMessageBoxPrompt;
 class CMainFrame;
 class CRecentFiles;
 class CSingleInstanceLock;
@@ -39,8 +44,6 @@ public:
     CMonitorSetting m_monitorSetting;
     // The view window that receives captured words.
     QWidget* m_targetWindow = nullptr;
-    // Set by the user interface to ask the reader thread to end.
-    std::atomic<int> m_stopRequest{0};
     // 1 from a successful Start until Stop.
     int m_monitoring = 0;
 
@@ -74,6 +77,8 @@ public:
     [[nodiscard]] CFileCommands& FileCommands() const { return *m_fileCommands; }
     [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
     [[nodiscard]] IUserPrompts& UserPrompts() const { return *m_prompts; }
+    [[nodiscard]] CVantrelView& View() const { return *m_view; }
+    [[nodiscard]] CMonitorCommands& Monitor() const { return *m_monitorCommands; }
     // The --driver option: "sim", a library path, or empty for the system's D2XX library.
     [[nodiscard]] const QString& DriverOption() const { return m_driverOption; }
 
@@ -97,5 +102,10 @@ private:
     std::unique_ptr<CCommandTable> m_commands;
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CMainFrame> m_frame;
+    CVantrelView* m_view = nullptr; // owned by the frame
+    std::unique_ptr<CBeeper> m_beeper;
+    std::unique_ptr<CMessageBoxPrompt> m_searchPrompt;
+    std::unique_ptr<CViewCommands> m_viewCommands;
+    std::unique_ptr<CMonitorCommands> m_monitorCommands;
     std::unique_ptr<CIdleRefresher> m_idleRefresher;
 };

@@ -3,6 +3,8 @@
 #include "app/CMainFrame.h"
 #include "app/CRecentFiles.h"
 #include "app/CommandIds.h"
+#include "capture/CVantrelDoc.h"
+#include "view/CVantrelView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -254,20 +256,123 @@ TEST_F(CommandsTest, RecentFilesAreGreyedWhileMonitoring) {
     EXPECT_TRUE(Action(ID_FILE_MRU_FILE1)->text().endsWith(QStringLiteral("b.vtr")));
 }
 
-TEST_F(CommandsTest, HandlersBoundLaterRunAndKeepTheMonitoringRule) {
-    EXPECT_FALSE(Action(ID_VIEW_HEX)->isEnabled());
-    int runs = 0;
-    m_app->Commands().SetHandler(
-        ID_VIEW_HEX, [&] { ++runs; }, [](CommandState& state) { state.checked = true; });
-    Action(ID_VIEW_HEX)->trigger();
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(Action(ID_VIEW_HEX)->isEnabled());
-    EXPECT_TRUE(Action(ID_VIEW_HEX)->isChecked());
+TEST_F(CommandsTest, DisplayCodeCommandsMoveTheOneCheckMark) {
+    const std::pair<int, int> codes[] = {{ID_VIEW_ASCII, 3},  {ID_VIEW_JIS8, 4},   {ID_VIEW_EBCDIC, 5},
+                                         {ID_VIEW_EBCDIK, 6}, {ID_VIEW_BINARY, 0}, {ID_VIEW_DECIMAL, 2},
+                                         {ID_VIEW_HEX, 1}};
+    for (const auto& [id, value] : codes) {
+        Action(id)->trigger();
+        m_app->Commands().UpdateAll();
+        EXPECT_EQ(m_app->m_viewSetting.ViewText, value);
+        for (const auto& [other, otherValue] : codes) {
+            EXPECT_EQ(Action(other)->isChecked(), other == id) << id << " then " << other;
+        }
+    }
+    // A display code outside the table checks nothing.
+    m_app->m_viewSetting.ViewText = 9;
+    m_app->Commands().UpdateAll();
+    for (const auto& [id, value] : codes) {
+        EXPECT_FALSE(Action(id)->isChecked()) << id;
+    }
+}
 
-    m_app->Commands().SetHandler(ID_MONITOR_START, [&] { m_app->m_monitoring = 1; });
+TEST_F(CommandsTest, ToggleCommandsFollowTheToggleRule) {
+    struct Case {
+        int id;
+        std::int32_t CViewSetting::*field;
+    };
+    const Case cases[] = {{ID_VIEW_LINESTATUS, &CViewSetting::LineStatus},
+                          {ID_VIEW_NEWSCROLL, &CViewSetting::NewScroll},
+                          {ID_VIEW_CTS, &CViewSetting::Cts},
+                          {ID_VIEW_CDC, &CViewSetting::Cdc}};
+    CViewSetting& setting = m_app->m_viewSetting;
+    setting.LineStatus = 1;
+    for (const Case& c : cases) {
+        for (const auto& [before, after] : {std::pair{0, 1}, {1, 0}, {7, 0}, {-1, 0}}) {
+            setting.LineStatus = c.field == &CViewSetting::LineStatus ? before : 1;
+            setting.*c.field = before;
+            Action(c.id)->trigger();
+            m_app->Commands().UpdateAll();
+            EXPECT_EQ(setting.*c.field, after) << c.id << " from " << before;
+            EXPECT_EQ(Action(c.id)->isChecked(), after == 1) << c.id;
+        }
+    }
+}
+
+TEST_F(CommandsTest, LineCommandsAreEnabledOnlyWithLineStatusAndKeepTheirChecks) {
+    CViewSetting& setting = m_app->m_viewSetting;
+    setting.Dtr = 1;
+    for (const int lineStatus : {0, 1, 2}) {
+        setting.LineStatus = lineStatus;
+        m_app->Commands().UpdateAll();
+        for (const int id : {ID_VIEW_CTS, ID_VIEW_DTR, ID_VIEW_RTX, ID_VIEW_DSR, ID_VIEW_CDC}) {
+            EXPECT_EQ(Action(id)->isEnabled(), lineStatus != 0) << id;
+            EXPECT_EQ(Action(id)->isChecked(), id == ID_VIEW_DTR) << id;
+        }
+    }
+}
+
+TEST_F(CommandsTest, IdleTimeCommandRebuildsRowsWithoutModifying) {
+    CVantrelDoc& doc = m_app->Document();
+    for (int i = 0; i < 10; ++i) {
+        doc.AppendWord(i % 2 == 0 ? (CW_DATA | 0x41u) : (CW_IDLE | 20u));
+    }
+    doc.SetModifiedFlag(false);
+    ASSERT_EQ(doc.PlacedCount(), 10u);
+    Action(ID_VIEW_IDLETIME)->trigger();
+    m_app->Commands().UpdateAll();
+    EXPECT_EQ(m_app->m_viewSetting.IdleTime, 0);
+    EXPECT_EQ(doc.PlacedCount(), 5u);
+    EXPECT_FALSE(Action(ID_VIEW_IDLETIME)->isChecked());
+    Action(ID_VIEW_IDLETIME)->trigger();
+    EXPECT_EQ(doc.PlacedCount(), 10u);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(CommandsTest, MarkCommandsWorkThroughTheTable) {
+    CVantrelDoc& doc = m_app->Document();
+    for (int i = 0; i < 40; ++i) {
+        doc.AppendWord(CW_DATA | static_cast<CaptureWord>(i));
+    }
+    doc.SetModifiedFlag(false);
+    CVantrelView& view = m_app->View();
+    Action(ID_MARK_TOGGLE)->trigger(); // no cursor: nothing
+    EXPECT_FALSE(doc.IsModified());
+    view.SetCursor(1, 3);
+    Action(ID_MARK_TOGGLE)->trigger();
+    EXPECT_TRUE(IsMarked(doc.RawWord(19)));
+    EXPECT_TRUE(doc.IsModified());
+    view.SetCursor(-1, -1);
+    Action(ID_MARK_NEXT)->trigger();
+    EXPECT_EQ(view.CursorRow(), 1);
+    EXPECT_EQ(view.CursorColumn(), 3);
+    view.SetCursor(2, 7);
+    Action(ID_MARK_PREV)->trigger();
+    EXPECT_EQ(view.CursorRow(), 1);
+    EXPECT_EQ(view.CursorColumn(), 3);
+    doc.SetModifiedFlag(false);
+    Action(ID_MARK_CLEAR)->trigger();
+    EXPECT_FALSE(IsMarked(doc.RawWord(19)));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(CommandsTest, BoundHandlersKeepTheMonitoringRule) {
+    int runs = 0;
+    m_app->Commands().SetHandler(ID_MONITOR_START, [&] {
+        ++runs;
+        m_app->m_monitoring = 1;
+    });
     Action(ID_MONITOR_START)->trigger();
+    m_app->Commands().UpdateAll();
+    EXPECT_EQ(runs, 1);
     EXPECT_FALSE(Action(ID_MONITOR_START)->isEnabled());
     EXPECT_TRUE(Action(ID_MONITOR_STOP)->isEnabled());
+    EXPECT_FALSE(Action(ID_MONITOR_SETTING)->isEnabled());
+    // Display options, marks, search and the view settings stay available while monitoring.
+    for (const int id : {ID_VIEW_HEX, ID_VIEW_IDLETIME, ID_VIEW_NEWSCROLL, ID_VIEW_SETTING, ID_EDIT_SEARCH,
+                         ID_SEARCH_NEXT, ID_MARK_TOGGLE, ID_MARK_CLEAR}) {
+        EXPECT_TRUE(Action(id)->isEnabled()) << id;
+    }
     m_app->m_monitoring = 0;
 }
 

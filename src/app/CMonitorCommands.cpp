@@ -1,0 +1,67 @@
+#include "app/CMonitorCommands.h"
+
+#include "app/CCommandTable.h"
+#include "app/CMainFrame.h"
+#include "app/CVantrelApp.h"
+#include "app/CommandIds.h"
+#include "app/IUserPrompts.h"
+#include "device/DriverPath.h"
+#include "view/CVantrelView.h"
+
+#include <QCoreApplication>
+
+CMonitorCommands::CMonitorCommands(CVantrelApp& app, CVantrelView& view, IUserPrompts& prompts)
+    : m_app(app), m_view(view), m_prompts(prompts) {
+    connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorCommands::OnCaptureEnded);
+}
+
+CMonitorCommands::~CMonitorCommands() {
+    m_controller.Stop();
+    m_controller.Join();
+}
+
+void CMonitorCommands::LoadDriver(const QString& option) {
+    const std::string path = ResolveDriverPath(
+        option.toStdString(), QCoreApplication::applicationDirPath().toStdString(), VANTREL_LIBDIR);
+    m_link.Binding().LoadDriver(path);
+}
+
+void CMonitorCommands::Bind(CCommandTable& table) {
+    // The enabling by the monitoring flag is the application's; only the handlers are added here.
+    table.SetHandler(ID_MONITOR_START, [this] { OnStart(); });
+    table.SetHandler(ID_MONITOR_STOP, [this] { OnStop(); });
+}
+
+void CMonitorCommands::OnStart() {
+    if (m_app.m_monitoring == 1) {
+        return;
+    }
+    if (!m_controller.Start(m_app.m_monitorSetting, &m_view)) {
+        m_prompts.ShowMessage(QStringLiteral("USBのオープンに失敗しました。"), QStringLiteral("エラー"),
+                              IUserPrompts::Icon::Error);
+        return;
+    }
+    m_app.m_monitoring = 1;
+    if (CMainFrame* frame = m_app.MainFrame()) {
+        frame->UpdateFrame();
+    }
+}
+
+void CMonitorCommands::OnStop() {
+    m_controller.Stop();
+    m_app.m_monitoring = 0;
+    if (CMainFrame* frame = m_app.MainFrame()) {
+        frame->UpdateFrame();
+    }
+}
+
+void CMonitorCommands::OnCaptureEnded() {
+    if (m_app.m_monitoring != 1) {
+        return;
+    }
+    // Everything received so far is already in the document; monitoring ends as if Stop was chosen.
+    OnStop();
+    m_prompts.ShowMessage(QStringLiteral("モニタ装置との接続が切れました。モニタを停止しました。\n"
+                                         "それまでに受信したデータは保持されています。"),
+                          QStringLiteral("エラー"), IUserPrompts::Icon::Error);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/CCaptureController.h"
+#include "device/CCaptureLink.h"
+
+#include <QObject>
+#include <QString>
+
+class CCommandTable;
+class CVantrelApp;
+class CVantrelView;
+class IUserPrompts;
+
+// Start and Stop of monitoring: the driver binding, the box and the reader thread, the monitoring flag,
+// and leaving monitoring when the box goes away.
+class CMonitorCommands : public QObject {
+    Q_OBJECT
+
+public:
+    CMonitorCommands(CVantrelApp& app, CVantrelView& view, IUserPrompts& prompts);
+    // Waits for a reader that is still ending.
+    ~CMonitorCommands() override;
+    CMonitorCommands(const CMonitorCommands&) = delete;
+    CMonitorCommands& operator=(const CMonitorCommands&) = delete;
+
+    // Binds the D2XX library named by the --driver option ("sim", a path, or empty for the system's).
+    // A library that cannot be bound only makes Start fail.
+    void LoadDriver(const QString& option);
+    void Bind(CCommandTable& table);
+
+    void OnStart();
+    void OnStop();
+    // Waits for the reader thread to end (exit, tests).
+    void Join() { m_controller.Join(); }
+
+private:
+    void OnCaptureEnded();
+
+    CVantrelApp& m_app;
+    CVantrelView& m_view;
+    IUserPrompts& m_prompts;
+    CCaptureLink m_link;
+    CCaptureController m_controller{m_link};
+};
