@@ -12,7 +12,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -25,8 +24,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::vector<char> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 WordStore Pattern(std::size_t count, CaptureWord salt) {
@@ -84,12 +86,13 @@ TEST(SaveCrash, KilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
 
     ASSERT_TRUE(SaveCaptureFile(target, newWords).ok);
     const std::vector<char> newBytes = ReadBytes(target);
-    std::chrono::nanoseconds saveTime{};
-    for (int i = 0; i < 3; ++i) {
+    // The quickest of a few saves, so that a good share of the kills lands inside the child's first one.
+    auto saveTime = std::chrono::nanoseconds::max();
+    for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
         ASSERT_TRUE(SaveCaptureFile(target, oldWords).ok);
         saveTime =
-            std::max(saveTime, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
+            std::min(saveTime, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
     }
     const std::vector<char> oldBytes = ReadBytes(target);
     ASSERT_EQ(newBytes.size(), newWords.size() * 4);
@@ -99,8 +102,8 @@ TEST(SaveCrash, KilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
     std::cout << "seed " << seed << " (VANTREL_SEED), one save takes about "
               << std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count() << " us\n";
     std::mt19937 random(seed);
-    // From before the first save has begun to after the second has ended.
-    std::uniform_int_distribution<long long> delay(0, 3 * saveTime.count());
+    // From before the first save has begun to well into the second.
+    std::uniform_int_distribution<long long> delay(0, 2 * saveTime.count());
 
     int sawOld = 0;
     int sawNew = 0;
@@ -145,11 +148,12 @@ TEST(SaveCrash, KilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
     std::cout << "old " << sawOld << ", new " << sawNew << ", temporary leftovers " << leftovers << "\n";
     EXPECT_GT(sawOld, 0) << "no kill landed before a save completed";
     EXPECT_GT(sawNew, 0) << "no kill landed after a save completed";
-    // Where the file system offers unnamed files, the temporary is named only for the rename.
+    // Where the file system offers unnamed files, the temporary is named only for the rename: a kill
+    // rarely lands in that moment (with a named temporary throughout, about every second kill would).
     const int unnamed = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
     if (unnamed >= 0) {
         ::close(unnamed);
-        EXPECT_LE(leftovers, 2);
+        EXPECT_LE(leftovers, 10);
     }
 }
 
