@@ -38,7 +38,7 @@ test-asan: deps
 test-tsan: deps
 	@cmake -S . -B $(TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TSAN=ON -DVANTREL_GUI=OFF -DVANTREL_BENCH=OFF >/dev/null
 	@cmake --build $(TSAN)
-	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2 -LE slow
 
 # Each fuzz target for FUZZ_SECONDS (CI), or for FUZZ_LONG_SECONDS with `make fuzz`.
 test-fuzz: deps
