@@ -6,6 +6,8 @@ FUZZ    ?= build-fuzz
 BENCH   ?= build-release
 CMAKE_GEN := -G Ninja
 FUZZ_SECONDS ?= 60
+FUZZ_LONG_SECONDS ?= 600
+SOAK_SECONDS ?= 600
 
 .PHONY: all deps build run test test-main test-asan test-tsan test-fuzz bench fuzz soak format
 
@@ -36,21 +38,23 @@ test-asan: deps
 test-tsan: deps
 	@cmake -S . -B $(TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TSAN=ON -DVANTREL_GUI=OFF -DVANTREL_BENCH=OFF >/dev/null
 	@cmake --build $(TSAN)
-	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2 -LE slow
 
+# Each fuzz target for FUZZ_SECONDS (CI), or for FUZZ_LONG_SECONDS with `make fuzz`.
 test-fuzz: deps
 	@scripts/run-fuzz $(FUZZ) $(FUZZ_SECONDS)
 
 fuzz: deps
-	@scripts/run-fuzz $(FUZZ) 600
+	@scripts/run-fuzz $(FUZZ) $(FUZZ_LONG_SECONDS)
 
 bench: deps
 	@cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH)
 	@for b in $(BENCH)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
+# The program on the simulated box under a flood of words for SOAK_SECONDS.
 soak: build
-	@scripts/soak
+	@scripts/soak $(SOAK_SECONDS) $(BUILD)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -84,6 +85,43 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Opens the file a save writes into: an unnamed file in the target's directory where the file system
+// offers one, so that a save killed while writing leaves nothing behind; else `<path>.XXXXXX`, whose
+// name is then in *temp.
+int OpenTemporary(const std::string& path, std::string* temp) {
+    const int fd = ::open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        temp->clear();
+        return fd;
+    }
+    *temp = path + ".XXXXXX";
+    return ::mkostemp(temp->data(), O_CLOEXEC);
+}
+
+// Gives the unnamed file `fd` a free name `<path>.XXXXXX` for the rename, stored in *temp; returns 0 or
+// the errno of the failure.
+int NameTemporary(int fd, const std::string& path, std::string* temp) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp = path + ".";
+        for (int i = 0; i < 6; ++i) {
+            *temp += kLetters[random() % (sizeof kLetters - 1)];
+        }
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp->c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return 0;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    const int error = errno;
+    temp->clear();
+    return error;
+}
+
 } // namespace
 
 std::string FileResult::Reason() const {
@@ -91,7 +129,8 @@ std::string FileResult::Reason() const {
 }
 
 FileResult LoadCaptureFile(const std::string& path, WordStore& words, const FileProgress& progress) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a named pipe nobody writes to cannot hang the open.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         return Failure(errno);
     }
@@ -101,6 +140,14 @@ FileResult LoadCaptureFile(const std::string& path, WordStore& words, const File
     }
     if (S_ISDIR(st.st_mode)) {
         return Failure(EISDIR);
+    }
+    // Files and pipes end; a device such as /dev/zero may never end.
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        return Failure(ENOTSUP);
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return Failure(errno);
     }
     const auto total = static_cast<std::uint64_t>(st.st_size);
     WordStore loaded;
@@ -137,13 +184,15 @@ FileResult LoadCaptureFile(const std::string& path, WordStore& words, const File
 }
 
 FileResult SaveCaptureFile(const std::string& path, const WordStore& words, const FileProgress& progress) {
-    std::string temp = path + ".XXXXXX";
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    std::string temp;
+    Fd fd(OpenTemporary(path, &temp));
     if (fd.get() < 0) {
         return Failure(errno);
     }
     auto fail = [&](int error) {
-        ::unlink(temp.c_str());
+        if (!temp.empty()) {
+            ::unlink(temp.c_str());
+        }
         return Failure(error);
     };
     // A new file gets the usual permissions; a replaced one keeps its own.
@@ -181,6 +230,11 @@ FileResult SaveCaptureFile(const std::string& path, const WordStore& words, cons
     }
     if (::fsync(fd.get()) != 0) {
         return fail(errno);
+    }
+    if (temp.empty()) {
+        if (const int error = NameTemporary(fd.get(), path, &temp); error != 0) {
+            return fail(error);
+        }
     }
     if (::close(fd.release()) != 0) {
         return fail(errno);

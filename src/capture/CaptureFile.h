@@ -21,6 +21,8 @@ using FileProgress = std::function<bool(std::uint64_t bytesDone, std::uint64_t b
 FileResult LoadCaptureFile(const std::string& path, WordStore& words, const FileProgress& progress = {});
 
 // Writes `words` to a temporary file beside `path`, flushes it to disk and renames it over `path`, so a
-// failure or a crash leaves either the old file or the new one, never a mixture.
+// failure or a crash leaves either the old file or the new one, never a mixture. The temporary has no
+// name while it is written (where the file system allows), so a killed save leaves a stray
+// `<path>.XXXXXX` only when killed between naming it and the rename.
 FileResult SaveCaptureFile(const std::string& path, const WordStore& words,
                            const FileProgress& progress = {});
