@@ -46,7 +46,6 @@ QString DroppedFile(const QMimeData* data) {
 } // namespace
 
 CMainFrame::CMainFrame(CVantrelApp& app) : m_app(app) {
-    setWindowIcon(AppIcon());
     setAcceptDrops(true);
     BuildMenus();
     BuildToolBar();
@@ -142,6 +141,8 @@ void CMainFrame::paintEvent(QPaintEvent* event) {
                 std::_Exit(0);
             });
         }
+        // Decoding the icon's seven sizes would delay the first frame; the icon follows right after it.
+        QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
     }
 }
 

@@ -7,6 +7,14 @@
 
 namespace {
 
+// Built by appending: GCC 12 warns wrongly (-Wrestrict) about "literal" + std::string temporaries.
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted.push_back('\'');
+    return quoted;
+}
+
 constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
     {"demo", SimScenario::Demo},
     {"flood", SimScenario::Flood},
@@ -46,7 +54,7 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
     if (key == "seed" || key == "after") {
         std::uint64_t number = 0;
         if (!ParseNumber(value, number)) {
-            error = "'" + std::string(key) + "' needs a number, not '" + std::string(value) + "'";
+            error = Quoted(key) + " needs a number, not " + Quoted(value);
             return false;
         }
         if (key == "seed") {
@@ -56,7 +64,8 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
         }
         return true;
     }
-    error = "unknown key '" + std::string(key) + "'";
+    error = "unknown key ";
+    error += Quoted(key);
     return false;
 }
 
@@ -74,7 +83,7 @@ bool ParseSimOptions(const std::string& text, SimOptions& options, std::string& 
         }
         const std::size_t equals = item.find('=');
         if (equals == std::string_view::npos) {
-            error = "'" + std::string(item) + "' is not key=value";
+            error = Quoted(item) + " is not key=value";
             return false;
         }
         if (!ParseItem(item.substr(0, equals), item.substr(equals + 1), options, error)) {

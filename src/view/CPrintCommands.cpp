@@ -19,37 +19,44 @@ void ReportPrintFailure(QWidget* parent) {
 
 } // namespace
 
-CPrintCommands::CPrintCommands(CVantrelView& view)
-    : m_view(view), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+CPrintCommands::CPrintCommands(CVantrelView& view) : m_view(view) {}
 
 CPrintCommands::~CPrintCommands() = default;
 
+QPrinter& CPrintCommands::Printer() {
+    // Made on first use: asking the print system for its printers is slow and start-up does not need it.
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *m_printer;
+}
+
 void CPrintCommands::OnFilePrint(QWidget* parent) {
     CViewPrinter printer(m_view);
-    m_printer->setPrintRange(QPrinter::AllPages); // every job starts from all pages, as the dialog shows
-    QPrintDialog dialog(m_printer.get(), parent);
+    Printer().setPrintRange(QPrinter::AllPages); // every job starts from all pages, as the dialog shows
+    QPrintDialog dialog(&Printer(), parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setMinMax(1, printer.PageCount(*m_printer));
+    dialog.setMinMax(1, printer.PageCount(Printer()));
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    if (!printer.Print(*m_printer)) {
+    if (!printer.Print(Printer())) {
         ReportPrintFailure(parent);
     }
 }
 
 void CPrintCommands::OnFilePrintPreview(QWidget* parent) {
     // The preview shows every page; a range chosen in its own print dialog applies to that print only.
-    m_printer->setPrintRange(QPrinter::AllPages);
-    QPrintPreviewDialog dialog(m_printer.get(), parent);
+    Printer().setPrintRange(QPrinter::AllPages);
+    QPrintPreviewDialog dialog(&Printer(), parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [this](QPrinter* target) { CViewPrinter(m_view).Print(*target); });
     dialog.exec();
 }
 
 void CPrintCommands::OnFilePrintSetup(QWidget* parent) {
-    QPageSetupDialog dialog(m_printer.get(), parent);
+    QPageSetupDialog dialog(&Printer(), parent);
     dialog.exec();
 }

@@ -22,7 +22,7 @@ public:
     // Printer setup (57606): paper, orientation and margins of the next job.
     void OnFilePrintSetup(QWidget* parent);
 
-    [[nodiscard]] QPrinter& Printer() { return *m_printer; }
+    [[nodiscard]] QPrinter& Printer();
 
 private:
     CVantrelView& m_view;
