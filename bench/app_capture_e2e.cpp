@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     std::printf("flood end to end: %llu words in %.2f s = %.1f million words/s (target >= %.0f million) %s\n",
                 static_cast<unsigned long long>(words), seconds, rate / 1e6, kTargetWordsPerSecond / 1e6,
                 rate >= kTargetWordsPerSecond ? "OK" : "UNDER");
-    std::printf("10 ms timer lateness: p99 %.1f ms over %zu ticks (target <= %.0f ms) %s\n", p99, lateness.size(),
-                kTargetP99LatenessMs, p99 <= kTargetP99LatenessMs ? "OK" : "OVER");
+    std::printf("10 ms timer lateness: p99 %.1f ms over %zu ticks (target <= %.0f ms) %s\n", p99,
+                lateness.size(), kTargetP99LatenessMs, p99 <= kTargetP99LatenessMs ? "OK" : "OVER");
     std::printf("memory held by the document: %.2f bytes per word\n",
                 words == 0 ? 0.0 : static_cast<double>(doc.MemoryBytes()) / static_cast<double>(words));
     return rate >= kTargetWordsPerSecond && p99 <= kTargetP99LatenessMs ? 0 : 1;

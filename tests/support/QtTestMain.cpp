@@ -1,7 +1,6 @@
 #include <QApplication>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 // Widget tests need one QApplication for the whole run; they never need a display.
 int main(int argc, char** argv) {
