@@ -19,7 +19,9 @@
 #include "capture/CVantrelDoc.h"
 #include "navigation/CBeeper.h"
 #include "navigation/CMessageBoxPrompt.h"
+#include "view/CPrintCommands.h"
 #include "view/CVantrelView.h"
+#include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
 
 #include <QCoreApplication>
@@ -31,10 +33,6 @@
 namespace {
 
 CVantrelApp* g_instance = nullptr;
-CVantrelApp::PrintRunner& PrintRunnerSlot() {
-    static CVantrelApp::PrintRunner runner;
-    return runner;
-}
 // Command states follow the program at most this often while it is busy.
 constexpr int kIdleRefreshMs = 100;
 constexpr int kRegisterDelayMs = 1000;
@@ -53,6 +51,7 @@ CVantrelApp::~CVantrelApp() {
     m_idleRefresher.reset();
     m_monitorCommands.reset();
     m_viewCommands.reset();
+    m_printCommands.reset();
     m_frame.reset();
     g_instance = nullptr;
 }
@@ -98,6 +97,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_viewCommands = std::make_unique<CViewCommands>(*this, *m_view, *m_beeper, *m_searchPrompt);
     m_monitorCommands = std::make_unique<CMonitorCommands>(*this, *m_view, *m_prompts);
     m_monitorCommands->LoadDriver(commandLine.Driver());
+    m_printCommands = std::make_unique<CPrintCommands>(*m_view);
     BindCommands();
 
     // A file that cannot be opened has been reported; the program starts with an empty document.
@@ -135,6 +135,7 @@ int CVantrelApp::ExitInstance() {
     // A reader that is still ending posts to the view: it goes first.
     m_monitorCommands.reset();
     m_viewCommands.reset();
+    m_printCommands.reset();
     m_frame.reset();
     if (m_settingsLoaded) {
         const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
@@ -146,27 +147,17 @@ int CVantrelApp::ExitInstance() {
 }
 
 int CVantrelApp::RunPrintJob(const CCommandLine& commandLine) {
-    const PrintRunner& runner = PrintRunnerSlot();
-    if (!runner) {
-        ReportNoPrinting();
-        return 1;
-    }
     const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
     store.Load(m_viewSetting);
     store.Load(m_monitorSetting);
-    return runner(commandLine, *this);
-}
-
-void CVantrelApp::SetPrintRunner(PrintRunner runner) {
-    PrintRunnerSlot() = std::move(runner);
-}
-
-bool CVantrelApp::CanPrint() {
-    return static_cast<bool>(PrintRunnerSlot());
-}
-
-void CVantrelApp::ReportNoPrinting() {
-    std::fputs("vantrel: 印刷はまだ利用できません。\n", stderr);
+    const auto pages = commandLine.Pages();
+    QString error;
+    const int code = PrintCaptureFile(commandLine.File(), commandLine.PdfOutput(), pages ? pages->first : 0,
+                                      pages ? pages->second : 0, m_viewSetting, &error);
+    if (code != 0) {
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + error + u'\n'), stderr);
+    }
+    return code;
 }
 
 void CVantrelApp::SetView(QWidget* view) {
@@ -201,8 +192,13 @@ void CVantrelApp::BindCommands() {
         ID_APP_ABOUT, [this] { OnAppAbout(); }, idle);
     table.SetHandler(
         ID_APP_EXIT, [this] { m_frame->close(); }, idle);
-    for (const int id :
-         {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_MONITOR_START, ID_MONITOR_SETTING}) {
+    table.SetHandler(
+        ID_FILE_PRINT, [this] { m_printCommands->OnFilePrint(m_frame.get()); }, idle);
+    table.SetHandler(
+        ID_FILE_PRINT_PREVIEW, [this] { m_printCommands->OnFilePrintPreview(m_frame.get()); }, idle);
+    table.SetHandler(
+        ID_FILE_PRINT_SETUP, [this] { m_printCommands->OnFilePrintSetup(m_frame.get()); }, idle);
+    for (const int id : {ID_MONITOR_START, ID_MONITOR_SETTING}) {
         table.SetStateHandler(id, idle);
     }
     table.SetStateHandler(ID_MONITOR_STOP, busy);

@@ -30,9 +30,6 @@ struct CommandState;
 // and the start and end of the program. Reached from everywhere through Instance().
 class CVantrelApp {
 public:
-    // Prints a capture without opening a window; returns the exit code.
-    using PrintRunner = std::function<int(const CCommandLine&, CVantrelApp&)>;
-
     CVantrelApp();
     CVantrelApp(const CVantrelApp&) = delete;
     CVantrelApp& operator=(const CVantrelApp&) = delete;
@@ -60,13 +57,9 @@ public:
     // refused start never overwrites the running instance's values. Returns the exit code.
     int ExitInstance();
 
-    // Batch printing (--print, --print-to-pdf): loads the stored settings (never saves them) and runs
-    // the printer installed with SetPrintRunner; without one, says printing is unavailable.
+    // Batch printing (--print, --print-to-pdf): loads the stored settings (never saves them) and prints
+    // the file without a window. Returns the exit code; failures are reported on stderr.
     int RunPrintJob(const CCommandLine& commandLine);
-    static void SetPrintRunner(PrintRunner runner);
-    // Whether a printer is installed; without one a print request is answered on stderr at once.
-    [[nodiscard]] static bool CanPrint();
-    static void ReportNoPrinting();
 
     // Replaces the view in the middle of the main window; it becomes m_targetWindow.
     void SetView(QWidget* view);
@@ -108,6 +101,7 @@ private:
     std::unique_ptr<CMessageBoxPrompt> m_searchPrompt;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CMonitorCommands> m_monitorCommands;
+    std::unique_ptr<CPrintCommands> m_printCommands;
     std::unique_ptr<CIdleRefresher> m_idleRefresher;
     std::unique_ptr<CSoakStats> m_soakStats;
 };

@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + commandLine.Text() + u'\n'), stderr);
         return 2;
     case CCommandLine::Action::Print:
-        if (!CVantrelApp::CanPrint()) {
-            CVantrelApp::ReportNoPrinting();
-            return 1;
+        // Printing a file shows no window, so it needs no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         }
         break;
     case CCommandLine::Action::Run:

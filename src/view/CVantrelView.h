@@ -51,6 +51,8 @@ public:
     void CalcPageSize();
     // Measures the view font at `points` on `device` and sets the metrics.
     void CalcMetrics(const QPaintDevice* device, int points);
+    // Puts back metrics kept before another surface (a printer) was measured.
+    void RestoreMetrics(const ViewMetrics& metrics) { m_metrics = metrics; }
 
     // The painters, on any surface (see CViewPainter for what they expect of the painter).
     void DrawColumnHeader(QPainter& painter, int firstColumn) const {

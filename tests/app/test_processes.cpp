@@ -81,11 +81,36 @@ TEST_F(ProcessTest, VersionIsPrinted) {
     EXPECT_EQ(process->readAllStandardOutput(), QByteArray("Vantrel 1.0.0.0\n"));
 }
 
-TEST_F(ProcessTest, PrintingIsRefusedForNowWithAReason) {
-    QProcess* process = Launch(Program(), {QStringLiteral("--print"), QStringLiteral("x.vtr")}, false);
-    ASSERT_TRUE(process->waitForFinished(10000));
-    EXPECT_NE(process->exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(process->readAllStandardError()).contains(QStringLiteral("印刷")));
+TEST_F(ProcessTest, PrintToPdfWorksWithoutADisplayAndReportsUnreadableFiles) {
+    const QString capture = m_dir.filePath(QStringLiteral("cap.vtr"));
+    {
+        QFile file(capture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100; ++i) {
+            const quint32 word = 0x02800041u + static_cast<quint32>(i % 26);
+            file.write(reinterpret_cast<const char*>(&word), sizeof word); // little-endian host
+        }
+    }
+    m_env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_env.remove(QStringLiteral("DISPLAY"));
+    m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+    const QString pdf = m_dir.filePath(QStringLiteral("out.pdf"));
+    QProcess* good = Launch(
+        Program(),
+        {QStringLiteral("--print-to-pdf"), pdf, QStringLiteral("--pages"), QStringLiteral("1-1"), capture},
+        false);
+    ASSERT_TRUE(good->waitForFinished(30000));
+    EXPECT_EQ(good->exitCode(), 0) << good->readAllStandardError().toStdString();
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(5).startsWith("%PDF-"));
+
+    const QString missing = m_dir.filePath(QStringLiteral("missing.vtr"));
+    QProcess* bad = Launch(Program(), {QStringLiteral("--print-to-pdf"), pdf, missing}, false);
+    ASSERT_TRUE(bad->waitForFinished(30000));
+    EXPECT_NE(bad->exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(bad->readAllStandardError()).contains(missing));
 }
 
 TEST_F(ProcessTest, SecondStartIsRefusedAndACopyUnderAnotherNameStarts) {

@@ -1,0 +1,123 @@
+// One full printed page of an A4 sheet at 300 dpi (Cols 16, all five line lanes, ASCII): the last full
+// page of a 20-million-word capture against the first page of a short capture. A page visits only its
+// own rows, so the ratio must stay near 1 however long the capture is.
+#include "capture/CVantrelDoc.h"
+#include "capture/WordStore.h"
+#include "view/CVantrelView.h"
+#include "view/CViewPrinter.h"
+#include "view/ViewFont.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr QSize kPage(2480, 3508); // A4 at 300 dpi
+constexpr double kRatioTarget = 1.2;
+
+// Thread CPU time: the machine is shared, and wall time would measure the neighbours.
+double CpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+std::vector<double> g_smallSamples;
+std::vector<double> g_hugeSamples;
+
+CaptureWord SampleWord(std::uint64_t i) {
+    if (i % 13 == 12) {
+        return CW_IDLE | static_cast<CaptureWord>(i % 5000);
+    }
+    CaptureWord w = CW_DATA | static_cast<CaptureWord>(0x20 + i % 95) | ((i / 7) % 2 != 0 ? CW_TXD : 0);
+    w |= static_cast<CaptureWord>(((i * 2654435761u) >> 7) & CW_LINE_MASK);
+    return (i % 101 == 0) ? (w | CW_MARK) : w;
+}
+
+WordStore MakeWords(std::uint64_t count) {
+    WordStore store;
+    std::vector<CaptureWord> block(1 << 16);
+    for (std::uint64_t done = 0; done < count;) {
+        const std::uint64_t n = std::min<std::uint64_t>(block.size(), count - done);
+        for (std::uint64_t k = 0; k < n; ++k) {
+            block[k] = SampleWord(done + k);
+        }
+        store.append(block.data(), n);
+        done += n;
+    }
+    return store;
+}
+
+void PrintPage(benchmark::State& state, std::uint64_t words, bool deep, std::vector<double>& samples) {
+    CViewSetting setting;
+    setting.Cols = 16;
+    setting.LineStatus = 1;
+    setting.Cts = setting.Dtr = setting.Rtx = setting.Dsr = setting.Cdc = 1;
+    CVantrelDoc doc(setting);
+    doc.ReplaceWords(MakeWords(words));
+    CVantrelView view(&doc, setting);
+    CViewPrinter printer(view);
+    QImage image(kPage, QImage::Format_ARGB32_Premultiplied);
+    const PrintPageLayout layout = printer.Layout(&image, kPage);
+    if (layout.pageCount < 2) {
+        state.SkipWithError("the capture must fill more than one page");
+        return;
+    }
+    const std::int64_t page = deep ? layout.pageCount - 1 : 1;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        const double start = CpuMilliseconds();
+        {
+            QPainter painter(&image);
+            printer.OnPrint(painter, page, kPage);
+        }
+        const double elapsed = CpuMilliseconds() - start;
+        samples.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1000.0);
+    }
+}
+
+void BM_PrintFirstPageOfShortCapture(benchmark::State& state) {
+    PrintPage(state, 16 * 200, false, g_smallSamples);
+}
+void BM_PrintLastPageOfTwentyMillionWords(benchmark::State& state) {
+    PrintPage(state, 20'000'000, true, g_hugeSamples);
+}
+
+BENCHMARK(BM_PrintFirstPageOfShortCapture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PrintLastPageOfTwentyMillionWords)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+double Median(std::vector<double> v) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double small = Median(g_smallSamples);
+    const double huge = Median(g_hugeSamples);
+    if (small > 0.0 && huge > 0.0) {
+        const double ratio = huge / small;
+        std::printf("last full page of 20M words vs first page of a short capture: %.3f ms / %.3f ms = %.2f "
+                    "(target <= %.1f) %s\n",
+                    huge, small, ratio, kRatioTarget, ratio <= kRatioTarget ? "OK" : "OVER");
+    }
+    return 0;
+}
