@@ -9,6 +9,11 @@ inline constexpr const char* kViewFontFamily = "MS UI Gothic";
 // rounded, in pixels of whatever surface it is used on (at least one pixel). Other attributes default.
 [[nodiscard]] QFont MakeViewFont(int points);
 
+// The point size the window draws a stored FontSize at. The stored value is never range-checked, so it
+// is held here to 1 .. kMaxScreenFontPoints: beyond that not even one cell fits on a screen.
+inline constexpr int kMaxScreenFontPoints = 150;
+[[nodiscard]] int ScreenFontPoints(int fontSize);
+
 // Maps "MS UI Gothic", "MS Shell Dlg" and "MS Shell Dlg 2" to an installed Japanese face. Call once at
 // start, after the QApplication exists.
 void InstallFontSubstitutions();

@@ -1,0 +1,32 @@
+// The view font at stored font sizes far outside the dialog's 8 to 24 points.
+#include "view/ViewFont.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+TEST(ViewFontExtremes, WindowDrawsEveryStoredSizeAtASizeThatFitsAScreen) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const std::pair<int, int> cases[] = {{kMin, 1}, {-1, 1},    {0, 1},       {1, 1},     {9, 9},
+                                         {24, 24},  {150, 150}, {65536, 150}, {kMax, 150}};
+    for (const auto& [stored, drawn] : cases) {
+        EXPECT_EQ(ScreenFontPoints(stored), drawn) << stored;
+    }
+}
+
+TEST(ViewFontExtremes, PixelSizeGrowsWithThePointSizeWithoutWrapping) {
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    EXPECT_EQ(MakeViewFont(9).pixelSize(), std::lround(9 * dpi / 72.0));
+    EXPECT_EQ(MakeViewFont(0).pixelSize(), 1);
+    EXPECT_EQ(MakeViewFont(-5).pixelSize(), 1);
+    // A point size whose pixel count exceeds an int gave a one-pixel font.
+    EXPECT_GE(MakeViewFont(std::numeric_limits<int>::max()).pixelSize(), MakeViewFont(100000).pixelSize());
+    EXPECT_GT(MakeViewFont(100000).pixelSize(), 100000);
+}
+
+} // namespace
