@@ -10,8 +10,9 @@ inline constexpr const char* kViewFontFamily = "MS UI Gothic";
 [[nodiscard]] QFont MakeViewFont(int points);
 
 // The point size the window draws a stored FontSize at. The stored value is never range-checked, so it
-// is held here to 1 .. kMaxScreenFontPoints: beyond that not even one cell fits on a screen.
-inline constexpr int kMaxScreenFontPoints = 150;
+// is held here to 1 .. kMaxScreenFontPoints (twice the dialog's largest): beyond that the row header
+// alone fills a window, and no cell is seen.
+inline constexpr int kMaxScreenFontPoints = 48;
 [[nodiscard]] int ScreenFontPoints(int fontSize);
 
 // Maps "MS UI Gothic", "MS Shell Dlg" and "MS Shell Dlg 2" to an installed Japanese face. Call once at

@@ -12,8 +12,8 @@ namespace {
 TEST(ViewFontExtremes, WindowDrawsEveryStoredSizeAtASizeThatFitsAScreen) {
     constexpr int kMin = std::numeric_limits<int>::min();
     constexpr int kMax = std::numeric_limits<int>::max();
-    const std::pair<int, int> cases[] = {{kMin, 1}, {-1, 1},    {0, 1},       {1, 1},     {9, 9},
-                                         {24, 24},  {150, 150}, {65536, 150}, {kMax, 150}};
+    const std::pair<int, int> cases[] = {{kMin, 1}, {-1, 1},  {0, 1},   {1, 1},      {9, 9},
+                                         {24, 24},  {48, 48}, {49, 48}, {65536, 48}, {kMax, 48}};
     for (const auto& [stored, drawn] : cases) {
         EXPECT_EQ(ScreenFontPoints(stored), drawn) << stored;
     }
