@@ -1,5 +1,7 @@
-// The view font at stored font sizes far outside the dialog's 8 to 24 points.
+// The view at stored settings far outside what the dialogs offer.
+#include "capture/CVantrelDoc.h"
 #include "view/ViewFont.h"
+#include "view/ViewNavigator.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,6 +29,19 @@ TEST(ViewFontExtremes, PixelSizeGrowsWithThePointSizeWithoutWrapping) {
     // A point size whose pixel count exceeds an int gave a one-pixel font.
     EXPECT_GE(MakeViewFont(std::numeric_limits<int>::max()).pixelSize(), MakeViewFont(100000).pixelSize());
     EXPECT_GT(MakeViewFont(100000).pixelSize(), 100000);
+}
+
+TEST(ViewColsExtremes, HorizontalScrollRangeForAnyCols) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const std::pair<int, int> cases[] = {{kMin, 0}, {-1, 0}, {0, 0}, {1, 0}, {16, 15}, {kMax, kMax - 1}};
+    for (const auto& [cols, maximum] : cases) {
+        CViewSetting setting;
+        setting.Cols = cols;
+        const CVantrelDoc doc(setting);
+        NavigationState state;
+        EXPECT_EQ(ViewNavigator(state, doc, setting).HorizontalMaximum(), maximum) << cols;
+    }
 }
 
 } // namespace
