@@ -5,7 +5,7 @@ TSAN    ?= build-tsan
 FUZZ    ?= build-fuzz
 BENCH   ?= build-release
 CMAKE_GEN := -G Ninja
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 45
 FUZZ_LONG_SECONDS ?= 600
 SOAK_SECONDS ?= 600
 

@@ -11,6 +11,7 @@ class CCommandLine;
 class CCommandTable;
 class CFileCommands;
 class CIdleRefresher;
+class CSoakStats;
 class CMonitorCommands;
 class CPrintCommands;
 class CVantrelView;
@@ -102,4 +103,5 @@ private:
     std::unique_ptr<CMonitorCommands> m_monitorCommands;
     std::unique_ptr<CPrintCommands> m_printCommands;
     std::unique_ptr<CIdleRefresher> m_idleRefresher;
+    std::unique_ptr<CSoakStats> m_soakStats;
 };

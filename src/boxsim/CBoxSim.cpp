@@ -88,9 +88,7 @@ d2xx::Status CBoxSim::Read(d2xx::Handle handle, void* buffer, d2xx::Dword bytesT
     const std::size_t n = std::min<std::size_t>(bytesToRead, Available());
     const std::size_t got = m_queue.Take({static_cast<std::uint8_t*>(buffer), n});
     m_delivered += got;
-    if (m_failAtLimit && m_delivered >= m_limit) {
-        m_unplugged = true;
-    }
+    NoteUnplug();
     *bytesReturned = static_cast<d2xx::Dword>(got);
     return d2xx::kOk;
 }
@@ -117,6 +115,10 @@ d2xx::Status CBoxSim::GetStatus(d2xx::Handle handle, d2xx::Dword* rxBytes, d2xx:
         return status;
     }
     Pump();
+    NoteUnplug();
+    if (m_unplugged) {
+        return d2xx::kIoError;
+    }
     *rxBytes = static_cast<d2xx::Dword>(Available());
     *txBytes = 0;
     *eventDWord = 0;
@@ -218,6 +220,16 @@ void CBoxSim::Pump() {
         }
         m_queue.AppendWord(m_next.word);
         m_hasNext = false;
+    }
+}
+
+// The line dies once the box has sent its last byte before the unplug and the host has taken every
+// whole word of them: the host never reads a trailing 1 to 3 bytes, so waiting for that read would keep
+// the box alive for ever.
+void CBoxSim::NoteUnplug() {
+    const std::uint64_t left = m_limit - m_delivered;
+    if (m_failAtLimit && left < 4 && m_queue.Size() >= left) {
+        m_unplugged = true;
     }
 }
 

@@ -44,6 +44,7 @@ private:
     void Pump();
     // Bytes the host may read now: the queue, cut at the scenario's byte limit.
     [[nodiscard]] std::size_t Available() const;
+    void NoteUnplug();
     void LogHostBytes(const std::uint8_t* bytes, std::size_t count) const;
 
     std::mutex m_mutex;

@@ -221,7 +221,7 @@ void CVantrelView::mousePressEvent(QMouseEvent* event) {
 
 void CVantrelView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    CalcMetrics(viewport(), m_setting.FontSize);
+    CalcMetrics(viewport(), ScreenFontPoints(m_setting.FontSize));
     CalcPageSize();
     UpdateScrollBars();
 }
@@ -260,10 +260,10 @@ void CVantrelView::paintEvent(QPaintEvent* /*event*/) {
 void CVantrelView::OnDraw(QPainter& painter, QSize client) {
     painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
     painter.setPen(m_painter.GridPen());
-    painter.setFont(MakeViewFont(m_setting.FontSize));
+    painter.setFont(MakeViewFont(ScreenFontPoints(m_setting.FontSize)));
     // Each text sits on a box of its band's colour, as the cells read best that way on screen.
     painter.setBackgroundMode(Qt::OpaqueMode);
-    CalcMetrics(painter.device(), m_setting.FontSize);
+    CalcMetrics(painter.device(), ScreenFontPoints(m_setting.FontSize));
     m_painter.DrawColumnHeader(painter, m_state.firstColumn);
 
     int y = m_metrics.laneHeight;
@@ -321,7 +321,7 @@ void CVantrelView::ToggleNewScroll() {
 
 void CVantrelView::ApplyViewSettings() {
     m_doc->RebuildRows();
-    CalcMetrics(viewport(), m_setting.FontSize);
+    CalcMetrics(viewport(), ScreenFontPoints(m_setting.FontSize));
     CalcPageSize();
     UpdateScrollBars();
     viewport()->update();

@@ -10,8 +10,13 @@ QFont MakeViewFont(int points) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpiY = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
     QFont font(QString::fromLatin1(kViewFontFamily));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpiY / 72.0))));
+    // In floating point, so that no point size overflows the pixel count.
+    font.setPixelSize(static_cast<int>(std::lround(std::clamp(points * dpiY / 72.0, 1.0, 1e6))));
     return font;
+}
+
+int ScreenFontPoints(int fontSize) {
+    return std::clamp(fontSize, 1, kMaxScreenFontPoints);
 }
 
 void InstallFontSubstitutions() {

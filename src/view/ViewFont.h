@@ -9,6 +9,12 @@ inline constexpr const char* kViewFontFamily = "MS UI Gothic";
 // rounded, in pixels of whatever surface it is used on (at least one pixel). Other attributes default.
 [[nodiscard]] QFont MakeViewFont(int points);
 
+// The point size the window draws a stored FontSize at. The stored value is never range-checked, so it
+// is held here to 1 .. kMaxScreenFontPoints (twice the dialog's largest): beyond that the row header
+// alone fills a window, and no cell is seen.
+inline constexpr int kMaxScreenFontPoints = 48;
+[[nodiscard]] int ScreenFontPoints(int fontSize);
+
 // Maps "MS UI Gothic", "MS Shell Dlg" and "MS Shell Dlg 2" to an installed Japanese face. Call once at
 // start, after the QApplication exists.
 void InstallFontSubstitutions();

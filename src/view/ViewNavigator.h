@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <algorithm>
 #include <cstdint>
 
 // The scroll, cursor, key and click rules over plain data. The widget turns its events into these calls,
@@ -25,7 +26,8 @@ public:
 
     // Scroll bar ranges: minimum 0, page 1. The vertical maximum is -1 for an empty document.
     [[nodiscard]] std::int64_t VerticalMaximum() const { return m_doc.RowCount() - 1; }
-    [[nodiscard]] int HorizontalMaximum() const { return m_setting.Cols - 1; }
+    // A Cols below 1 lays out one word per row.
+    [[nodiscard]] int HorizontalMaximum() const { return std::max(m_setting.Cols, 1) - 1; }
 
     // Applies scroll request `request` (SB_*) to one bar; `trackPosition` is the thumb's position for
     // SB_THUMBPOSITION and SB_THUMBTRACK. The result stays within 0 .. max(0, maximum).

@@ -154,6 +154,17 @@ TEST_F(BoxSimFixture, UnplugEndsTheCapture) {
     EXPECT_TRUE(m_link->Running());
 }
 
+TEST_F(BoxSimFixture, UnplugInsideAWordEndsTheCaptureAfterTheWholeWords) {
+    for (const int after : {41, 42, 43}) {
+        const int endedBefore = m_sink.Snapshot().ended;
+        const std::size_t wordsBefore = m_sink.WordCount();
+        ASSERT_TRUE(Start("scenario=unplug,after=" + std::to_string(after))) << after;
+        ASSERT_TRUE(m_sink.WaitFor([&](const auto& r) { return r.ended == endedBefore + 1; })) << after;
+        m_link->Join();
+        EXPECT_EQ(m_sink.WordCount() - wordsBefore, 10U) << after;
+    }
+}
+
 TEST_F(BoxSimFixture, MidWordStopKeepsTheWholeWordsAndPaints) {
     ASSERT_TRUE(Start("scenario=midword,after=3"));
     ASSERT_TRUE(m_sink.WaitFor([](const auto& r) { return r.words.size() == 3 && r.paints >= 1; }));

@@ -1,0 +1,220 @@
+// The whole program path (command table, controller, reader thread, posted events, view, document) on the
+// simulated box when the box misbehaves: unplugged at any moment, never answering, stopping mid-word.
+#include "AppFixture.h"
+#include "app/CCommandTable.h"
+#include "app/CMonitorCommands.h"
+#include "app/CommandIds.h"
+#include "capture/CVantrelDoc.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUnplugMessage = "エラー|モニタ装置との接続が切れました。モニタを停止しました。\n"
+                                       "それまでに受信したデータは保持されています。";
+
+class DeviceFaultsTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        const QByteArray binDir = qgetenv("VANTREL_BIN_DIR");
+        const QString dir =
+            binDir.isEmpty() ? QStringLiteral(VANTREL_BIN_DIR) : QString::fromLocal8Bit(binDir);
+        ASSERT_TRUE(Start({QStringLiteral("--driver"), dir + QStringLiteral("/libvantrel-boxsim.so")}));
+        // The fastest line the box knows keeps the paced scenarios short.
+        m_app->m_monitorSetting.BaudRate = 115200;
+    }
+    void TearDown() override {
+        if (m_app && m_app->m_monitoring == 1) {
+            m_app->Monitor().OnStop();
+        }
+        if (m_app) {
+            m_app->Monitor().Join();
+        }
+        unsetenv("VANTREL_BOXSIM");
+        AppFixture::TearDown();
+    }
+
+    // Runs the event loop until the condition holds; false after the limit, which only guards a hang.
+    static bool RunUntil(const std::function<bool()>& condition,
+                         std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > limit.count()) {
+                return false;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return true;
+    }
+    // Runs the event loop for a while.
+    static void RunFor(std::chrono::milliseconds time) {
+        RunUntil([] { return false; }, time);
+    }
+
+    void StartOn(const std::string& box) {
+        setenv("VANTREL_BOXSIM", box.c_str(), 1);
+        m_app->Monitor().OnStart();
+    }
+    // Stop, then every event the reader posted before it ended.
+    void StopAndDrain() {
+        m_app->Monitor().OnStop();
+        m_app->Monitor().Join();
+        QCoreApplication::processEvents();
+    }
+
+    [[nodiscard]] CVantrelDoc& Doc() const { return m_app->Document(); }
+    [[nodiscard]] std::vector<CaptureWord> WordsFrom(std::uint64_t first) const {
+        std::vector<CaptureWord> words;
+        for (std::uint64_t i = first; i < Doc().RawCount(); ++i) {
+            words.push_back(Doc().RawWord(i));
+        }
+        return words;
+    }
+    // Start and Stop as the user finds them.
+    void ExpectIdleCommands(const char* where) const {
+        m_app->Commands().UpdateAll();
+        EXPECT_EQ(m_app->m_monitoring, 0) << where;
+        EXPECT_TRUE(m_app->Commands().Action(ID_MONITOR_START)->isEnabled()) << where;
+        EXPECT_FALSE(m_app->Commands().Action(ID_MONITOR_STOP)->isEnabled()) << where;
+    }
+
+    // The demo conversation of a seed, read through the whole path from a box unplugged late.
+    std::vector<CaptureWord> Conversation(int seed, int bytes) {
+        const std::uint64_t first = Doc().RawCount();
+        StartOn("scenario=unplug,seed=" + std::to_string(seed) + ",after=" + std::to_string(bytes));
+        EXPECT_TRUE(RunUntil([&] { return m_app->m_monitoring == 0; })) << "reference run, seed " << seed;
+        StopAndDrain();
+        return WordsFrom(first);
+    }
+
+    [[nodiscard]] static double CpuSeconds() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+};
+
+TEST_F(DeviceFaultsTest, UnpluggedAtAHundredMomentsKeepsEveryWordAndStartsAgain) {
+    constexpr int kSeeds = 2;
+    constexpr int kReferenceBytes = 300;
+    // The demo box answers in exchanges a few hundred milliseconds apart: most unplugs fall within the
+    // first exchange, which arrives at once; every twentieth lies beyond the pause after it.
+    std::map<int, std::vector<CaptureWord>> conversations;
+    std::map<int, int> firstExchangeBytes;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        const std::vector<CaptureWord>& sent = conversations[seed] = Conversation(seed, kReferenceBytes);
+        ASSERT_GE(sent.size() * 4, std::size_t{kReferenceBytes}) << seed;
+        const auto pause = std::find_if(sent.begin() + 1, sent.end(), [](CaptureWord w) {
+            return !IsDataWord(w) && IsIdleWord(w) && IdleMilliseconds(w) >= 300;
+        });
+        firstExchangeBytes[seed] = static_cast<int>(pause - sent.begin()) * 4;
+        ASSERT_GT(firstExchangeBytes[seed], 8) << seed;
+        ASSERT_LT(firstExchangeBytes[seed] + 8, kReferenceBytes) << seed;
+    }
+    m_prompts->messages.clear();
+
+    std::mt19937 random(20240611);
+    for (int n = 0; n < 100; ++n) {
+        const int seed = 1 + n % kSeeds;
+        const int quick = firstExchangeBytes[seed];
+        const int after = n % 20 == 19
+                              ? std::uniform_int_distribution<int>(quick + 1, kReferenceBytes)(random)
+                              : std::uniform_int_distribution<int>(1, quick)(random);
+        const std::uint64_t first = Doc().RawCount();
+        StartOn("scenario=unplug,seed=" + std::to_string(seed) + ",after=" + std::to_string(after));
+        ASSERT_EQ(m_app->m_monitoring, 1) << n;
+        ASSERT_TRUE(RunUntil([&] { return m_app->m_monitoring == 0; })) << n << " after " << after;
+        ExpectIdleCommands("after an unplug");
+
+        // Every word delivered up to the failure is held, in order, and nothing else.
+        const std::vector<CaptureWord> got = WordsFrom(first);
+        const std::vector<CaptureWord>& sent = conversations[seed];
+        ASSERT_GE(got.size(), static_cast<std::size_t>(after / 4)) << n << " after " << after;
+        ASSERT_LE(got.size(), sent.size()) << n;
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), sent.begin())) << n << " after " << after;
+        ASSERT_EQ(m_prompts->messages.size(), n + 1);
+        EXPECT_EQ(m_prompts->messages.back(), QString::fromUtf8(kUnplugMessage));
+    }
+
+    // The box back: Start works as before.
+    const std::uint64_t held = Doc().RawCount();
+    StartOn("scenario=demo,seed=1");
+    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= held + 20; }));
+    StopAndDrain();
+    ExpectIdleCommands("after the box came back");
+    const std::vector<CaptureWord> again = WordsFrom(held);
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), conversations[1].begin()));
+    EXPECT_EQ(m_prompts->messages.size(), 100);
+}
+
+TEST_F(DeviceFaultsTest, BoxThatNeverAnswersKeepsMonitoringIdleUntilStop) {
+    StartOn("scenario=silent");
+    ASSERT_EQ(m_app->m_monitoring, 1);
+    RunFor(std::chrono::milliseconds(300));
+    // The window's thread sleeps: what the process spends now is the reader's polling.
+    const double cpuBefore = CpuSeconds();
+    QThread::msleep(500);
+    const double readerCpu = CpuSeconds() - cpuBefore;
+    EXPECT_LT(readerCpu, 0.15) << "a silent line keeps a core busy";
+    RunFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(m_app->m_monitoring, 1);
+    EXPECT_EQ(Doc().RawCount(), 0U);
+
+    StopAndDrain();
+    ExpectIdleCommands("after Stop");
+    EXPECT_EQ(Doc().RawCount(), 0U);
+    EXPECT_TRUE(m_prompts->messages.isEmpty());
+}
+
+TEST_F(DeviceFaultsTest, StreamStoppingMidWordKeepsTheWholeWordsOnly) {
+    const std::vector<CaptureWord> sent = Conversation(5, 200);
+    ASSERT_GE(sent.size(), 30U);
+    m_prompts->messages.clear();
+    const std::uint64_t first = Doc().RawCount();
+
+    StartOn("scenario=midword,seed=5,after=17");
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= first + 17; }));
+    RunFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(m_app->m_monitoring, 1);
+    EXPECT_EQ(Doc().RawCount(), first + 17) << "the two bytes of the next word never become a word";
+
+    StopAndDrain();
+    ExpectIdleCommands("after Stop");
+    const std::vector<CaptureWord> got = WordsFrom(first);
+    ASSERT_EQ(got.size(), 17U);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), sent.begin()));
+    EXPECT_TRUE(m_prompts->messages.isEmpty());
+
+    // The fragment died with the session: the next one starts at a word boundary.
+    StartOn("scenario=demo,seed=5");
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= first + 17 + 10; }));
+    StopAndDrain();
+    const std::vector<CaptureWord> next = WordsFrom(first + 17);
+    EXPECT_TRUE(std::equal(next.begin(), next.end(), sent.begin()));
+}
+
+TEST_F(DeviceFaultsTest, NoDeviceIsReportedAndChangesNothing) {
+    StartOn("scenario=nodevice");
+    ExpectIdleCommands("after a refused open");
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_EQ(m_prompts->messages.front(), QStringLiteral("エラー|USBのオープンに失敗しました。"));
+    EXPECT_EQ(Doc().RawCount(), 0U);
+}
+
+} // namespace

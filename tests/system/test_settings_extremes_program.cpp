@@ -1,0 +1,189 @@
+// The real program with one stored settings value at an extreme and the others at their defaults: it
+// starts with a capture and paints it, and it prints the capture to PDF, each time ending cleanly and
+// quickly. One program run per field and value; runs go four at a time.
+#include "capture/CMonitorSetting.h"
+#include "capture/CViewSetting.h"
+#include "capture/CaptureFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::array<std::int32_t, 9> kExtremes = {
+    std::numeric_limits<std::int32_t>::min(), -1, 0, 1, 2, 7, 255, 65536,
+    std::numeric_limits<std::int32_t>::max()};
+constexpr int kRunLimitMs = 10000;
+constexpr int kParallelRuns = 4;
+
+QString ProgramPath() {
+    const QByteArray binDir = qgetenv("VANTREL_BIN_DIR");
+    return (binDir.isEmpty() ? QStringLiteral(VANTREL_BIN_DIR) : QString::fromLocal8Bit(binDir)) +
+           QStringLiteral("/vantrel");
+}
+
+QByteArray BootId() {
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// A little of everything the grid draws: both directions, flags, control lines, idle times, marks.
+std::vector<CaptureWord> SampleCapture() {
+    std::vector<CaptureWord> words;
+    for (CaptureWord i = 0; i < 240; ++i) {
+        if (i % 9 == 0) {
+            words.push_back(CW_IDLE | (i * 37 % 2000));
+            continue;
+        }
+        CaptureWord w = CW_DATA | (i * 13 % 256) | ((i * 0x200) & CW_LINE_MASK);
+        w |= i % 3 == 0 ? CW_TXD : 0;
+        w |= i % 17 == 0 ? CW_P : 0;
+        w |= i % 23 == 0 ? CW_F : 0;
+        w |= i % 31 == 0 ? CW_MARK : 0;
+        words.push_back(w);
+    }
+    return words;
+}
+
+struct ProgramRun {
+    QString field;
+    std::int32_t value = 0;
+    bool print = false;
+    // Results
+    bool finished = false;
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    qint64 pdfSize = 0;
+    bool pdfHeader = false;
+    QByteArray errors;
+};
+
+class SettingsExtremesProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
+        m_bootId = BootId();
+        ASSERT_FALSE(m_bootId.isEmpty());
+        WordStore store;
+        for (const CaptureWord w : SampleCapture()) {
+            store.push_back(w);
+        }
+        m_capture = m_dir.filePath(QStringLiteral("sample.vtr"));
+        ASSERT_TRUE(SaveCaptureFile(m_capture.toStdString(), store).ok);
+    }
+
+    // The key file with one value, in the store's own format.
+    void WriteKey(const QString& configHome, const QString& field, std::int32_t value) const {
+        QDir().mkpath(configHome + QStringLiteral("/vantrel"));
+        QFile key(configHome + QStringLiteral("/vantrel/registry"));
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write("boot_id=" + m_bootId + "\n");
+        key.write(QStringLiteral("%1=dword:%2\n")
+                      .arg(field)
+                      .arg(static_cast<std::uint32_t>(value), 8, 16, QLatin1Char('0'))
+                      .toLatin1());
+        key.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void Execute(ProgramRun& run, int index) const {
+        const QString home = m_dir.filePath(QStringLiteral("run%1").arg(index));
+        for (const char* sub : {"config", "runtime", "data"}) {
+            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
+        }
+        QFile::setPermissions(home + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteKey(home + QStringLiteral("/config"), run.field, run.value);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        const QString pdf = home + QStringLiteral("/out.pdf");
+        QStringList arguments;
+        if (run.print) {
+            arguments << QStringLiteral("--print-to-pdf") << pdf;
+        } else {
+            env.insert(QStringLiteral("VANTREL_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
+        }
+        arguments << m_capture;
+
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(ProgramPath(), arguments);
+        run.finished = process.waitForStarted(kRunLimitMs) && process.waitForFinished(kRunLimitMs);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished(-1);
+        }
+        run.exitCode = process.exitCode();
+        run.exitStatus = process.exitStatus();
+        run.errors = process.readAllStandardError();
+        QFile out(pdf);
+        run.pdfSize = out.size();
+        run.pdfHeader = out.open(QIODevice::ReadOnly) && out.read(5) == "%PDF-";
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_bootId;
+    QString m_capture;
+};
+
+template <typename Record> void AddRuns(std::vector<ProgramRun>& runs) {
+    for (const auto& field : Record::kStoreOrder) {
+        for (const std::int32_t value : kExtremes) {
+            for (const bool print : {false, true}) {
+                ProgramRun& run = runs.emplace_back();
+                run.field = QString::fromLatin1(field.name);
+                run.value = value;
+                run.print = print;
+            }
+        }
+    }
+}
+
+TEST_F(SettingsExtremesProgram, EveryFieldAtEveryExtremeStartsPaintsPrintsAndEnds) {
+    std::vector<ProgramRun> runs;
+    AddRuns<CViewSetting>(runs);
+    AddRuns<CMonitorSetting>(runs);
+    ASSERT_EQ(runs.size(), 15U * kExtremes.size() * 2);
+
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kParallelRuns; ++w) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < runs.size(); i = next++) {
+                Execute(runs[i], static_cast<int>(i));
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+
+    for (const ProgramRun& run : runs) {
+        const std::string what = run.field.toStdString() + "=" + std::to_string(run.value) +
+                                 (run.print ? " --print-to-pdf" : " paint") + ": " + run.errors.toStdString();
+        EXPECT_TRUE(run.finished) << what << " did not end within " << kRunLimitMs << " ms";
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << what;
+        EXPECT_EQ(run.exitCode, 0) << what;
+        if (run.print) {
+            EXPECT_TRUE(run.pdfHeader && run.pdfSize > 1000) << what << " PDF of " << run.pdfSize << " bytes";
+        }
+    }
+}
+
+} // namespace
