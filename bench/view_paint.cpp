@@ -1,5 +1,6 @@
 // Full repaints of a 1920x1080 view (Cols 128, all five line lanes, ASCII): the median against 4 ms, and
 // a huge capture against a one-screenful capture (the paint must not grow with the capture).
+#include "CpuSamples.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/WordStore.h"
 #include "view/CVantrelView.h"
@@ -21,13 +22,6 @@ namespace {
 constexpr QSize kClient(1920, 1080);
 constexpr double kBudgetMs = 4.0;
 constexpr double kRatioTarget = 1.2;
-
-// Thread CPU time: the machine is shared, and wall time would measure the neighbours.
-double CpuMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 std::vector<double> g_smallSamples;
 std::vector<double> g_hugeSamples;
@@ -101,14 +95,6 @@ void BM_RepaintHundredMillionWords(benchmark::State& state) {
 
 BENCHMARK(BM_RepaintScreenful)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RepaintHundredMillionWords)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-double Median(std::vector<double> v) {
-    if (v.empty()) {
-        return 0.0;
-    }
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // One full printed page of an A4 sheet at 300 dpi (Cols 16, all five line lanes, ASCII): the last full
 // page of a 20-million-word capture against the first page of a short capture. A page visits only its
 // own rows, so the ratio must stay near 1 however long the capture is.
+#include "CpuSamples.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/WordStore.h"
 #include "view/CVantrelView.h"
@@ -21,13 +22,6 @@ namespace {
 
 constexpr QSize kPage(2480, 3508); // A4 at 300 dpi
 constexpr double kRatioTarget = 1.2;
-
-// Thread CPU time: the machine is shared, and wall time would measure the neighbours.
-double CpuMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 std::vector<double> g_smallSamples;
 std::vector<double> g_hugeSamples;
@@ -93,14 +87,6 @@ void BM_PrintLastPageOfTwentyMillionWords(benchmark::State& state) {
 
 BENCHMARK(BM_PrintFirstPageOfShortCapture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PrintLastPageOfTwentyMillionWords)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-double Median(std::vector<double> v) {
-    if (v.empty()) {
-        return 0.0;
-    }
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 

@@ -47,13 +47,18 @@ CVantrelApp::CVantrelApp() : m_prompts(std::make_unique<CQtUserPrompts>()) {
 }
 
 CVantrelApp::~CVantrelApp() {
+    CloseWindow();
+    g_instance = nullptr;
+}
+
+void CVantrelApp::CloseWindow() {
     m_soakStats.reset();
     m_idleRefresher.reset();
+    // A reader that is still ending posts to the view: it goes first.
     m_monitorCommands.reset();
     m_viewCommands.reset();
     m_printCommands.reset();
     m_frame.reset();
-    g_instance = nullptr;
 }
 
 CVantrelApp* CVantrelApp::Instance() {
@@ -130,13 +135,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
 }
 
 int CVantrelApp::ExitInstance() {
-    m_soakStats.reset();
-    m_idleRefresher.reset();
-    // A reader that is still ending posts to the view: it goes first.
-    m_monitorCommands.reset();
-    m_viewCommands.reset();
-    m_printCommands.reset();
-    m_frame.reset();
+    CloseWindow();
     if (m_settingsLoaded) {
         const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
         store.Save(m_viewSetting);

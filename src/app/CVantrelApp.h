@@ -81,6 +81,8 @@ public:
 
 private:
     void LoadSettings();
+    // Ends monitoring's reader, the commands and the window, in that order.
+    void CloseWindow();
     void BindCommands();
     void OnAppAbout();
     void RefreshWhenIdle();
