@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 // The baseline of the start-up benchmark: a bare Qt window that ends right after its first paint, as the
-// program does under VANTREL_EXIT_AFTER_FIRST_PAINT. It shows one menu title and a status line: a window
-// without any text never starts the font system (fontconfig alone is about 15 ms here), which no program
-// with a menu can skip.
+// program does under VANTREL_EXIT_AFTER_FIRST_PAINT. It shows one menu title and a status line in
+// Japanese, as the program does: a window without any text never starts the font system (fontconfig
+// alone is about 15 ms here) nor looks for a Japanese face, which no program with Japanese menus can skip.
 class BareWindow : public QMainWindow {
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -26,8 +26,8 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     BareWindow window;
-    window.menuBar()->addMenu(QStringLiteral("File"));
-    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    window.menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    window.statusBar()->showMessage(QStringLiteral("レディ"));
     window.resize(960, 600);
     window.show();
     return QApplication::exec();

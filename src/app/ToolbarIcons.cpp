@@ -1,18 +1,15 @@
 #include "app/ToolbarIcons.h"
 
+#include "app/CPaintedIconEngine.h"
 #include "app/CommandIds.h"
 #include "app/PixelGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <functional>
 #include <map>
 
 namespace {
-
-constexpr int kWidth = 16;
-constexpr int kHeight = 15;
 
 // One palette for every button so the toolbar reads as one set.
 const QColor kInk(0x30, 0x36, 0x3d);
@@ -287,15 +284,6 @@ const std::map<int, Painter>& Painters() {
     return painters;
 }
 
-QPixmap Render(const Painter& paint, int scale) {
-    QPixmap pixmap(kWidth * scale, kHeight * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    paint(p);
-    return pixmap;
-}
-
 } // namespace
 
 QIcon ToolbarIcon(int id) {
@@ -303,8 +291,5 @@ QIcon ToolbarIcon(int id) {
     if (found == Painters().end()) {
         return {};
     }
-    QIcon icon;
-    icon.addPixmap(Render(found->second, 1));
-    icon.addPixmap(Render(found->second, 2));
-    return icon;
+    return QIcon(new CPaintedIconEngine(found->second));
 }
