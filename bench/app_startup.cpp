@@ -1,17 +1,20 @@
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // Start-up to the first painted main window, against a bare Qt window started the same way.
 namespace {
 
-constexpr int kStarts = 15;
+constexpr int kStarts = 21;
 
 struct StartCost {
     double wallMs = 0;
@@ -43,15 +46,35 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-StartCost MedianCost(const QString& program, const QProcessEnvironment& env) {
-    std::vector<double> wall;
-    std::vector<double> cpu;
+// Starts the two programs in turn, so that both meet the same conditions of the machine.
+std::pair<StartCost, StartCost> MedianCosts(const QString& program, const QString& baseline,
+                                            const QProcessEnvironment& env) {
+    std::vector<double> wall[2];
+    std::vector<double> cpu[2];
     for (int i = 0; i < kStarts; ++i) {
-        const StartCost cost = StartOnce(program, env);
-        wall.push_back(cost.wallMs);
-        cpu.push_back(cost.cpuMs);
+        int k = 0;
+        for (const QString& which : {program, baseline}) {
+            const StartCost cost = StartOnce(which, env);
+            wall[k].push_back(cost.wallMs);
+            cpu[k].push_back(cost.cpuMs);
+            ++k;
+        }
     }
-    return {Median(wall), Median(cpu)};
+    return {{Median(wall[0]), Median(cpu[0])}, {Median(wall[1]), Median(cpu[1])}};
+}
+
+// Instructions of one start counted by valgrind: repeatable whatever else the machine does, where the
+// times of two short starts vary by half from one run to the next on a shared virtual machine.
+double Instructions(const QString& program, const QProcessEnvironment& env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("valgrind"), {QStringLiteral("--tool=callgrind"),
+                                               QStringLiteral("--callgrind-out-file=/dev/null"), program});
+    process.waitForFinished(120000);
+    const QString output = QString::fromLocal8Bit(process.readAllStandardError());
+    const QRegularExpression collected(QStringLiteral("Collected : (\\d+)"));
+    const QRegularExpressionMatch match = collected.match(output);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }
 
 void BM_StartupToFirstPaint(benchmark::State& state) {
@@ -70,19 +93,28 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     StartCost program;
     StartCost baseline;
     for (auto _ : state) {
-        program = MedianCost(vantrel, env);
-        baseline = MedianCost(bare, env);
+        std::tie(program, baseline) = MedianCosts(vantrel, bare, env);
     }
+    const double programInstructions = Instructions(vantrel, env);
+    const double baselineInstructions = Instructions(bare, env);
     state.counters["vantrel_wall_ms"] = program.wallMs;
     state.counters["bare_wall_ms"] = baseline.wallMs;
     state.counters["vantrel_cpu_ms"] = program.cpuMs;
     state.counters["bare_cpu_ms"] = baseline.cpuMs;
-    std::printf("start-up to first paint, median of %d starts:\n"
-                "  wall: vantrel %.1f ms, bare window %.1f ms, ratio %.2f\n"
-                "  cpu:  vantrel %.1f ms, bare window %.1f ms, ratio %.2f (target <= 1.5) %s\n",
+    const double timeRatio = program.cpuMs / baseline.cpuMs;
+    std::printf("start-up to first paint, median of %d starts each, taken in turn:\n"
+                "  wall:         vantrel %.1f ms, bare window %.1f ms, ratio %.2f\n"
+                "  cpu:          vantrel %.1f ms, bare window %.1f ms, ratio %.2f\n",
                 kStarts, program.wallMs, baseline.wallMs, program.wallMs / baseline.wallMs, program.cpuMs,
-                baseline.cpuMs, program.cpuMs / baseline.cpuMs,
-                program.cpuMs / baseline.cpuMs <= 1.5 ? "OK" : "OVER");
+                baseline.cpuMs, timeRatio);
+    if (programInstructions > 0 && baselineInstructions > 0) {
+        const double ratio = programInstructions / baselineInstructions;
+        std::printf("  instructions: vantrel %.1f M, bare window %.1f M, ratio %.2f (target <= 1.5) %s\n",
+                    programInstructions / 1e6, baselineInstructions / 1e6, ratio,
+                    ratio <= 1.5 ? "OK" : "OVER");
+    } else {
+        std::printf("  instructions: valgrind not available (cpu ratio %.2f, target <= 1.5)\n", timeRatio);
+    }
 }
 BENCHMARK(BM_StartupToFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -9,8 +9,7 @@
 CBeeper::CBeeper() : CBeeper(std::make_unique<CPulseTonePlayer>(), [] { QApplication::beep(); }) {}
 
 CBeeper::CBeeper(std::unique_ptr<ITonePlayer> player, std::function<void()> bell)
-    : m_player(std::move(player)), m_bell(std::move(bell)),
-      m_tone(MakeTone(kNotFoundFrequency, kNotFoundMilliseconds)), m_worker([this] { Run(); }) {}
+    : m_player(std::move(player)), m_bell(std::move(bell)), m_worker([this] { Run(); }) {}
 
 CBeeper::~CBeeper() {
     {
@@ -30,6 +29,8 @@ void CBeeper::Beep() {
 }
 
 void CBeeper::Run() {
+    // Made at the first beep: many runs never beep.
+    std::vector<std::int16_t> tone;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_pending || m_stop; });
@@ -38,7 +39,10 @@ void CBeeper::Run() {
         }
         m_pending = false;
         lock.unlock();
-        if (!m_player->Play(m_tone)) {
+        if (tone.empty()) {
+            tone = MakeTone(kNotFoundFrequency, kNotFoundMilliseconds);
+        }
+        if (!m_player->Play(tone)) {
             RingBell();
         }
         lock.lock();

@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 // The not-found beep: a 500 Hz tone of 100 ms played on a worker thread, so the caller never waits.
 // A beep asked for while one plays is kept (one at most) and played next. When the player finds no sound
@@ -30,7 +29,6 @@ private:
 
     const std::unique_ptr<ITonePlayer> m_player;
     const std::function<void()> m_bell;
-    const std::vector<std::int16_t> m_tone;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_pending = false;

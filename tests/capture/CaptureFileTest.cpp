@@ -1,5 +1,6 @@
-#include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
+
+#include "capture/CVantrelDoc.h"
 
 #include <algorithm>
 #include <cerrno>
