@@ -1,6 +1,7 @@
 // Full repaints of a 1920x1080 view (Cols 128, all five line lanes, ASCII): the median against 4 ms, and
 // a huge capture against a one-screenful capture (the paint must not grow with the capture).
 #include "CpuSamples.h"
+#include "OffscreenBench.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/WordStore.h"
 #include "view/CVantrelView.h"
@@ -99,22 +100,13 @@ BENCHMARK(BM_RepaintHundredMillionWords)->UseManualTime()->Unit(benchmark::kMill
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunOffscreenBenchmarks(argc, argv);
     const double small = Median(g_smallSamples);
     const double huge = Median(g_hugeSamples);
     if (small > 0.0) {
         std::printf("repaint 1920x1080, Cols 128, 7 lanes, ASCII: median %.3f ms CPU (budget %.1f ms) %s\n",
                     small, kBudgetMs, small <= kBudgetMs ? "OK" : "OVER");
     }
-    if (small > 0.0 && huge > 0.0) {
-        const double ratio = huge / small;
-        std::printf("100M-word capture vs one screenful: %.3f ms / %.3f ms = %.2f (target <= %.1f) %s\n",
-                    huge, small, ratio, kRatioTarget, ratio <= kRatioTarget ? "OK" : "OVER");
-    }
+    PrintRatio("100M-word capture vs one screenful", huge, small, kRatioTarget);
     return 0;
 }

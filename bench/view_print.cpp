@@ -2,6 +2,7 @@
 // page of a 20-million-word capture against the first page of a short capture. A page visits only its
 // own rows, so the ratio must stay near 1 however long the capture is.
 #include "CpuSamples.h"
+#include "OffscreenBench.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/WordStore.h"
 #include "view/CVantrelView.h"
@@ -91,19 +92,9 @@ BENCHMARK(BM_PrintLastPageOfTwentyMillionWords)->UseManualTime()->Unit(benchmark
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunOffscreenBenchmarks(argc, argv);
     const double small = Median(g_smallSamples);
     const double huge = Median(g_hugeSamples);
-    if (small > 0.0 && huge > 0.0) {
-        const double ratio = huge / small;
-        std::printf("last full page of 20M words vs first page of a short capture: %.3f ms / %.3f ms = %.2f "
-                    "(target <= %.1f) %s\n",
-                    huge, small, ratio, kRatioTarget, ratio <= kRatioTarget ? "OK" : "OVER");
-    }
+    PrintRatio("last full page of 20M words vs first page of a short capture", huge, small, kRatioTarget);
     return 0;
 }

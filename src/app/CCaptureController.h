@@ -29,9 +29,6 @@ public:
     // Waits until the reader has ended (exit, tests).
     void Join();
 
-    // Batches posted and not yet delivered.
-    [[nodiscard]] int BatchesInFlight() const { return m_inFlight.load(); }
-
 private:
     class DataEvent;
 

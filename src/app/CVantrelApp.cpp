@@ -77,7 +77,6 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                                IUserPrompts::Icon::Information);
         return false;
     }
-    m_driverOption = commandLine.Driver();
     m_recentFiles =
         std::make_unique<CRecentFiles>(CRecentFiles::DefaultPath(ProgramName()), kRecentFileCount);
 
@@ -96,7 +95,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         m_frame->UpdateFrame();
     });
     m_view = new CVantrelView(m_doc.get(), m_viewSetting);
-    SetView(m_view);
+    m_frame->SetCentralView(m_view);
     m_beeper = std::make_unique<CBeeper>();
     m_searchPrompt = std::make_unique<CMessageBoxPrompt>();
     m_viewCommands = std::make_unique<CViewCommands>(*this, *m_view, *m_beeper, *m_searchPrompt);
@@ -157,11 +156,6 @@ int CVantrelApp::RunPrintJob(const CCommandLine& commandLine) {
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + error + u'\n'), stderr);
     }
     return code;
-}
-
-void CVantrelApp::SetView(QWidget* view) {
-    m_frame->SetCentralView(view);
-    m_targetWindow = view;
 }
 
 void CVantrelApp::UpdateRecentFileMenu(CommandState& state, int index) const {

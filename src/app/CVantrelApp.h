@@ -40,8 +40,6 @@ public:
 
     CViewSetting m_viewSetting;
     CMonitorSetting m_monitorSetting;
-    // The view window that receives captured words.
-    QWidget* m_targetWindow = nullptr;
     // 1 from a successful Start until Stop.
     int m_monitoring = 0;
 
@@ -61,9 +59,6 @@ public:
     // the file without a window. Returns the exit code; failures are reported on stderr.
     int RunPrintJob(const CCommandLine& commandLine);
 
-    // Replaces the view in the middle of the main window; it becomes m_targetWindow.
-    void SetView(QWidget* view);
-
     // Parts of the running program, valid between InitInstance and ExitInstance.
     [[nodiscard]] CMainFrame* MainFrame() const { return m_frame.get(); }
     [[nodiscard]] CVantrelDoc& Document() const { return *m_doc; }
@@ -73,8 +68,6 @@ public:
     [[nodiscard]] IUserPrompts& UserPrompts() const { return *m_prompts; }
     [[nodiscard]] CVantrelView& View() const { return *m_view; }
     [[nodiscard]] CMonitorCommands& Monitor() const { return *m_monitorCommands; }
-    // The --driver option: "sim", a library path, or empty for the system's D2XX library.
-    [[nodiscard]] const QString& DriverOption() const { return m_driverOption; }
 
     // State of the recent-file entry `index`: greyed while monitoring and when the entry is empty.
     void UpdateRecentFileMenu(CommandState& state, int index) const;
@@ -90,7 +83,6 @@ private:
 
     bool m_settingsLoaded = false;
     QString m_programName;
-    QString m_driverOption;
     std::unique_ptr<IUserPrompts> m_prompts;
     std::unique_ptr<CSingleInstanceLock> m_lock;
     std::unique_ptr<CRecentFiles> m_recentFiles;

@@ -12,14 +12,6 @@ std::uint64_t PlacedIndex::operator[](std::uint64_t p) const {
     return (high << 32) | m_low[p];
 }
 
-void PlacedIndex::push_back(std::uint64_t raw) {
-    const std::uint64_t high = raw >> 32;
-    if (m_epochs.empty() || m_epochs.back().high != high) {
-        m_epochs.push_back({m_low.size(), high});
-    }
-    m_low.push_back(static_cast<std::uint32_t>(raw));
-}
-
 void PlacedIndex::AppendUnlessIdle(const std::uint32_t* words, std::size_t count, std::uint64_t firstRaw) {
     constexpr std::uint32_t kIdle = 0x04000000;
     while (count > 0) {

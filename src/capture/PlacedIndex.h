@@ -12,7 +12,6 @@ class PlacedIndex {
 public:
     [[nodiscard]] std::uint64_t size() const { return m_low.size(); }
     [[nodiscard]] std::uint64_t operator[](std::uint64_t p) const;
-    void push_back(std::uint64_t raw);
     // Appends the raw indices firstRaw, firstRaw + 1, ... of the `count` words that are not idle-time words.
     void AppendUnlessIdle(const std::uint32_t* words, std::size_t count, std::uint64_t firstRaw);
     void clear();

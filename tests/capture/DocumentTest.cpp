@@ -276,8 +276,9 @@ TEST_F(DocumentTest, ClearAllMarksLeavesModifiedFlag) {
 TEST(PlacedIndexTest, KeepsIndicesPast32Bits) {
     PlacedIndex index;
     const std::uint64_t raws[] = {0, 5, 0xFFFFFFFFull, 0x100000000ull, 0x100000007ull, 0x300000001ull};
+    const CaptureWord data = CW_DATA;
     for (const auto raw : raws) {
-        index.push_back(raw);
+        index.AppendUnlessIdle(&data, 1, raw);
     }
     for (std::size_t p = 0; p < std::size(raws); ++p) {
         EXPECT_EQ(index[p], raws[p]);
