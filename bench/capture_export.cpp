@@ -106,8 +106,12 @@ void Export(benchmark::State& state, ExportFormat format) {
     options.timing = {9600, 10};
     options.texts = &Texts();
     for (auto _ : state) {
+        state.PauseTiming();
+        // Dirty pages of earlier runs (and of other programs) are written out first, for both sides.
+        ::sync();
         ResetPeak();
         const long before = StatusKiB("VmRSS:");
+        state.ResumeTiming();
         if (!ExportCapture(path, words, options).ok) {
             state.SkipWithError("export failed");
         }
@@ -125,6 +129,9 @@ void WriteBaseline(benchmark::State& state, ExportFormat format) {
     const std::uint64_t total = BytesWritten()[format];
     const std::string block(std::size_t{1} << 20, 'x');
     for (auto _ : state) {
+        state.PauseTiming();
+        ::sync();
+        state.ResumeTiming();
         const std::string temp = path + ".tmp";
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         for (std::uint64_t done = 0; done < total;) {
@@ -162,13 +169,14 @@ void BM_WritePcapBytes(benchmark::State& state) {
     WriteBaseline(state, ExportFormat::Pcap);
 }
 
-// Each export runs before its baseline, which needs its size.
+// Each export runs before its baseline, which needs its size. The disk is shared with other programs:
+// the smaller files are measured three times and their medians compared; CSV writes gigabytes, once.
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteCsvBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WriteTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportPcap)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WritePcapBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_WriteTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ExportPcap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_WritePcapBytes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // Peak memory beyond the capture: a few buffers, whatever the capture's size.
 constexpr long kPeakTargetKiB = 64 * 1024;
