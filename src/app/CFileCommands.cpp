@@ -42,6 +42,7 @@ void CFileCommands::OnFileNew() {
         return;
     }
     m_doc.OnNewDocument();
+    ReleaseJournal();
     Changed();
 }
 
@@ -97,7 +98,7 @@ bool CFileCommands::OpenDocumentFile(const QString& path) {
 }
 
 bool CFileCommands::SaveModified() {
-    if (!m_doc.IsModified()) {
+    if (!m_doc.IsModified() && !(m_journal.holdsUnsavedWords && m_journal.holdsUnsavedWords())) {
         return true;
     }
     switch (m_prompts.AskSaveChanges(Title())) {
@@ -142,6 +143,7 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
     }
     m_doc.SetPathName(absolute.toStdString());
     m_recentFiles.Add(absolute);
+    ReleaseJournal();
     Changed();
     return Load::Done;
 }
@@ -165,8 +167,22 @@ bool CFileCommands::SaveFile(const QString& path) {
     m_doc.SetPathName(absolute.toStdString());
     m_doc.SetModifiedFlag(false);
     m_recentFiles.Add(absolute);
+    ReleaseJournal();
     Changed();
     return true;
+}
+
+void CFileCommands::TakeRecoveredWords(WordStore&& words) {
+    m_doc.ReplaceWords(std::move(words));
+    m_doc.SetPathName({});
+    m_doc.SetModifiedFlag(true);
+    Changed();
+}
+
+void CFileCommands::ReleaseJournal() const {
+    if (m_journal.release) {
+        m_journal.release();
+    }
 }
 
 void CFileCommands::Changed() const {

@@ -113,6 +113,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    m_app.FileCommands().DocumentClosed();
     event->accept();
 }
 

@@ -6,16 +6,25 @@
 #include "app/CommandIds.h"
 #include "app/IUserPrompts.h"
 #include "app/OpenFailureMessage.h"
+#include "capture/CVantrelDoc.h"
 #include "device/DriverPath.h"
 #include "view/CVantrelView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 CMonitorCommands::CMonitorCommands(CVantrelApp& app, CVantrelView& view, IUserPrompts& prompts)
-    : m_app(app), m_view(view), m_prompts(prompts) {
+    : m_app(app), m_view(view), m_prompts(prompts),
+      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), app.ProgramName().toStdString())) {
     connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorCommands::OnCaptureEnded);
+    // The writer's thread reports here through the event queue.
+    m_journal.SetFailureHandler([this](int error) {
+        QMetaObject::invokeMethod(
+            this, [this, error] { OnJournalFailed(error); }, Qt::QueuedConnection);
+    });
 }
 
 CMonitorCommands::~CMonitorCommands() {
@@ -61,7 +70,18 @@ void CMonitorCommands::OnStart() {
     if (m_app.m_monitoring == 1) {
         return;
     }
-    if (!m_controller.Start(m_app.m_monitorSetting, &m_view)) {
+    int journalError = 0;
+    CCaptureJournal* journal = m_journal.BeginMonitoring(m_app.Document().Words(), &journalError);
+    if (journal == nullptr) {
+        const QString message =
+            tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
+                .arg(QString::fromStdString(m_journal.Directory().Path()),
+                     QString::fromLocal8Bit(std::strerror(journalError)));
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
+        m_prompts.ShowMessage(message, tr("エラー"), IUserPrompts::Icon::Error);
+        return;
+    }
+    if (!m_controller.Start(m_app.m_monitorSetting, &m_view, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),
                            binding.MissingEntries()};
@@ -88,6 +108,29 @@ void CMonitorCommands::OnStop() {
     if (CMainFrame* frame = m_app.MainFrame()) {
         frame->UpdateFrame();
     }
+}
+
+void CMonitorCommands::ReleaseJournal() {
+    m_controller.DetachJournal();
+    m_journal.Release();
+}
+
+void CMonitorCommands::OnJournalFailed(int error) {
+    // Also after Stop: the last words may fail to reach the disk, and the user must know the journal is
+    // no longer whole.
+    if (m_app.m_monitoring == 1) {
+        OnStop();
+    }
+    const QString cause = error == ENOSPC || error == EDQUOT ? tr("ディスクの空き容量が不足しています。")
+                                                             : QString::fromLocal8Bit(std::strerror(error));
+    const CCaptureJournal* journal = m_journal.Active();
+    const QString path = journal != nullptr ? QString::fromStdString(journal->Path()) : QString();
+    const QString text = tr("受信データを記録するファイル %1 に書き込めないため、モニタを停止しました。\n"
+                            "%2\n"
+                            "それまでに受信したデータは保持されています。保存してください。")
+                             .arg(path, cause);
+    std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
+    m_prompts.ShowMessage(text, tr("エラー"), IUserPrompts::Icon::Error);
 }
 
 void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {

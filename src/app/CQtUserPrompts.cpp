@@ -1,5 +1,6 @@
 #include "app/CQtUserPrompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -57,6 +58,25 @@ bool CQtUserPrompts::AskReplaceFile(const QString& path) {
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& description) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vantrel"), description, QMessageBox::NoButton,
+                    m_parent);
+    const QAbstractButton* open =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "開く(&O)"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QCoreApplication::translate("CQtUserPrompts", "残しておく(&K)"),
+                                      QMessageBox::RejectRole);
+    const QAbstractButton* remove = box.addButton(QCoreApplication::translate("CQtUserPrompts", "削除(&D)"),
+                                                  QMessageBox::DestructiveRole);
+    // Keeping loses nothing, so it is what Enter and Escape choose.
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == open) {
+        return RecoveryAnswer::Open;
+    }
+    return box.clickedButton() == remove ? RecoveryAnswer::Delete : RecoveryAnswer::Keep;
 }
 
 FileProgress CQtUserPrompts::MakeProgress(const QString& label) {

@@ -7,6 +7,7 @@
 #include "app/CExportCommands.h"
 #include "app/CFileCommands.h"
 #include "app/CIdleRefresher.h"
+#include "app/CJournalRecovery.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorCommands.h"
 #include "app/CNotFoundNotice.h"
@@ -129,7 +130,16 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_frame->SetDriverText(m_monitorCommands->DriverText());
     m_printCommands = std::make_unique<CPrintCommands>(*m_view);
     BindCommands();
+    m_fileCommands->SetJournalHooks(
+        {[this] { return m_monitorCommands && m_monitorCommands->Journal().HoldsUnsavedWords(); },
+         [this] {
+             if (m_monitorCommands) {
+                 m_monitorCommands->ReleaseJournal();
+             }
+         }});
 
+    // Before the file of the command line, which then asks whether to save a capture just recovered.
+    CJournalRecovery(m_monitorCommands->Journal(), *m_fileCommands, *m_prompts).Offer();
     // A file that cannot be opened has been reported; the program starts with an empty document.
     if (!commandLine.File().isEmpty()) {
         m_fileCommands->OpenDocumentFile(commandLine.File());

@@ -80,6 +80,9 @@ public:
     // State of the recent-file entry `index`: greyed while monitoring and when the entry is empty.
     void UpdateRecentFileMenu(CommandState& state, int index) const;
 
+    // The name that the single-instance lock, the recent-file profile and the journals use.
+    [[nodiscard]] QString ProgramName() const;
+
 private:
     void LoadSettings();
     // Ends monitoring's reader, the commands and the window, in that order.
@@ -87,7 +90,6 @@ private:
     void BindCommands();
     void OnAppAbout();
     void RefreshWhenIdle();
-    [[nodiscard]] QString ProgramName() const;
 
     bool m_settingsLoaded = false;
     QString m_programName;

@@ -24,6 +24,14 @@ TestHostOptions TestHostOptions::Take(QStringList& arguments) {
             }
         } else if (argument == QLatin1String("--program-name") && hasValue) {
             options.programName = arguments[++i];
+        } else if (argument == QLatin1String("--recover") && hasValue) {
+            options.recover = arguments[++i];
+            if (options.recover != QLatin1String("open") && options.recover != QLatin1String("keep") &&
+                options.recover != QLatin1String("delete")) {
+                options.error = QStringLiteral("--recover: open, keep or delete, not ") + options.recover;
+            }
+        } else if (argument == QLatin1String("--save-and-quit") && hasValue) {
+            options.saveAndQuit = arguments[++i];
         } else {
             rest.append(argument);
         }

@@ -13,7 +13,9 @@ struct TestHostOptions {
                                       // stopped, emptied and started again (0: never)
     bool exitAfterFirstPaint = false; // --exit-after-first-paint: ends after the first frame, saving nothing
     QString programName;              // --program-name NAME: the name of the lock and the recent-file list
-    QString error;                    // why the switches cannot be used; empty when they can
+    QString recover = QStringLiteral("keep"); // --recover open|keep|delete: the answer about a left journal
+    QString saveAndQuit; // --save-and-quit FILE: once started, writes the capture there and ends
+    QString error;       // why the switches cannot be used; empty when they can
 
     // Takes the switches above out of `arguments` and leaves the program's own arguments.
     [[nodiscard]] static TestHostOptions Take(QStringList& arguments);

@@ -4,11 +4,14 @@
 #include "app/CMonitorCommands.h"
 #include "app/CVantrelApp.h"
 #include "app/ProgramMain.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/CaptureFile.h"
 #include "testhost/CExitAfterFirstPaint.h"
 #include "testhost/CSoakStats.h"
 #include "testhost/CStderrPrompts.h"
 #include "testhost/TestHostOptions.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -28,7 +31,11 @@ int main(int argc, char** argv) {
     ProgramHooks hooks;
     hooks.beforeStart = [&options](CVantrelApp& app) {
         if (options.nonInteractive) {
-            app.SetUserPrompts(std::make_unique<CStderrPrompts>());
+            const auto answer = options.recover == QLatin1String("open") ? IUserPrompts::RecoveryAnswer::Open
+                                : options.recover == QLatin1String("delete")
+                                    ? IUserPrompts::RecoveryAnswer::Delete
+                                    : IUserPrompts::RecoveryAnswer::Keep;
+            app.SetUserPrompts(std::make_unique<CStderrPrompts>(answer));
         }
         if (!options.programName.isEmpty()) {
             app.SetProgramName(options.programName);
@@ -42,12 +49,22 @@ int main(int argc, char** argv) {
             soakStats =
                 std::make_unique<CSoakStats>(app.Document(), options.soakMaxWords, [&app](bool start) {
                     if (start) {
+                        // The capture was just emptied, discarding its words: so goes their journal.
+                        app.Monitor().ReleaseJournal();
                         app.Monitor().OnStart();
                     } else {
                         app.Monitor().OnStop();
                         app.Monitor().Join();
                     }
                 });
+        }
+        if (!options.saveAndQuit.isEmpty()) {
+            // Written as it is, journal and all untouched: a check of what the start produced.
+            QTimer::singleShot(0, app.MainFrame(), [&app, &options] {
+                const FileResult saved =
+                    SaveCaptureFile(options.saveAndQuit.toStdString(), app.Document().Words());
+                QApplication::exit(saved.ok ? 0 : 3);
+            });
         }
         if (options.autoStart) {
             QTimer::singleShot(0, app.MainFrame(), [&app] { app.Monitor().OnStart(); });
