@@ -70,6 +70,10 @@ void CMonitorCommands::OnStart() {
     if (m_app.m_monitoring == 1) {
         return;
     }
+    // A journal made now starts with the document's words: those of the last session come in first.
+    m_controller.Stop();
+    m_controller.Join();
+    m_controller.DeliverPending();
     int journalError = 0;
     CCaptureJournal* journal = m_journal.BeginMonitoring(m_app.Document().Words(), &journalError);
     if (journal == nullptr) {

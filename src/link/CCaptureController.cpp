@@ -59,6 +59,23 @@ void CCaptureController::Join() {
     m_link.Join();
 }
 
+void CCaptureController::DeliverPending() {
+    if (m_target == nullptr) {
+        return;
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            PostWaitingLocked();
+        }
+        QCoreApplication::sendPostedEvents(m_target, CaptureDataEvent::kType);
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.empty()) {
+            return;
+        }
+    }
+}
+
 void CCaptureController::DetachJournal() {
     std::lock_guard lock(m_mutex);
     m_journal = nullptr;

@@ -36,6 +36,8 @@ public:
     void Stop();
     // Waits until the reader has ended (exit, tests).
     void Join();
+    // After Join: delivers to the receiver, now, every word the ended session handed over.
+    void DeliverPending();
     // The number of the latest session started (0 before the first); its events carry it.
     [[nodiscard]] unsigned Session() const { return m_session; }
 

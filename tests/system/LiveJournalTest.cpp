@@ -9,6 +9,7 @@
 #include "capture/CaptureFile.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         StartApp();
-        setenv("VANTREL_BOXSIM", "scenario=demo,seed=3", 1);
+        setenv("VANTREL_BOXSIM", "scenario=flood,seed=3", 1);
     }
     void TearDown() override {
         if (m_app && m_app->m_monitoring == 1) {
@@ -62,6 +63,7 @@ protected:
         });
     }
     // Monitors until the document holds at least `words` words, then stops and takes every word posted.
+    void ExpectJournalHoldsTheDocument();
     void Receive(std::uint64_t words) {
         const std::uint64_t target = Doc().RawCount() + words;
         m_app->Monitor().OnStart();
@@ -69,7 +71,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= target; }));
         m_app->Monitor().OnStop();
         m_app->Monitor().Join();
-        QCoreApplication::processEvents();
+        ExpectJournalHoldsTheDocument();
     }
 
     [[nodiscard]] CVantrelDoc& Doc() const { return m_app->Document(); }
@@ -101,15 +103,17 @@ protected:
         }
         return words;
     }
-    // Waits until the one journal holds exactly the document's words.
-    void ExpectJournalHoldsTheDocument() {
-        const std::vector<fs::path> journals = Journals();
-        ASSERT_EQ(journals.size(), 1U);
-        const std::vector<CaptureWord> expected = DocWords();
-        EXPECT_TRUE(WaitUntil([&] { return fs::file_size(journals[0]) == expected.size() * 4; }));
-        EXPECT_EQ(FileWords(journals[0]), expected);
-    }
 };
+
+// The journal takes the words as the reader hands them over, the document as the event loop delivers
+// them: once every posted word is delivered, the one journal holds exactly the document's words.
+void LiveJournalTest::ExpectJournalHoldsTheDocument() {
+    const std::vector<fs::path> journals = Journals();
+    ASSERT_EQ(journals.size(), 1U);
+    EXPECT_TRUE(RunUntil([&] { return fs::file_size(journals[0]) == Doc().RawCount() * 4; }))
+        << fs::file_size(journals[0]) << " bytes for " << Doc().RawCount() << " words";
+    EXPECT_EQ(FileWords(journals[0]), DocWords());
+}
 
 TEST_F(LiveJournalTest, ReceivedWordsAreJournaledAfterTheOpenedOnes) {
     const std::string opened = Path(QStringLiteral("opened.vtr")).toStdString();
@@ -210,7 +214,8 @@ TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
     m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Keep};
     StartApp();
     ASSERT_EQ(m_prompts->recoveryQuestions.size(), 1);
-    EXPECT_TRUE(m_prompts->recoveryQuestions[0].contains(QString::number(received.size())))
+    EXPECT_TRUE(m_prompts->recoveryQuestions[0].contains(
+        QLocale().toString(static_cast<qulonglong>(received.size()))))
         << m_prompts->recoveryQuestions[0].toStdString();
     EXPECT_EQ(Doc().RawCount(), 0U);
     EXPECT_EQ(Journals().size(), 1U);
