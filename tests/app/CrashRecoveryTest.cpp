@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKills = 10;
+constexpr int kKills = 15;
 constexpr std::size_t kConversationWords = 400'000;
 
 // Words that tell their place: mostly words of no kind, which the box sends at once, and every
