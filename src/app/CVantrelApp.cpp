@@ -60,6 +60,9 @@ CVantrelApp::~CVantrelApp() {
 
 void CVantrelApp::CloseWindow() {
     m_idleRefresher.reset();
+    if (m_statusPanes) {
+        m_statusPanes->SetJournal(nullptr);
+    }
     // A reader that is still ending posts to the view: it goes first.
     m_monitorCommands.reset();
     m_exportCommands.reset();
@@ -126,6 +129,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
     m_monitorCommands = std::make_unique<CMonitorCommands>(*this, *m_view, *m_prompts);
+    m_statusPanes->SetJournal(&m_monitorCommands->Journal());
     m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorCommands->DriverText());
     m_printCommands = std::make_unique<CPrintCommands>(*m_view);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +118,14 @@ void CJournalKeeper::Release() {
         m_active.reset();
     }
     m_adopted = false;
+}
+
+std::optional<std::uint64_t> CJournalKeeper::FreeBytes() const {
+    struct statvfs info {};
+    if (::statvfs(m_directory.Path().c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
 void CJournalKeeper::Close() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     void Release();
     // Lets go of the journal, which stays on disk and is offered again at the next start.
     void Close();
+
+    // Bytes free to the user on the journal's file system; nullopt when it cannot be told.
+    [[nodiscard]] std::optional<std::uint64_t> FreeBytes() const;
 
     [[nodiscard]] std::vector<LeftoverJournal> Leftovers() const { return m_directory.FindLeftovers(); }
     // Makes the left-over journal `path` the document's journal (there must be none yet) and reads its

@@ -5,6 +5,7 @@
 #include "app/CFileCommands.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorCommands.h"
+#include "app/CStatusPanes.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
@@ -268,6 +269,18 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
 
     // With room again, Start makes a whole journal anew.
     Receive(50);
+    ExpectJournalHoldsTheDocument();
+}
+
+TEST_F(LiveJournalTest, StatusBarShowsTheJournalsSizeWhileMonitoring) {
+    m_app->Monitor().OnStart();
+    ASSERT_EQ(m_app->m_monitoring, 1);
+    EXPECT_TRUE(RunUntil([&] {
+        m_app->StatusPanes().Refresh();
+        return m_app->StatusPanes().MonitorText().contains(QStringLiteral("記録 ")) && Doc().RawCount() > 0;
+    })) << m_app->StatusPanes().MonitorText().toStdString();
+    m_app->Monitor().OnStop();
+    m_app->Monitor().Join();
     ExpectJournalHoldsTheDocument();
 }
 
