@@ -59,7 +59,8 @@ std::int64_t CPreviewPages::CurrentPage() const {
     if (m_pageCount <= 0 || m_paper.isEmpty()) {
         return 1;
     }
-    const std::int64_t probe = ScrollY() + viewport()->height() / 3;
+    // The page that fills the top of the window: it is the one kept in view across zoom changes.
+    const std::int64_t probe = ScrollY() + Stride() / 2;
     return std::clamp<std::int64_t>(probe / Stride() + 1, 1, m_pageCount);
 }
 

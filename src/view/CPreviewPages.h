@@ -24,7 +24,7 @@ public:
     void Refresh();
 
     [[nodiscard]] std::int64_t PageCount() const { return m_pageCount; }
-    // The page at the upper part of the window, from 1.
+    // The page at the top of the window, from 1.
     [[nodiscard]] std::int64_t CurrentPage() const;
     // Scrolls page `page` (held to 1 .. PageCount) to the top of the window.
     void GoToPage(std::int64_t page);
