@@ -132,7 +132,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_statusPanes->SetJournal(&m_monitorCommands->Journal());
     m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorCommands->DriverText());
-    m_printCommands = std::make_unique<CPrintCommands>(*m_view);
+    m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting);
     BindCommands();
     m_fileCommands->SetJournalHooks(
         {[this] { return m_monitorCommands && m_monitorCommands->Journal().HoldsUnsavedWords(); },
