@@ -10,6 +10,7 @@
 #include "view/CVantrelView.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -24,8 +25,10 @@ CMonitorCommands::~CMonitorCommands() {
 }
 
 void CMonitorCommands::LoadDriver(const QString& option, const QString& settings) {
-    m_triedLibraries = DriverCandidates(option.toStdString(),
-                                        QCoreApplication::applicationDirPath().toStdString(), VANTREL_LIBDIR);
+    const QString programDir = QCoreApplication::applicationDirPath();
+    m_triedLibraries = DriverCandidates(
+        option.toStdString(), programDir.toStdString(),
+        QDir::cleanPath(programDir + QStringLiteral("/" VANTREL_LIBDIR_FROM_BINDIR)).toStdString());
     m_settingsError = {};
     if (!m_link.Binding().LoadFirst(m_triedLibraries)) {
         return;
