@@ -213,7 +213,11 @@ void CVantrelApp::BringWindowToFront() {
     m_frame->setWindowState((m_frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     m_frame->show();
     m_frame->raise();
-    m_frame->activateWindow();
+    // A question the window is waiting for stays in front of it, where the user can answer it.
+    QWidget* const front =
+        QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : m_frame.get();
+    front->raise();
+    front->activateWindow();
 }
 
 int CVantrelApp::ExitInstance() {
