@@ -1,5 +1,6 @@
 #include "app/CCommandLine.h"
 
+#include "app/AppInfo.h"
 #include "device/DriverPath.h"
 
 #include <QCommandLineParser>
@@ -12,7 +13,9 @@
 
 CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("RS-232C line monitor"));
+    // The usage line shows whatever path started the program; the description names it.
+    parser.setApplicationDescription(QString::fromLatin1(kApplicationTitle) +
+                                     QStringLiteral(" - RS-232C line monitor"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
@@ -44,8 +47,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     const QCommandLineOption pdf(QStringLiteral("print-to-pdf"),
                                  QStringLiteral("Print FILE to OUT.pdf and exit."),
                                  QStringLiteral("OUT.pdf"));
-    const QCommandLineOption pages(QStringLiteral("pages"), QStringLiteral("Print only these pages."),
-                                   QStringLiteral("FROM-TO"));
+    const QCommandLineOption pages(QStringLiteral("pages"),
+                                   QStringLiteral("Print only page N, or pages FROM to TO."),
+                                   QStringLiteral("N|FROM-TO"));
     const QCommandLineOption exportAs(QStringLiteral("export"),
                                       QStringLiteral("Export FILE to OUT as CSV, text or pcap and exit."),
                                       QStringLiteral("csv|text|pcap"));
@@ -104,13 +108,13 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(pages)) {
-        static const QRegularExpression range(QStringLiteral("^(\\d+)-(\\d+)$"));
+        static const QRegularExpression range(QStringLiteral("^(\\d{1,9})(?:-(\\d{1,9}))?$"));
         const auto match = range.match(parser.value(pages));
         const int from = match.hasMatch() ? match.captured(1).toInt() : 0;
-        const int to = match.hasMatch() ? match.captured(2).toInt() : 0;
+        const int to = !match.hasMatch() ? 0 : match.hasCaptured(2) ? match.captured(2).toInt() : from;
         if (from < 1 || to < from) {
             line.m_action = Action::Error;
-            line.m_text = QStringLiteral("--pages: expected FROM-TO, e.g. 2-5");
+            line.m_text = QStringLiteral("--pages: expected N or FROM-TO, e.g. 3 or 2-5");
             return line;
         }
         line.m_pages = std::make_pair(from, to);

@@ -3,7 +3,6 @@
 #include "capture/CVantrelDoc.h"
 #include "capture/CViewSetting.h"
 #include "capture/CaptureFile.h"
-#include "view/CVantrelView.h"
 #include "view/CViewPrinter.h"
 #include "view/PrintPageRange.h"
 #include "view/ViewFont.h"
@@ -70,8 +69,7 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
     printer->setDocName(QFileInfo(file).fileName());
 
     InstallFontSubstitutions();
-    CVantrelView view(&doc, viewSetting);
-    CViewPrinter viewPrinter(view);
+    CViewPrinter viewPrinter(doc, viewSetting);
 
     const int pages = viewPrinter.PageCount(*printer);
     if (ClipPageRange(fromPage, toPage, pages).IsEmpty()) {
@@ -81,7 +79,7 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
                                .arg(std::max(fromPage, 1))
                                .arg(toPage < 1 ? pages : toPage));
     }
-    if (!viewPrinter.Print(*printer, fromPage, toPage)) {
+    if (viewPrinter.Print(*printer, fromPage, toPage) != PrintOutcome::Printed) {
         return Fail(error, pdfOut.isEmpty()
                                ? QStringLiteral("cannot print %1 on %2").arg(file, printer->printerName())
                                : QStringLiteral("cannot write %1").arg(pdfOut));
