@@ -4,6 +4,7 @@
 #include "device/DriverPath.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -55,7 +56,13 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     const QCommandLineOption range(QStringLiteral("range"),
                                    QStringLiteral("With --export: all words, or the first to the last mark."),
                                    QStringLiteral("all|marks"));
-    parser.addOptions({help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range});
+    const QCommandLineOption installDesktop(
+        QStringLiteral("install-desktop-entry"),
+        QCoreApplication::translate(
+            "CCommandLine", "Register this program with your desktop (launcher, .vtr file type, "
+                            "icons) under $XDG_DATA_HOME, for a copy installed without root, and exit."));
+    parser.addOptions(
+        {help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range, installDesktop});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Capture file (.vtr) to open."),
                                  QStringLiteral("[FILE]"));
     parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("With --export: the file to write."),
@@ -75,6 +82,15 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     if (parser.isSet(version)) {
         line.m_action = Action::ShowVersion;
         line.m_text = QStringLiteral("Vantrel 1.0.0.0");
+        return line;
+    }
+    if (parser.isSet(installDesktop)) {
+        const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
+        line.m_action = alone ? Action::InstallDesktopEntry : Action::Error;
+        if (!alone) {
+            line.m_text = QCoreApplication::translate("CCommandLine",
+                                                      "--install-desktop-entry は単独で指定してください");
+        }
         return line;
     }
     line.m_driver = parser.value(driver);

@@ -11,6 +11,7 @@
 #include "view/CVantrelView.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
@@ -33,8 +34,10 @@ CMonitorCommands::~CMonitorCommands() {
 }
 
 void CMonitorCommands::LoadDriver(const QString& option, const QString& settings) {
-    m_triedLibraries = DriverCandidates(option.toStdString(),
-                                        QCoreApplication::applicationDirPath().toStdString(), VANTREL_LIBDIR);
+    const QString programDir = QCoreApplication::applicationDirPath();
+    m_triedLibraries = DriverCandidates(
+        option.toStdString(), programDir.toStdString(),
+        QDir::cleanPath(programDir + QStringLiteral("/" VANTREL_LIBDIR_FROM_BINDIR)).toStdString());
     m_settingsError = {};
     if (!m_link.Binding().LoadFirst(m_triedLibraries)) {
         return;

@@ -2,10 +2,40 @@
 
 #include "app/CCommandLine.h"
 #include "app/CVantrelApp.h"
+#include "app/DesktopIntegration.h"
 #include "app/ExportJob.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
+
+namespace {
+
+// --install-desktop-entry: the per-user registration, reported on stdout (or why not, on stderr).
+int InstallDesktopEntry(int argc, char** argv) {
+    const QCoreApplication app(argc, argv);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) {
+        const QString reason = QCoreApplication::translate(
+            "ProgramMain", "データを置くディレクトリがわかりません（HOME を確認してください）。");
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + reason + u'\n'), stderr);
+        return 1;
+    }
+    const DesktopInstallResult result =
+        InstallDesktopIntegration(QCoreApplication::applicationFilePath(), data);
+    for (const QString& path : result.written) {
+        std::fputs(qPrintable(path + u'\n'), stdout);
+    }
+    if (!result.error.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + result.error + u'\n'), stderr);
+        return 1;
+    }
+    const QString done = QCoreApplication::translate("ProgramMain", "デスクトップに登録しました: %1");
+    std::fputs(qPrintable(done.arg(data) + u'\n'), stdout);
+    return 0;
+}
+
+} // namespace
 
 int ProgramMain(int argc, char** argv, const QStringList& arguments, const ProgramHooks& hooks) {
     // Help, version and mistakes need no display, so they are answered before the GUI starts.
@@ -21,6 +51,8 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
     case CCommandLine::Action::Export:
         // Needs neither a display nor the application object.
         return RunExportJob(commandLine);
+    case CCommandLine::Action::InstallDesktopEntry:
+        return InstallDesktopEntry(argc, argv);
     case CCommandLine::Action::Print:
         // Printing a file shows no window, so it needs no display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -43,7 +75,7 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
     if (started && hooks.started) {
         hooks.started(theApp);
     }
-    const int loopCode = started ? QApplication::exec() : 1;
+    const int loopCode = started ? QApplication::exec() : (theApp.HandedOver() ? 0 : 1);
     if (hooks.loopEnded) {
         hooks.loopEnded(theApp);
     }

@@ -13,6 +13,8 @@ TestHostOptions TestHostOptions::Take(QStringList& arguments) {
             options.autoStart = true;
         } else if (argument == QLatin1String("--soak-stats")) {
             options.soakStats = true;
+        } else if (argument == QLatin1String("--report-title")) {
+            options.reportTitle = true;
         } else if (argument == QLatin1String("--exit-after-first-paint")) {
             options.exitAfterFirstPaint = true;
         } else if (argument == QLatin1String("--soak-max-words") && hasValue) {

@@ -66,6 +66,14 @@ int main(int argc, char** argv) {
                 QApplication::exit(saved.ok ? 0 : 3);
             });
         }
+        if (options.reportTitle) {
+            const auto report = [](const QString& title) {
+                std::fprintf(stderr, "title: %s\n", qPrintable(title));
+                std::fflush(stderr);
+            };
+            report(app.MainFrame()->windowTitle());
+            QObject::connect(app.MainFrame(), &QWidget::windowTitleChanged, report);
+        }
         if (options.autoStart) {
             QTimer::singleShot(0, app.MainFrame(), [&app] { app.Monitor().OnStart(); });
         }

@@ -52,6 +52,9 @@ TEST(CommandLineTest, Forms) {
         {{"--pages", "1-2", "cap.vtr"}, A::Error, "", "", "", {{1, 2}}},
         {{"a.vtr", "b.vtr"}, A::Error, "", "", "", {}},
         {{"--bogus"}, A::Error, "", "", "", {}},
+        {{"--install-desktop-entry"}, A::InstallDesktopEntry, "", "", "", {}},
+        {{"--install-desktop-entry", "cap.vtr"}, A::Error, "", "", "", {}},
+        {{"--install-desktop-entry", "--print", "cap.vtr"}, A::Error, "", "", "", {}},
     };
     for (const Case& c : cases) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + c.arguments);
