@@ -3,6 +3,7 @@
 #include "device/DriverPath.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -11,51 +12,66 @@
 
 CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("RS-232C line monitor"));
+    parser.setApplicationDescription(QCoreApplication::translate("CCommandLine", "RS-232C line monitor"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
+                                  QCoreApplication::translate("CCommandLine", "Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QCoreApplication::translate("CCommandLine", "Show the version."));
     const QCommandLineOption driver(
         QStringLiteral("driver"),
-        QStringLiteral("Driver of the monitor box: \"sim\" the simulated box, \"ftdi\" the box through "
-                       "libftdi, \"tap\" two serial ports on a Y-cable (with --tap), \"relay\" a "
-                       "pseudo-terminal relayed to a serial port (with --relay), or the path of a D2XX "
-                       "library. Without it: FTDI's libftd2xx.so from the system's library paths, else "
-                       "libftdi. The status bar names the driver in use."),
+        QCoreApplication::translate(
+            "CCommandLine", "Driver of the monitor box: \"sim\" the simulated box, \"ftdi\" the box through "
+                            "libftdi, \"tap\" two serial ports on a Y-cable (with --tap), \"relay\" a "
+                            "pseudo-terminal relayed to a serial port (with --relay), or the path of a D2XX "
+                            "library. Without it: FTDI's libftd2xx.so from the system's library paths, else "
+                            "libftdi. The status bar names the driver in use."),
         QStringLiteral("sim|ftdi|tap|relay|PATH"));
     const QCommandLineOption tap(
         QStringLiteral("tap"),
-        QStringLiteral("With --driver tap: the port that receives the line's TXD and the one that receives "
-                       "its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1."),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "With --driver tap: the port that receives the line's TXD and the one that receives "
+            "its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1."),
         QStringLiteral("TXD_PORT,RXD_PORT"));
     const QCommandLineOption relay(
         QStringLiteral("relay"),
-        QStringLiteral("With --driver relay: the serial port to relay. Your application opens the "
-                       "pseudo-terminal shown in the status bar (and on stderr) instead of PORT."),
+        QCoreApplication::translate(
+            "CCommandLine", "With --driver relay: the serial port to relay. Your application opens the "
+                            "pseudo-terminal shown in the status bar (and on stderr) instead of PORT."),
         QStringLiteral("PORT"));
     const QCommandLineOption relayLink(
         QStringLiteral("relay-link"),
-        QStringLiteral("With --driver relay: also make PATH a link to the pseudo-terminal (an existing "
-                       "link there is replaced)."),
+        QCoreApplication::translate(
+            "CCommandLine", "With --driver relay: also make PATH a link to the pseudo-terminal (an existing "
+                            "link there is replaced)."),
         QStringLiteral("PATH"));
-    const QCommandLineOption print(QStringLiteral("print"), QStringLiteral("Print FILE and exit."),
+    const QCommandLineOption print(QStringLiteral("print"),
+                                   QCoreApplication::translate("CCommandLine", "Print FILE and exit."),
                                    QStringLiteral("FILE"));
-    const QCommandLineOption pdf(QStringLiteral("print-to-pdf"),
-                                 QStringLiteral("Print FILE to OUT.pdf and exit."),
-                                 QStringLiteral("OUT.pdf"));
-    const QCommandLineOption pages(QStringLiteral("pages"), QStringLiteral("Print only these pages."),
+    const QCommandLineOption pdf(
+        QStringLiteral("print-to-pdf"),
+        QCoreApplication::translate("CCommandLine", "Print FILE to OUT.pdf and exit."),
+        QStringLiteral("OUT.pdf"));
+    const QCommandLineOption pages(QStringLiteral("pages"),
+                                   QCoreApplication::translate("CCommandLine", "Print only these pages."),
                                    QStringLiteral("FROM-TO"));
-    const QCommandLineOption exportAs(QStringLiteral("export"),
-                                      QStringLiteral("Export FILE to OUT as CSV, text or pcap and exit."),
-                                      QStringLiteral("csv|text|pcap"));
-    const QCommandLineOption range(QStringLiteral("range"),
-                                   QStringLiteral("With --export: all words, or the first to the last mark."),
-                                   QStringLiteral("all|marks"));
+    const QCommandLineOption exportAs(
+        QStringLiteral("export"),
+        QCoreApplication::translate("CCommandLine", "Export FILE to OUT as CSV, text or pcap and exit."),
+        QStringLiteral("csv|text|pcap"));
+    const QCommandLineOption range(
+        QStringLiteral("range"),
+        QCoreApplication::translate("CCommandLine",
+                                    "With --export: all words, or the first to the last mark."),
+        QStringLiteral("all|marks"));
     parser.addOptions({help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Capture file (.vtr) to open."),
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QCoreApplication::translate("CCommandLine", "Capture file (.vtr) to open."),
                                  QStringLiteral("[FILE]"));
-    parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("With --export: the file to write."),
-                                 QStringLiteral("[--export FORMAT OUT FILE]"));
+    parser.addPositionalArgument(
+        QCoreApplication::translate("CCommandLine", "OUT"),
+        QCoreApplication::translate("CCommandLine", "With --export: the file to write."),
+        QStringLiteral("[--export FORMAT OUT FILE]"));
 
     CCommandLine line;
     if (!parser.parse(arguments)) {
@@ -77,8 +93,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     if (parser.isSet(driver) && ProviderLibrary(line.m_driver.toStdString()) == nullptr &&
         !QFileInfo(line.m_driver).isFile()) {
         line.m_action = Action::Error;
-        line.m_text = QStringLiteral("--driver: %1 がありません。sim、ftdi、tap、relay か D2XX "
-                                     "ライブラリのパスを指定してください。")
+        line.m_text = QCoreApplication::translate("CCommandLine",
+                                                  "--driver: %1 がありません。sim、ftdi、tap、relay か D2XX "
+                                                  "ライブラリのパスを指定してください。")
                           .arg(line.m_driver);
         return line;
     }
@@ -94,7 +111,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         const int to = match.hasMatch() ? match.captured(2).toInt() : 0;
         if (from < 1 || to < from) {
             line.m_action = Action::Error;
-            line.m_text = QStringLiteral("--pages: expected FROM-TO, e.g. 2-5");
+            line.m_text = QCoreApplication::translate("CCommandLine", "--pages: expected FROM-TO, e.g. 2-5");
             return line;
         }
         line.m_pages = std::make_pair(from, to);
@@ -108,14 +125,17 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         const QString rangeValue = parser.isSet(range) ? parser.value(range) : QStringLiteral("all");
         line.m_action = Action::Error;
         if (format == std::end(formats)) {
-            line.m_text = QStringLiteral("--export: csv, text, pcap のいずれかを指定してください");
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--export: csv, text, pcap のいずれかを指定してください");
         } else if (rangeValue != QStringLiteral("all") && rangeValue != QStringLiteral("marks")) {
-            line.m_text = QStringLiteral("--range: all か marks を指定してください");
-        } else if (parser.isSet(print) || parser.isSet(pdf) || line.m_pages) {
-            line.m_text = QStringLiteral("--export と印刷は同時に指定できません");
-        } else if (positional.size() != 2) {
             line.m_text =
-                QStringLiteral("--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
+                QCoreApplication::translate("CCommandLine", "--range: all か marks を指定してください");
+        } else if (parser.isSet(print) || parser.isSet(pdf) || line.m_pages) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--export と印刷は同時に指定できません");
+        } else if (positional.size() != 2) {
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
         } else {
             line.m_action = Action::Export;
             line.m_exportFormat = format->second;
@@ -127,7 +147,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(range)) {
         line.m_action = Action::Error;
-        line.m_text = QStringLiteral("--range は --export と共に指定してください");
+        line.m_text =
+            QCoreApplication::translate("CCommandLine", "--range は --export と共に指定してください");
         return line;
     }
     if (parser.isSet(print) || parser.isSet(pdf)) {
@@ -136,18 +157,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_file = parser.isSet(print) ? parser.value(print) : positional.value(0);
         if (line.m_file.isEmpty()) {
             line.m_action = Action::Error;
-            line.m_text = QStringLiteral("no capture file to print");
+            line.m_text = QCoreApplication::translate("CCommandLine", "no capture file to print");
         }
         return line;
     }
     if (line.m_pages) {
         line.m_action = Action::Error;
-        line.m_text = QStringLiteral("--pages is only used when printing");
+        line.m_text = QCoreApplication::translate("CCommandLine", "--pages is only used when printing");
         return line;
     }
     if (positional.size() > 1) {
         line.m_action = Action::Error;
-        line.m_text = QStringLiteral("only one capture file can be opened");
+        line.m_text = QCoreApplication::translate("CCommandLine", "only one capture file can be opened");
         return line;
     }
     line.m_file = positional.value(0);
@@ -158,25 +179,29 @@ bool CCommandLine::TakeProviderSettings(const QString& tap, const QString& relay
     const bool tapDriver = m_driver == QLatin1String("tap");
     const bool relayDriver = m_driver == QLatin1String("relay");
     if (!tap.isEmpty() && !tapDriver) {
-        m_text = QStringLiteral("--tap は --driver tap と一緒に指定してください。");
+        m_text =
+            QCoreApplication::translate("CCommandLine", "--tap は --driver tap と一緒に指定してください。");
         return false;
     }
     if ((!relay.isEmpty() || !relayLink.isEmpty()) && !relayDriver) {
-        m_text = QStringLiteral("--relay と --relay-link は --driver relay と一緒に指定してください。");
+        m_text = QCoreApplication::translate(
+            "CCommandLine", "--relay と --relay-link は --driver relay と一緒に指定してください。");
         return false;
     }
     if (tapDriver) {
         const QStringList ports = tap.split(u',');
         if (ports.size() != 2 || ports[0].isEmpty() || ports[1].isEmpty()) {
-            m_text = QStringLiteral("--driver tap には --tap TXDのポート,RXDのポート を指定してください"
-                                    "（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。");
+            m_text = QCoreApplication::translate(
+                "CCommandLine", "--driver tap には --tap TXDのポート,RXDのポート を指定してください"
+                                "（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。");
             return false;
         }
         m_providerSettings = QStringLiteral("txd=%1\nrxd=%2").arg(ports[0], ports[1]);
     }
     if (relayDriver) {
         if (relay.isEmpty()) {
-            m_text = QStringLiteral(
+            m_text = QCoreApplication::translate(
+                "CCommandLine",
                 "--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。");
             return false;
         }

@@ -5,6 +5,7 @@
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cerrno>
 #include <new>
@@ -18,16 +19,18 @@ const QString kExtension = QStringLiteral(".vtr");
 QString ReasonOf(const FileResult& result) {
     switch (result.refused) {
     case RefusedFile::Device:
-        return QStringLiteral("デバイスファイルはキャプチャファイルとして開けません。");
+        return QCoreApplication::translate("CFileCommands",
+                                           "デバイスファイルはキャプチャファイルとして開けません。");
     case RefusedFile::Pipe:
-        return QStringLiteral("名前付きパイプ(FIFO)はキャプチャファイルとして開けません。");
+        return QCoreApplication::translate("CFileCommands",
+                                           "名前付きパイプ(FIFO)はキャプチャファイルとして開けません。");
     case RefusedFile::Socket:
-        return QStringLiteral("ソケットはキャプチャファイルとして開けません。");
+        return QCoreApplication::translate("CFileCommands", "ソケットはキャプチャファイルとして開けません。");
     case RefusedFile::None:
         break;
     }
     if (result.error == ENOMEM) {
-        return QStringLiteral("メモリが足りないため、読み込めませんでした。");
+        return QCoreApplication::translate("CFileCommands", "メモリが足りないため、読み込めませんでした。");
     }
     return QString::fromLocal8Bit(result.Reason().c_str());
 }
@@ -113,7 +116,8 @@ bool CFileCommands::SaveModified() {
 
 QString CFileCommands::Title() const {
     const std::string title = m_doc.GetTitle();
-    return title.empty() ? QStringLiteral("無題") : QString::fromStdString(title);
+    return title.empty() ? QCoreApplication::translate("CFileCommands", "無題")
+                         : QString::fromStdString(title);
 }
 
 CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
@@ -121,8 +125,9 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
     WordStore words;
     FileResult result;
     {
-        const FileProgress progress = m_prompts.MakeProgress(
-            QStringLiteral("%1 を読み込んでいます...").arg(QFileInfo(path).fileName()));
+        const FileProgress progress =
+            m_prompts.MakeProgress(QCoreApplication::translate("CFileCommands", "%1 を読み込んでいます...")
+                                       .arg(QFileInfo(path).fileName()));
         result = LoadCaptureFile(absolute.toStdString(), words, progress);
     }
     if (result.ok) {
@@ -136,7 +141,8 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
         if (result.error == ECANCELED) {
             return Load::Cancelled;
         }
-        m_prompts.ShowMessage(QStringLiteral("%1 を開けませんでした。\n%2").arg(absolute, ReasonOf(result)),
+        m_prompts.ShowMessage(QCoreApplication::translate("CFileCommands", "%1 を開けませんでした。\n%2")
+                                  .arg(absolute, ReasonOf(result)),
                               kCaption, IUserPrompts::Icon::Error);
         return Load::Failed;
     }
@@ -151,14 +157,16 @@ bool CFileCommands::SaveFile(const QString& path) {
     FileResult result;
     {
         const FileProgress progress =
-            m_prompts.MakeProgress(QStringLiteral("%1 を保存しています...").arg(QFileInfo(path).fileName()));
+            m_prompts.MakeProgress(QCoreApplication::translate("CFileCommands", "%1 を保存しています...")
+                                       .arg(QFileInfo(path).fileName()));
         result = SaveCaptureFile(absolute.toStdString(), m_doc.Words(), progress);
     }
     if (!result.ok) {
         if (result.error != ECANCELED) {
             m_prompts.ShowMessage(
-                QStringLiteral("%1 に保存できませんでした。\n%2").arg(absolute, ReasonOf(result)), kCaption,
-                IUserPrompts::Icon::Error);
+                QCoreApplication::translate("CFileCommands", "%1 に保存できませんでした。\n%2")
+                    .arg(absolute, ReasonOf(result)),
+                kCaption, IUserPrompts::Icon::Error);
         }
         return false;
     }

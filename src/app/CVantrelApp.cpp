@@ -86,7 +86,8 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     InstallFontSubstitutions();
     m_lock = std::make_unique<CSingleInstanceLock>(ProgramName().toStdString());
     if (m_lock->Result() == CSingleInstanceLock::Outcome::HeldElsewhere) {
-        m_prompts->ShowMessage(QStringLiteral("すでに起動されています。"), QStringLiteral("メッセージ"),
+        m_prompts->ShowMessage(QCoreApplication::translate("CVantrelApp", "すでに起動されています。"),
+                               QCoreApplication::translate("CVantrelApp", "メッセージ"),
                                IUserPrompts::Icon::Information);
         return false;
     }

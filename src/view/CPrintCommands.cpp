@@ -4,6 +4,7 @@
 #include "view/CViewPrinter.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -14,7 +15,7 @@ namespace {
 
 void ReportPrintFailure(QWidget* parent) {
     QMessageBox::warning(parent, QApplication::applicationDisplayName(),
-                         QStringLiteral("印刷を開始できませんでした。"));
+                         QCoreApplication::translate("CPrintCommands", "印刷を開始できませんでした。"));
 }
 
 } // namespace

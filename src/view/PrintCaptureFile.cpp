@@ -8,6 +8,7 @@
 #include "view/PrintPageRange.h"
 #include "view/ViewFont.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -53,15 +54,18 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
         }
     }
     if (!read.ok) {
-        return Fail(error, QStringLiteral("%1: cannot read the capture file: %2")
-                               .arg(file, QString::fromLocal8Bit(read.Reason())));
+        return Fail(error,
+                    QCoreApplication::translate("PrintCaptureFile", "%1: cannot read the capture file: %2")
+                        .arg(file, QString::fromLocal8Bit(read.Reason())));
     }
 
     std::unique_ptr<QPrinter> printer;
     if (pdfOut.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
-            return Fail(error, QStringLiteral("no printer is set up; cannot print %1").arg(file));
+            return Fail(error, QCoreApplication::translate("PrintCaptureFile",
+                                                           "no printer is set up; cannot print %1")
+                                   .arg(file));
         }
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     } else {
@@ -75,16 +79,19 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
 
     const int pages = viewPrinter.PageCount(*printer);
     if (ClipPageRange(fromPage, toPage, pages).IsEmpty()) {
-        return Fail(error, QStringLiteral("%1 prints on pages 1-%2; pages %3-%4 hold none of them")
+        return Fail(error, QCoreApplication::translate(
+                               "PrintCaptureFile", "%1 prints on pages 1-%2; pages %3-%4 hold none of them")
                                .arg(file)
                                .arg(pages)
                                .arg(std::max(fromPage, 1))
                                .arg(toPage < 1 ? pages : toPage));
     }
     if (!viewPrinter.Print(*printer, fromPage, toPage)) {
-        return Fail(error, pdfOut.isEmpty()
-                               ? QStringLiteral("cannot print %1 on %2").arg(file, printer->printerName())
-                               : QStringLiteral("cannot write %1").arg(pdfOut));
+        return Fail(error,
+                    pdfOut.isEmpty()
+                        ? QCoreApplication::translate("PrintCaptureFile", "cannot print %1 on %2")
+                              .arg(file, printer->printerName())
+                        : QCoreApplication::translate("PrintCaptureFile", "cannot write %1").arg(pdfOut));
     }
     return 0;
 }
