@@ -12,65 +12,69 @@
 
 CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate("CCommandLine", "RS-232C line monitor"));
+    parser.setApplicationDescription(QCoreApplication::translate("CCommandLine", "RS-232C ラインモニタ"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QCoreApplication::translate("CCommandLine", "Show this help."));
+                                  QCoreApplication::translate("CCommandLine", "このヘルプを表示します。"));
     const QCommandLineOption version(QStringLiteral("version"),
-                                     QCoreApplication::translate("CCommandLine", "Show the version."));
+                                     QCoreApplication::translate("CCommandLine", "バージョンを表示します。"));
     const QCommandLineOption driver(
         QStringLiteral("driver"),
         QCoreApplication::translate(
-            "CCommandLine", "Driver of the monitor box: \"sim\" the simulated box, \"ftdi\" the box through "
-                            "libftdi, \"tap\" two serial ports on a Y-cable (with --tap), \"relay\" a "
-                            "pseudo-terminal relayed to a serial port (with --relay), or the path of a D2XX "
-                            "library. Without it: FTDI's libftd2xx.so from the system's library paths, else "
-                            "libftdi. The status bar names the driver in use."),
+            "CCommandLine",
+            "モニタ装置のドライバ: \"sim\" 模擬装置、\"ftdi\" libftdi を通した装置、\"tap\" Y "
+            "ケーブルにつないだ "
+            "2 つのシリアルポート (--tap と共に)、\"relay\" シリアルポートへ中継する疑似端末 (--relay "
+            "と共に)、"
+            "または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、"
+            "なければ libftdi。使用中のドライバはステータスバーに表示されます。"),
         QStringLiteral("sim|ftdi|tap|relay|PATH"));
     const QCommandLineOption tap(
         QStringLiteral("tap"),
-        QCoreApplication::translate(
-            "CCommandLine",
-            "With --driver tap: the port that receives the line's TXD and the one that receives "
-            "its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1."),
+        QCoreApplication::translate("CCommandLine", "--driver tap で: 回線の TXD を受けるポートと RXD "
+                                                    "を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。"),
         QStringLiteral("TXD_PORT,RXD_PORT"));
     const QCommandLineOption relay(
         QStringLiteral("relay"),
         QCoreApplication::translate(
-            "CCommandLine", "With --driver relay: the serial port to relay. Your application opens the "
-                            "pseudo-terminal shown in the status bar (and on stderr) instead of PORT."),
+            "CCommandLine",
+            "--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー "
+            "(と標準エラー出力) に示す疑似端末を開きます。"),
         QStringLiteral("PORT"));
     const QCommandLineOption relayLink(
         QStringLiteral("relay-link"),
         QCoreApplication::translate(
-            "CCommandLine", "With --driver relay: also make PATH a link to the pseudo-terminal (an existing "
-                            "link there is replaced)."),
+            "CCommandLine",
+            "--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。"),
         QStringLiteral("PATH"));
     const QCommandLineOption print(QStringLiteral("print"),
-                                   QCoreApplication::translate("CCommandLine", "Print FILE and exit."),
+                                   QCoreApplication::translate("CCommandLine", "FILE を印刷して終了します。"),
                                    QStringLiteral("FILE"));
     const QCommandLineOption pdf(
         QStringLiteral("print-to-pdf"),
-        QCoreApplication::translate("CCommandLine", "Print FILE to OUT.pdf and exit."),
+        QCoreApplication::translate("CCommandLine", "FILE を OUT.pdf に印刷して終了します。"),
         QStringLiteral("OUT.pdf"));
-    const QCommandLineOption pages(QStringLiteral("pages"),
-                                   QCoreApplication::translate("CCommandLine", "Print only these pages."),
-                                   QStringLiteral("FROM-TO"));
+    const QCommandLineOption pages(
+        QStringLiteral("pages"),
+        QCoreApplication::translate("CCommandLine", "これらのページだけを印刷します。"),
+        QStringLiteral("FROM-TO"));
     const QCommandLineOption exportAs(
         QStringLiteral("export"),
-        QCoreApplication::translate("CCommandLine", "Export FILE to OUT as CSV, text or pcap and exit."),
+        QCoreApplication::translate("CCommandLine",
+                                    "FILE を CSV、テキスト、pcap のいずれかで OUT に書き出して終了します。"),
         QStringLiteral("csv|text|pcap"));
     const QCommandLineOption range(
         QStringLiteral("range"),
         QCoreApplication::translate("CCommandLine",
-                                    "With --export: all words, or the first to the last mark."),
+                                    "--export で: すべてのワード、または最初のマークから最後のマークまで。"),
         QStringLiteral("all|marks"));
     parser.addOptions({help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range});
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QCoreApplication::translate("CCommandLine", "Capture file (.vtr) to open."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
+        QStringLiteral("[FILE]"));
     parser.addPositionalArgument(
         QCoreApplication::translate("CCommandLine", "OUT"),
-        QCoreApplication::translate("CCommandLine", "With --export: the file to write."),
+        QCoreApplication::translate("CCommandLine", "--export で: 書き出すファイル。"),
         QStringLiteral("[--export FORMAT OUT FILE]"));
 
     CCommandLine line;
@@ -111,7 +115,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         const int to = match.hasMatch() ? match.captured(2).toInt() : 0;
         if (from < 1 || to < from) {
             line.m_action = Action::Error;
-            line.m_text = QCoreApplication::translate("CCommandLine", "--pages: expected FROM-TO, e.g. 2-5");
+            line.m_text = QCoreApplication::translate("CCommandLine",
+                                                      "--pages: FROM-TO の形で指定してください (例: 2-5)");
             return line;
         }
         line.m_pages = std::make_pair(from, to);
@@ -157,18 +162,19 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_file = parser.isSet(print) ? parser.value(print) : positional.value(0);
         if (line.m_file.isEmpty()) {
             line.m_action = Action::Error;
-            line.m_text = QCoreApplication::translate("CCommandLine", "no capture file to print");
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "印刷するキャプチャファイルが指定されていません");
         }
         return line;
     }
     if (line.m_pages) {
         line.m_action = Action::Error;
-        line.m_text = QCoreApplication::translate("CCommandLine", "--pages is only used when printing");
+        line.m_text = QCoreApplication::translate("CCommandLine", "--pages は印刷するときだけ指定できます");
         return line;
     }
     if (positional.size() > 1) {
         line.m_action = Action::Error;
-        line.m_text = QCoreApplication::translate("CCommandLine", "only one capture file can be opened");
+        line.m_text = QCoreApplication::translate("CCommandLine", "開けるキャプチャファイルは 1 つだけです");
         return line;
     }
     line.m_file = positional.value(0);

@@ -4,6 +4,7 @@
 #include "app/IUserPrompts.h"
 #include "capture/CVantrelDoc.h"
 #include "view/ExportSettings.h"
+#include "view/FileErrorText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ void CExportCommands::OnFileExport() {
     if (!result.ok && result.error != ECANCELED) {
         m_prompts.ShowMessage(
             QCoreApplication::translate("CExportCommands", "%1 に書き出せませんでした。\n%2")
-                .arg(absolute, QString::fromLocal8Bit(result.Reason().c_str())),
+                .arg(absolute, FileErrorText(result)),
             QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
     }
 }

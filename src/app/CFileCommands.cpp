@@ -4,6 +4,7 @@
 #include "app/IUserPrompts.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
+#include "view/FileErrorText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,24 +16,12 @@ namespace {
 const QString kCaption = QStringLiteral("Vantrel");
 const QString kExtension = QStringLiteral(".vtr");
 
-// The cause as the user reads it: our own refusals in words, the system's errors as it words them.
+// The cause as the user reads it; a document that did not fit into the memory says what became of it.
 QString ReasonOf(const FileResult& result) {
-    switch (result.refused) {
-    case RefusedFile::Device:
-        return QCoreApplication::translate("CFileCommands",
-                                           "デバイスファイルはキャプチャファイルとして開けません。");
-    case RefusedFile::Pipe:
-        return QCoreApplication::translate("CFileCommands",
-                                           "名前付きパイプ(FIFO)はキャプチャファイルとして開けません。");
-    case RefusedFile::Socket:
-        return QCoreApplication::translate("CFileCommands", "ソケットはキャプチャファイルとして開けません。");
-    case RefusedFile::None:
-        break;
-    }
-    if (result.error == ENOMEM) {
+    if (result.refused == RefusedFile::None && result.error == ENOMEM) {
         return QCoreApplication::translate("CFileCommands", "メモリが足りないため、読み込めませんでした。");
     }
-    return QString::fromLocal8Bit(result.Reason().c_str());
+    return FileErrorText(result);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/IUserPrompts.h"
 #include "app/OpenFailureMessage.h"
+#include "app/TranslatedUserText.h"
 #include "device/DriverPath.h"
 #include "view/CVantrelView.h"
 
@@ -45,7 +46,7 @@ QString CMonitorCommands::DriverText() const {
     }
     const std::string described = binding.Describe();
     if (!described.empty()) {
-        return QString::fromStdString(described);
+        return TranslatedUserText(described);
     }
     const QString name = QFileInfo(QString::fromStdString(binding.Path())).fileName();
     return name == QLatin1String(kDefaultDriverLibrary) ? QStringLiteral("FTDI D2XX (%1)").arg(name) : name;

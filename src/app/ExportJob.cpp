@@ -4,6 +4,7 @@
 #include "app/CSettingsStore.h"
 #include "capture/CaptureFile.h"
 #include "view/ExportSettings.h"
+#include "view/FileErrorText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,10 +15,6 @@ namespace {
 int Fail(const QString& reason) {
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + reason + u'\n'), stderr);
     return 1;
-}
-
-QString ReasonOf(const FileResult& result) {
-    return QString::fromLocal8Bit(result.Reason().c_str());
 }
 
 } // namespace
@@ -33,7 +30,7 @@ int RunExportJob(const CCommandLine& commandLine) {
     const FileResult read = LoadCaptureFile(QFile::encodeName(commandLine.File()).toStdString(), words);
     if (!read.ok) {
         return Fail(QCoreApplication::translate("ExportJob", "%1 を開けませんでした: %2")
-                        .arg(commandLine.File(), ReasonOf(read)));
+                        .arg(commandLine.File(), FileErrorText(read)));
     }
     const ExportPlan plan(commandLine.ExportFormatChosen(), viewSetting, monitorSetting);
     ExportOptions options = plan.Options();
@@ -49,7 +46,7 @@ int RunExportJob(const CCommandLine& commandLine) {
     const FileResult written = ExportCapture(QFile::encodeName(out).toStdString(), words, options);
     if (!written.ok) {
         return Fail(QCoreApplication::translate("ExportJob", "%1 に書き出せませんでした: %2")
-                        .arg(out, ReasonOf(written)));
+                        .arg(out, FileErrorText(written)));
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/OpenFailureMessage.h"
 
+#include "app/TranslatedUserText.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
@@ -22,9 +24,9 @@ namespace {
 }
 
 [[nodiscard]] QString WithDetail(const QString& line, const std::string& detail) {
-    return detail.empty()
-               ? line
-               : QCoreApplication::translate("OpenFailureMessage", "%1\n（%2）").arg(line, FromUtf8(detail));
+    return detail.empty() ? line
+                          : QCoreApplication::translate("OpenFailureMessage", "%1\n（%2）")
+                                .arg(line, TranslatedUserText(detail));
 }
 
 [[nodiscard]] QString NotLoaded(const DriverState& driver) {

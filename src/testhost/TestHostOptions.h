@@ -12,6 +12,7 @@ struct TestHostOptions {
     std::uint64_t soakMaxWords = 0;   // --soak-max-words N: with --soak-stats, a capture of N words is
                                       // stopped, emptied and started again (0: never)
     bool exitAfterFirstPaint = false; // --exit-after-first-paint: ends after the first frame, saving nothing
+    bool printWindow = false;         // --print-window: the window title and the menu titles on stdout
     QString programName;              // --program-name NAME: the name of the lock and the recent-file list
     QString error;                    // why the switches cannot be used; empty when they can
 
