@@ -1017,7 +1017,7 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
         <translation>no printer is set up; cannot print %1</translation>
     </message>
     <message>
-        <source>%1 は 1～%2 ページに印刷されます。%3～%4 ページには何も印刷されません</source>
+        <source>%1 は 1-%2 ページに印刷されます。%3-%4 ページには何も印刷されません</source>
         <translation>%1 prints on pages 1-%2; pages %3-%4 hold none of them</translation>
     </message>
     <message>
@@ -1050,6 +1050,10 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>タップ TXD %1 / RXD %2</source>
         <translation>Tap TXD %1 / RXD %2</translation>
+    </message>
+    <message>
+        <source>模擬モニタ装置</source>
+        <translation>Simulated monitor box</translation>
     </message>
 </context>
 <context>

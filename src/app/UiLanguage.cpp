@@ -15,13 +15,14 @@ namespace {
     return locale.size() == code.size() || QByteArrayView("_.@").contains(locale.at(code.size()));
 }
 
-[[nodiscard]] bool Install(QCoreApplication& app, const QString& name, const QString& directory) {
+// A catalogue that is not there leaves the texts in their source language.
+void Install(QCoreApplication& app, const QString& name, const QString& directory) {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(name, directory)) {
+    if (translator->load(name, directory)) {
+        QCoreApplication::installTranslator(translator);
+    } else {
         delete translator;
-        return false;
     }
-    return QCoreApplication::installTranslator(translator);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
     if (ClipPageRange(fromPage, toPage, pages).IsEmpty()) {
         return Fail(error, QCoreApplication::translate(
                                "PrintCaptureFile",
-                               "%1 は 1～%2 ページに印刷されます。%3～%4 ページには何も印刷されません")
+                               "%1 は 1-%2 ページに印刷されます。%3-%4 ページには何も印刷されません")
                                .arg(file)
                                .arg(pages)
                                .arg(std::max(fromPage, 1))
