@@ -95,10 +95,6 @@
         <translation>Print FILE to OUT.pdf and exit.</translation>
     </message>
     <message>
-        <source>これらのページだけを印刷します。</source>
-        <translation>Print only these pages.</translation>
-    </message>
-    <message>
         <source>FILE を CSV、テキスト、pcap のいずれかで OUT に書き出して終了します。</source>
         <translation>Export FILE to OUT as CSV, text or pcap and exit.</translation>
     </message>
@@ -115,10 +111,6 @@
         <translation>With --export: the file to write.</translation>
     </message>
     <message>
-        <source>--pages: FROM-TO の形で指定してください (例: 2-5)</source>
-        <translation>--pages: expected FROM-TO, e.g. 2-5</translation>
-    </message>
-    <message>
         <source>印刷するキャプチャファイルが指定されていません</source>
         <translation>no capture file to print</translation>
     </message>
@@ -129,6 +121,14 @@
     <message>
         <source>開けるキャプチャファイルは 1 つだけです</source>
         <translation>only one capture file can be opened</translation>
+    </message>
+    <message>
+        <source>ページ N だけ、またはページ FROM から TO までを印刷します。</source>
+        <translation>Print only page N, or pages FROM to TO.</translation>
+    </message>
+    <message>
+        <source>--pages: N か FROM-TO の形で指定してください (例: 3 または 2-5)</source>
+        <translation>--pages: expected N or FROM-TO, e.g. 3 or 2-5</translation>
     </message>
 </context>
 <context>
@@ -390,6 +390,69 @@ The data received until then is kept.</translation>
     <message>
         <source>印刷を開始できませんでした。</source>
         <translation>Printing could not be started.</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>印刷しています... %1 / %2 ページ</source>
+        <translation>Printing... page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>CPrintPreviewDialog</name>
+    <message>
+        <source>印刷プレビュー</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>ページ設定(&amp;U)...</source>
+        <translation>Page Set&amp;up...</translation>
+    </message>
+    <message>
+        <source>先頭ページ</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>前ページ(&amp;V)</source>
+        <translation>Pre&amp;vious Page</translation>
+    </message>
+    <message>
+        <source>次ページ(&amp;N)</source>
+        <translation>&amp;Next Page</translation>
+    </message>
+    <message>
+        <source>最終ページ</source>
+        <translation>Last page</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>幅に合わせる</source>
+        <translation>Fit width</translation>
+    </message>
+    <message>
+        <source>ページ全体</source>
+        <translation>Fit page</translation>
+    </message>
+    <message>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source> / %1 ページ </source>
+        <translation> / %1 pages </translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/CCommandLine.h"
 
+#include "app/AppInfo.h"
 #include "device/DriverPath.h"
 
 #include <QCommandLineParser>
@@ -12,7 +13,9 @@
 
 CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate("CCommandLine", "RS-232C ラインモニタ"));
+    // The usage line shows whatever path started the program; the description names it.
+    parser.setApplicationDescription(QString::fromLatin1(kApplicationTitle) + QStringLiteral(" - ") +
+                                     QCoreApplication::translate("CCommandLine", "RS-232C ラインモニタ"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QCoreApplication::translate("CCommandLine", "このヘルプを表示します。"));
     const QCommandLineOption version(QStringLiteral("version"),
@@ -55,8 +58,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         QStringLiteral("OUT.pdf"));
     const QCommandLineOption pages(
         QStringLiteral("pages"),
-        QCoreApplication::translate("CCommandLine", "これらのページだけを印刷します。"),
-        QStringLiteral("FROM-TO"));
+        QCoreApplication::translate("CCommandLine",
+                                    "ページ N だけ、またはページ FROM から TO までを印刷します。"),
+        QStringLiteral("N|FROM-TO"));
     const QCommandLineOption exportAs(
         QStringLiteral("export"),
         QCoreApplication::translate("CCommandLine",
@@ -109,14 +113,14 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(pages)) {
-        static const QRegularExpression range(QStringLiteral("^(\\d+)-(\\d+)$"));
+        static const QRegularExpression range(QStringLiteral("^(\\d{1,9})(?:-(\\d{1,9}))?$"));
         const auto match = range.match(parser.value(pages));
         const int from = match.hasMatch() ? match.captured(1).toInt() : 0;
-        const int to = match.hasMatch() ? match.captured(2).toInt() : 0;
+        const int to = !match.hasMatch() ? 0 : match.hasCaptured(2) ? match.captured(2).toInt() : from;
         if (from < 1 || to < from) {
             line.m_action = Action::Error;
-            line.m_text = QCoreApplication::translate("CCommandLine",
-                                                      "--pages: FROM-TO の形で指定してください (例: 2-5)");
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--pages: N か FROM-TO の形で指定してください (例: 3 または 2-5)");
             return line;
         }
         line.m_pages = std::make_pair(from, to);

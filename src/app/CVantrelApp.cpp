@@ -128,7 +128,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_monitorCommands = std::make_unique<CMonitorCommands>(*this, *m_view, *m_prompts);
     m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorCommands->DriverText());
-    m_printCommands = std::make_unique<CPrintCommands>(*m_view);
+    m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting);
     BindCommands();
 
     // A file that cannot be opened has been reported; the program starts with an empty document.

@@ -3,7 +3,6 @@
 #include "capture/CVantrelDoc.h"
 #include "capture/CViewSetting.h"
 #include "capture/CaptureFile.h"
-#include "view/CVantrelView.h"
 #include "view/CViewPrinter.h"
 #include "view/FileErrorText.h"
 #include "view/PrintPageRange.h"
@@ -75,8 +74,7 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
     printer->setDocName(QFileInfo(file).fileName());
 
     InstallFontSubstitutions();
-    CVantrelView view(&doc, viewSetting);
-    CViewPrinter viewPrinter(view);
+    CViewPrinter viewPrinter(doc, viewSetting);
 
     const int pages = viewPrinter.PageCount(*printer);
     if (ClipPageRange(fromPage, toPage, pages).IsEmpty()) {
@@ -88,7 +86,7 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
                                .arg(std::max(fromPage, 1))
                                .arg(toPage < 1 ? pages : toPage));
     }
-    if (!viewPrinter.Print(*printer, fromPage, toPage)) {
+    if (viewPrinter.Print(*printer, fromPage, toPage) != PrintOutcome::Printed) {
         return Fail(error,
                     pdfOut.isEmpty()
                         ? QCoreApplication::translate("PrintCaptureFile", "%1 を %2 で印刷できません")
