@@ -10,7 +10,7 @@ FUZZ_LONG_SECONDS ?= 600
 FUZZ_CORPUS_SECONDS ?= 120
 SOAK_SECONDS ?= 600
 
-.PHONY: all deps build run package test test-main test-package test-asan test-tsan test-fuzz bench fuzz fuzz-corpus soak format
+.PHONY: all deps build run package test test-main test-package test-asan test-tsan test-fuzz bench fuzz fuzz-corpus soak format translations
 
 all: build
 
@@ -75,6 +75,10 @@ bench: deps
 # The program on the simulated box under a flood of words for SOAK_SECONDS.
 soak: build
 	@scripts/soak $(SOAK_SECONDS) $(BUILD)
+
+# Collects new and changed texts into translations/vantrel_en.ts and lists those without English.
+translations: deps
+	@scripts/update-translations
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

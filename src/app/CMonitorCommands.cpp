@@ -7,6 +7,7 @@
 #include "app/IUserPrompts.h"
 #include "app/OpenFailureMessage.h"
 #include "capture/CVantrelDoc.h"
+#include "app/TranslatedUserText.h"
 #include "device/DriverPath.h"
 #include "view/CVantrelView.h"
 
@@ -53,11 +54,11 @@ void CMonitorCommands::LoadDriver(const QString& option, const QString& settings
 QString CMonitorCommands::DriverText() const {
     const CDriverBinding& binding = m_link.Binding();
     if (!binding.Loaded()) {
-        return QStringLiteral("ドライバなし");
+        return tr("ドライバなし");
     }
     const std::string described = binding.Describe();
     if (!described.empty()) {
-        return QString::fromStdString(described);
+        return TranslatedUserText(described);
     }
     const QString name = QFileInfo(QString::fromStdString(binding.Path())).fileName();
     return name == QLatin1String(kDefaultDriverLibrary) ? QStringLiteral("FTDI D2XX (%1)").arg(name) : name;
@@ -100,7 +101,7 @@ void CMonitorCommands::OnStart() {
         }
         const QString message = OpenFailureMessage(driver, failure);
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
-        m_prompts.ShowMessage(message, QStringLiteral("エラー"), IUserPrompts::Icon::Error);
+        m_prompts.ShowMessage(message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
     m_app.m_monitoring = 1;
@@ -147,17 +148,17 @@ void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
     // Everything received so far is already in the document; monitoring ends as if Stop was chosen.
     OnStop();
     QString text = reason == CaptureEnd::OutOfMemory
-                       ? QStringLiteral("メモリが不足したため、モニタを停止しました。\n"
-                                        "それまでに受信したデータは保持されています。")
-                       : QStringLiteral("モニタ装置との接続が切れました。モニタを停止しました。\n"
-                                        "それまでに受信したデータは保持されています。");
+                       ? tr("メモリが不足したため、モニタを停止しました。\n"
+                            "それまでに受信したデータは保持されています。")
+                       : tr("モニタ装置との接続が切れました。モニタを停止しました。\n"
+                            "それまでに受信したデータは保持されています。");
     // Our own libraries say what failed (the port or the USB call and the system's words for it).
     if (reason == CaptureEnd::DeviceLost) {
         const std::string detail = m_link.LostError().text;
         if (!detail.empty()) {
-            text += QStringLiteral("\n（") + QString::fromStdString(detail) + QStringLiteral("）");
+            text = tr("%1\n（%2）").arg(text, QString::fromStdString(detail));
         }
     }
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
-    m_prompts.ShowMessage(text, QStringLiteral("エラー"), IUserPrompts::Icon::Error);
+    m_prompts.ShowMessage(text, tr("エラー"), IUserPrompts::Icon::Error);
 }

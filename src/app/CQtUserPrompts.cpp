@@ -9,7 +9,9 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("Vantrel Files (*.vtr)");
+QString Filter() {
+    return QCoreApplication::translate("CQtUserPrompts", "Vantrel Files (*.vtr)");
+}
 // Transfers shorter than this show no dialog at all.
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
@@ -26,10 +28,14 @@ void CQtUserPrompts::ShowMessage(const QString& text, const QString& caption, Ic
 
 IUserPrompts::SaveAnswer CQtUserPrompts::AskSaveChanges(const QString& title) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel"),
-                    QStringLiteral("%1 への変更を保存しますか?").arg(title), QMessageBox::NoButton, m_parent);
-    const QAbstractButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    const QAbstractButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-    box.setEscapeButton(box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole));
+                    QCoreApplication::translate("CQtUserPrompts", "%1 への変更を保存しますか?").arg(title),
+                    QMessageBox::NoButton, m_parent);
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
+    const QAbstractButton* no =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
+    box.setEscapeButton(
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "キャンセル"), QMessageBox::RejectRole));
     box.exec();
     if (box.clickedButton() == yes) {
         return SaveAnswer::Yes;
@@ -38,22 +44,27 @@ IUserPrompts::SaveAnswer CQtUserPrompts::AskSaveChanges(const QString& title) {
 }
 
 QString CQtUserPrompts::AskOpenFileName() {
-    return QFileDialog::getOpenFileName(m_parent, QStringLiteral("開く"), QString(), kFilter);
+    return QFileDialog::getOpenFileName(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"),
+                                        QString(), Filter());
 }
 
 QString CQtUserPrompts::AskSaveFileName(const QString& suggestion) {
     // The extension is appended after the dialog closes, so the dialog could only ask about the name as
     // typed: the caller asks about the final name instead.
-    return QFileDialog::getSaveFileName(m_parent, QStringLiteral("名前を付けて保存"), suggestion, kFilter,
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(m_parent,
+                                        QCoreApplication::translate("CQtUserPrompts", "名前を付けて保存"),
+                                        suggestion, Filter(), nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 bool CQtUserPrompts::AskReplaceFile(const QString& path) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel"),
-                    QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(path), QMessageBox::NoButton,
-                    m_parent);
-    const QAbstractButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Vantrel"),
+        QCoreApplication::translate("CQtUserPrompts", "%1 は既に存在します。\n上書きしますか?").arg(path),
+        QMessageBox::NoButton, m_parent);
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
@@ -80,8 +91,8 @@ IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& de
 }
 
 FileProgress CQtUserPrompts::MakeProgress(const QString& label) {
-    auto dialog =
-        std::make_shared<QProgressDialog>(label, QStringLiteral("キャンセル"), 0, kProgressSteps, m_parent);
+    auto dialog = std::make_shared<QProgressDialog>(
+        label, QCoreApplication::translate("CQtUserPrompts", "キャンセル"), 0, kProgressSteps, m_parent);
     dialog->setWindowTitle(QStringLiteral("Vantrel"));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(kProgressDelayMs);

@@ -130,9 +130,9 @@ void CStatusPanes::RefreshMonitor() {
     const auto& [then, thenCount] = m_samples.front();
     const qint64 span = now - then;
     const std::uint64_t received = count - std::min(count, m_startCount);
-    QString text = QStringLiteral("モニタ中  受信 %1 ワード").arg(received);
+    QString text = tr("モニタ中  受信 %1 ワード").arg(received);
     if (span > 0) {
-        text += QStringLiteral("  %1 ワード/秒")
+        text += tr("  %1 ワード/秒")
                     .arg((count - std::min(count, thenCount)) * 1000 / static_cast<std::uint64_t>(span));
     }
     if (const CCaptureJournal* journal = m_journal != nullptr ? m_journal->Active() : nullptr) {

@@ -180,7 +180,8 @@ void CVantrelApp::HandOverToRunningProgram(const CCommandLine& commandLine, cons
             (void)SendHandOver(socketPath, HandOverRequest{}, std::chrono::milliseconds(0));
         }
     }
-    m_prompts->ShowMessage(QStringLiteral("すでに起動されています。"), QStringLiteral("メッセージ"),
+    m_prompts->ShowMessage(QCoreApplication::translate("CVantrelApp", "すでに起動されています。"),
+                           QCoreApplication::translate("CVantrelApp", "メッセージ"),
                            IUserPrompts::Icon::Information);
 }
 

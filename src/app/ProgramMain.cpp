@@ -4,16 +4,17 @@
 #include "app/CVantrelApp.h"
 #include "app/DesktopIntegration.h"
 #include "app/ExportJob.h"
+#include "app/UiLanguage.h"
 
 #include <QApplication>
 #include <QStandardPaths>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 // --install-desktop-entry: the per-user registration, reported on stdout (or why not, on stderr).
-int InstallDesktopEntry(int argc, char** argv) {
-    const QCoreApplication app(argc, argv);
+int InstallDesktopEntry() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty()) {
         const QString reason = QCoreApplication::translate(
@@ -38,32 +39,39 @@ int InstallDesktopEntry(int argc, char** argv) {
 } // namespace
 
 int ProgramMain(int argc, char** argv, const QStringList& arguments, const ProgramHooks& hooks) {
-    // Help, version and mistakes need no display, so they are answered before the GUI starts.
-    const CCommandLine commandLine = CCommandLine::Parse(arguments);
-    switch (commandLine.GetAction()) {
-    case CCommandLine::Action::ShowHelp:
-    case CCommandLine::Action::ShowVersion:
-        std::fputs(qPrintable(commandLine.Text() + u'\n'), stdout);
-        return 0;
-    case CCommandLine::Action::Error:
-        std::fputs(qPrintable(QStringLiteral("vantrel: ") + commandLine.Text() + u'\n'), stderr);
-        return 2;
-    case CCommandLine::Action::Export:
-        // Needs neither a display nor the application object.
-        return RunExportJob(commandLine);
-    case CCommandLine::Action::InstallDesktopEntry:
-        return InstallDesktopEntry(argc, argv);
-    case CCommandLine::Action::Print:
-        // Printing a file shows no window, so it needs no display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Help, version, mistakes and exports need no display, so they are answered before the GUI starts,
+    // in a core application that holds the catalogues for their texts.
+    std::optional<CCommandLine> parsed;
+    {
+        QCoreApplication textsOnly(argc, argv);
+        InstallTranslations(textsOnly);
+        parsed = CCommandLine::Parse(arguments);
+        switch (parsed->GetAction()) {
+        case CCommandLine::Action::ShowHelp:
+        case CCommandLine::Action::ShowVersion:
+            std::fputs(qPrintable(parsed->Text() + u'\n'), stdout);
+            return 0;
+        case CCommandLine::Action::Error:
+            std::fputs(qPrintable(QStringLiteral("vantrel: ") + parsed->Text() + u'\n'), stderr);
+            return 2;
+        case CCommandLine::Action::Export:
+            return RunExportJob(*parsed);
+        case CCommandLine::Action::InstallDesktopEntry:
+            return InstallDesktopEntry();
+        case CCommandLine::Action::Print:
+            // Printing a file shows no window, so it needs no display.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            break;
+        case CCommandLine::Action::Run:
+            break;
         }
-        break;
-    case CCommandLine::Action::Run:
-        break;
     }
+    const CCommandLine& commandLine = *parsed;
 
     QApplication qtApp(argc, argv);
+    InstallTranslations(qtApp);
     CVantrelApp theApp;
     if (hooks.beforeStart) {
         hooks.beforeStart(theApp);

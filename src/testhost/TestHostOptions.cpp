@@ -17,6 +17,8 @@ TestHostOptions TestHostOptions::Take(QStringList& arguments) {
             options.reportTitle = true;
         } else if (argument == QLatin1String("--exit-after-first-paint")) {
             options.exitAfterFirstPaint = true;
+        } else if (argument == QLatin1String("--print-window")) {
+            options.printWindow = true;
         } else if (argument == QLatin1String("--soak-max-words") && hasValue) {
             bool ok = false;
             options.soakMaxWords = arguments[++i].toULongLong(&ok);

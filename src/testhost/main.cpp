@@ -12,9 +12,26 @@
 #include "testhost/TestHostOptions.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QMenuBar>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// The texts a user reads first, one per line: the title as the title bar shows it, then each menu.
+void PrintWindow(const CMainFrame& frame) {
+    QString title = frame.windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    std::printf("title: %s\n", qPrintable(title));
+    for (const QAction* menu : frame.menuBar()->actions()) {
+        std::printf("menu: %s\n", qPrintable(menu->text()));
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -42,6 +59,9 @@ int main(int argc, char** argv) {
         }
     };
     hooks.started = [&options, &soakStats](CVantrelApp& app) {
+        if (options.printWindow) {
+            PrintWindow(*app.MainFrame());
+        }
         if (options.exitAfterFirstPaint) {
             new CExitAfterFirstPaint(app.MainFrame());
         }

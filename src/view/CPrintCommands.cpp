@@ -5,6 +5,7 @@
 #include "view/CViewPrinter.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -13,13 +14,9 @@
 
 namespace {
 
-QString Translate(const char* text) {
-    return QCoreApplication::translate("CPrintCommands", text);
-}
-
 void ReportPrintFailure(QWidget* parent) {
     QMessageBox::warning(parent, QApplication::applicationDisplayName(),
-                         QStringLiteral("印刷を開始できませんでした。"));
+                         QCoreApplication::translate("CPrintCommands", "印刷を開始できませんでした。"));
 }
 
 } // namespace
@@ -56,14 +53,16 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
 
     QProgressDialog progress(parent);
     progress.setWindowTitle(QApplication::applicationDisplayName());
-    progress.setCancelButtonText(Translate("キャンセル"));
+    progress.setCancelButtonText(QCoreApplication::translate("CPrintCommands", "キャンセル"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoReset(false);
     const PrintOutcome outcome = printer.Print(Printer(), [&](int done, int total) {
         progress.setMaximum(total);
         progress.setLabelText(
-            Translate("印刷しています... %1 / %2 ページ").arg(std::min(done + 1, total)).arg(total));
+            QCoreApplication::translate("CPrintCommands", "印刷しています... %1 / %2 ページ")
+                .arg(std::min(done + 1, total))
+                .arg(total));
         progress.setValue(done);
         return !progress.wasCanceled();
     });

@@ -125,6 +125,49 @@ TEST_F(ProcessTest, PrintToPdfWorksWithoutADisplayAndReportsUnreadableFiles) {
     EXPECT_TRUE(QString::fromUtf8(bad->readAllStandardError()).contains(missing));
 }
 
+// The window, the help and the refusal of a second start in the language the locale asks for; the
+// C locale and every locale that is not English give Japanese.
+TEST_F(ProcessTest, TextsFollowTheLocale) {
+    struct Case {
+        const char* lang;
+        QStringList window;
+        QStringList help;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8",
+         {QStringLiteral("title: Untitled - Vantrel Version 1.0.0.0"), QStringLiteral("menu: &File"),
+          QStringLiteral("menu: &Monitor")},
+         {QStringLiteral("Usage:"), QStringLiteral("Show this help."),
+          QStringLiteral("RS-232C line monitor")}},
+        {"C",
+         {QStringLiteral("title: 無題 - Vantrel Version 1.0.0.0"), QStringLiteral("menu: ファイル(&F)"),
+          QStringLiteral("menu: モニタ(&M)")},
+         {QStringLiteral("このヘルプを表示します。"), QStringLiteral("RS-232C ラインモニタ")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+            m_env.remove(QString::fromLatin1(name));
+        }
+        m_env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        QProcess* window =
+            Launch(TestHost(), {QStringLiteral("--noninteractive"), QStringLiteral("--print-window"),
+                                QStringLiteral("--exit-after-first-paint")});
+        ASSERT_TRUE(Finishes(window));
+        EXPECT_EQ(window->exitCode(), 0);
+        const QString printed = QString::fromUtf8(window->readAllStandardOutput());
+        for (const QString& line : c.window) {
+            EXPECT_TRUE(printed.contains(line)) << printed.toStdString();
+        }
+        QProcess* help = Launch(Program(), {QStringLiteral("--help")});
+        ASSERT_TRUE(Finishes(help));
+        const QString helpText = QString::fromUtf8(help->readAllStandardOutput());
+        for (const QString& line : c.help) {
+            EXPECT_TRUE(helpText.contains(line)) << helpText.toStdString();
+        }
+    }
+}
+
 TEST_F(ProcessTest, SecondStartIsRefusedAndACopyUnderAnotherNameStarts) {
     QProcess* first = Launch(Program(), {QStringLiteral("--driver"), QStringLiteral("sim")});
     ASSERT_TRUE(WaitForLock(QStringLiteral("vantrel")));
