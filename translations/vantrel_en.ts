@@ -130,6 +130,14 @@
         <source>--pages: N か FROM-TO の形で指定してください (例: 3 または 2-5)</source>
         <translation>--pages: expected N or FROM-TO, e.g. 3 or 2-5</translation>
     </message>
+    <message>
+        <source>このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、.vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。</source>
+        <translation>Register this program with your desktop (launcher, .vtr file type, icons) under $XDG_DATA_HOME, for a copy installed without root, and exit.</translation>
+    </message>
+    <message>
+        <source>--install-desktop-entry は単独で指定してください</source>
+        <translation>--install-desktop-entry takes no other arguments</translation>
+    </message>
 </context>
 <context>
     <name>CDialogGoTo</name>
@@ -335,6 +343,37 @@
     </message>
 </context>
 <context>
+    <name>CJournalRecovery</name>
+    <message>
+        <source>前回、保存されずに終了したモニタの受信データが残っています。
+%1 ワード、最終更新 %2
+%3
+
+開くと無題のキャプチャとして表示します。残しておくと次回の起動時にもう一度確認します。</source>
+        <translation>Data received while monitoring was left unsaved when Vantrel last ended.
+%1 words, last changed %2
+%3
+
+Open shows it as an untitled capture. Keep asks again at the next start.</translation>
+    </message>
+    <message>
+        <source>%1 を削除できませんでした。
+%2</source>
+        <translation>Could not delete %1.
+%2</translation>
+    </message>
+    <message>
+        <source>受信データを復元しています...</source>
+        <translation>Recovering the received data...</translation>
+    </message>
+    <message>
+        <source>%1 を開けませんでした。
+%2</source>
+        <translation>Could not open %1.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>レディ</source>
@@ -376,6 +415,20 @@ The data received until then is kept.</translation>
 （%2）</source>
         <translation>%1
 (%2)</translation>
+    </message>
+    <message>
+        <source>受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。
+%2</source>
+        <translation>Monitoring cannot start: the file that records the received data cannot be created in %1.
+%2</translation>
+    </message>
+    <message>
+        <source>受信データを記録するファイル %1 に書き込めないため、モニタを停止しました。
+%2
+それまでに受信したデータは保持されています。保存してください。</source>
+        <translation>Monitoring stopped: the file that records the received data, %1, cannot be written.
+%2
+The data received until then is kept. Please save it.</translation>
     </message>
 </context>
 <context>
@@ -510,6 +563,18 @@ The data received until then is kept.</translation>
         <translation>%1 already exists.
 Do you want to replace it?</translation>
     </message>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>残しておく(&amp;K)</source>
+        <translation>&amp;Keep</translation>
+    </message>
+    <message>
+        <source>削除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
 </context>
 <context>
     <name>CReadCommands</name>
@@ -532,6 +597,14 @@ Do you want to replace it?</translation>
         <source>  %1 ワード/秒</source>
         <translation>  %1 words/s</translation>
     </message>
+    <message>
+        <source>  記録 %1</source>
+        <translation>  Journal %1</translation>
+    </message>
+    <message>
+        <source>  ディスクの空きわずか (%1)</source>
+        <translation>  Disk almost full (%1)</translation>
+    </message>
 </context>
 <context>
     <name>CVantrelApp</name>
@@ -542,6 +615,14 @@ Do you want to replace it?</translation>
     <message>
         <source>メッセージ</source>
         <translation>Message</translation>
+    </message>
+    <message>
+        <source>%1 を作れないため、後から開いたファイルをこのウィンドウに渡せません。</source>
+        <translation>%1 cannot be created, so files opened later cannot be handed to this window.</translation>
+    </message>
+    <message>
+        <source>モニタ中は %1 を開けません。停止してから開いてください。</source>
+        <translation>%1 cannot be opened while monitoring. Stop monitoring, then open it.</translation>
     </message>
 </context>
 <context>
@@ -872,6 +953,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>DesktopIntegration</name>
+    <message>
+        <source>%1 に書き込めませんでした。%2</source>
+        <translation>Could not write %1. %2</translation>
+    </message>
+</context>
+<context>
     <name>ExportJob</name>
     <message>
         <source>%1 を開けませんでした: %2</source>
@@ -1090,6 +1178,17 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>%1 に書き込めません</source>
         <translation>cannot write %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramMain</name>
+    <message>
+        <source>データを置くディレクトリがわかりません（HOME を確認してください）。</source>
+        <translation>The data directory is unknown (check HOME).</translation>
+    </message>
+    <message>
+        <source>デスクトップに登録しました: %1</source>
+        <translation>Registered with the desktop: %1</translation>
     </message>
 </context>
 <context>

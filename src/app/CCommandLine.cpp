@@ -73,9 +73,10 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         QStringLiteral("all|marks"));
     const QCommandLineOption installDesktop(
         QStringLiteral("install-desktop-entry"),
-        QCoreApplication::translate("CCommandLine",
-                                    "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
-                                    ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
+        QCoreApplication::translate(
+            "CCommandLine",
+            "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
+            ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
     parser.addOptions(
         {help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range, installDesktop});
     parser.addPositionalArgument(

@@ -3,20 +3,13 @@
 #include "app/CFileCommands.h"
 #include "app/IUserPrompts.h"
 #include "capture/CJournalKeeper.h"
+#include "view/FileErrorText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <cerrno>
 #include <new>
-
-namespace {
-
-QString Translate(const char* text) {
-    return QCoreApplication::translate("CJournalRecovery", text);
-}
-
-} // namespace
 
 CJournalRecovery::CJournalRecovery(CJournalKeeper& journal, CFileCommands& files, IUserPrompts& prompts)
     : m_journal(journal), m_files(files), m_prompts(prompts) {}
@@ -25,7 +18,8 @@ void CJournalRecovery::Offer() {
     for (const LeftoverJournal& left : m_journal.Leftovers()) {
         const QString path = QString::fromStdString(left.path);
         const QString description =
-            Translate(
+            QCoreApplication::translate(
+                "CJournalRecovery",
                 "前回、保存されずに終了したモニタの受信データが残っています。\n"
                 "%1 ワード、最終更新 %2\n%3\n\n"
                 "開くと無題のキャプチャとして表示します。残しておくと次回の起動時にもう一度確認します。")
@@ -43,9 +37,10 @@ void CJournalRecovery::Offer() {
             break;
         case IUserPrompts::RecoveryAnswer::Delete:
             if (const FileResult deleted = m_journal.Delete(left.path); !deleted.ok) {
-                m_prompts.ShowMessage(Translate("%1 を削除できませんでした。\n%2")
-                                          .arg(path, QString::fromLocal8Bit(deleted.Reason().c_str())),
-                                      QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
+                m_prompts.ShowMessage(
+                    QCoreApplication::translate("CJournalRecovery", "%1 を削除できませんでした。\n%2")
+                        .arg(path, FileErrorText(deleted)),
+                    QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
             }
             break;
         }
@@ -57,7 +52,8 @@ bool CJournalRecovery::Open(const LeftoverJournal& left) {
     WordStore words;
     FileResult result;
     {
-        const FileProgress progress = m_prompts.MakeProgress(Translate("受信データを復元しています..."));
+        const FileProgress progress = m_prompts.MakeProgress(
+            QCoreApplication::translate("CJournalRecovery", "受信データを復元しています..."));
         result = m_journal.Adopt(left.path, words, progress);
     }
     if (result.ok) {
@@ -71,8 +67,8 @@ bool CJournalRecovery::Open(const LeftoverJournal& left) {
         }
     }
     if (result.error != ECANCELED) {
-        m_prompts.ShowMessage(Translate("%1 を開けませんでした。\n%2")
-                                  .arg(path, QString::fromLocal8Bit(result.Reason().c_str())),
+        m_prompts.ShowMessage(QCoreApplication::translate("CJournalRecovery", "%1 を開けませんでした。\n%2")
+                                  .arg(path, FileErrorText(result)),
                               QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
     }
     return false;

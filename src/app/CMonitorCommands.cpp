@@ -6,17 +6,16 @@
 #include "app/CommandIds.h"
 #include "app/IUserPrompts.h"
 #include "app/OpenFailureMessage.h"
-#include "capture/CVantrelDoc.h"
 #include "app/TranslatedUserText.h"
+#include "capture/CVantrelDoc.h"
 #include "device/DriverPath.h"
 #include "view/CVantrelView.h"
+#include "view/FileErrorText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 CMonitorCommands::CMonitorCommands(CVantrelApp& app, CVantrelView& view, IUserPrompts& prompts)
     : m_app(app), m_view(view), m_prompts(prompts),
@@ -83,8 +82,7 @@ void CMonitorCommands::OnStart() {
     if (journal == nullptr) {
         const QString message =
             tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
-                .arg(QString::fromStdString(m_journal.Directory().Path()),
-                     QString::fromLocal8Bit(std::strerror(journalError)));
+                .arg(QString::fromStdString(m_journal.Directory().Path()), SystemErrorText(journalError));
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
         m_prompts.ShowMessage(message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
@@ -129,8 +127,7 @@ void CMonitorCommands::OnJournalFailed(int error) {
     if (m_app.m_monitoring == 1) {
         OnStop();
     }
-    const QString cause = error == ENOSPC || error == EDQUOT ? tr("ディスクの空き容量が不足しています。")
-                                                             : QString::fromLocal8Bit(std::strerror(error));
+    const QString cause = SystemErrorText(error);
     const CCaptureJournal* journal = m_journal.Active();
     const QString path = journal != nullptr ? QString::fromStdString(journal->Path()) : QString();
     const QString text = tr("受信データを記録するファイル %1 に書き込めないため、モニタを停止しました。\n"

@@ -11,8 +11,8 @@
 #include "testhost/CStderrPrompts.h"
 #include "testhost/TestHostOptions.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QTimer>
 #include <cstdio>
