@@ -1,11 +1,13 @@
 #include "PdfProbe.h"
 #include "ViewTestSupport.h"
+#include "WaitUntil.h"
 #include "view/CPreviewPages.h"
 #include "view/CPrintCommands.h"
 #include "view/CPrintPreviewDialog.h"
 #include "view/CViewPrinter.h"
 #include "view/PrintPageRange.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -386,20 +388,28 @@ TEST_F(ViewPrintTest, PreviewOfAHundredThousandPagesRendersOnlyThePagesInView) {
     CPrintCommands commands(m_view.m_doc, m_view.m_setting);
     MakePdfPrinter(commands.Printer(), Pdf());
     SetPageHeightInRows(commands.Printer(), m_viewPrinter, 1.5);
-    WithModalDialog<CPrintPreviewDialog>([&] { commands.OnFilePrintPreview(nullptr); },
-                                         [](CPrintPreviewDialog& dialog) {
-                                             CPreviewPages& pages = dialog.Pages();
-                                             ASSERT_EQ(pages.PageCount(), 100'000);
-                                             pages.viewport()->repaint();
-                                             const std::int64_t first = pages.PagesRendered();
-                                             EXPECT_GT(first, 0);
-                                             EXPECT_LT(first, 200);
-                                             pages.GoToPage(99'999);
-                                             pages.viewport()->repaint();
-                                             EXPECT_GE(pages.CurrentPage(), 99'990);
-                                             EXPECT_GT(pages.PagesRendered(), first);
-                                             EXPECT_LT(pages.PagesRendered() - first, 200);
-                                         });
+    WithModalDialog<CPrintPreviewDialog>(
+        [&] { commands.OnFilePrintPreview(nullptr); },
+        [](CPrintPreviewDialog& dialog) {
+            CPreviewPages& pages = dialog.Pages();
+            ASSERT_EQ(pages.PageCount(), 100'000);
+            // The dialog paints once its window is shown, which the
+            // event loop may not have done yet.
+            const auto paintedMoreThan = [&pages](std::int64_t count) {
+                return WaitUntil([&] { return pages.PagesRendered() > count; }, kWaitBound,
+                                 [&] {
+                                     pages.viewport()->update();
+                                     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                                 });
+            };
+            ASSERT_TRUE(paintedMoreThan(0));
+            const std::int64_t first = pages.PagesRendered();
+            EXPECT_LT(first, 200);
+            pages.GoToPage(99'999);
+            ASSERT_TRUE(paintedMoreThan(first));
+            EXPECT_GE(pages.CurrentPage(), 99'990);
+            EXPECT_LT(pages.PagesRendered() - first, 200);
+        });
 }
 
 TEST_F(ViewPrintTest, PrintDialogPageLimitsFollowTheOrientationChosenInIt) {
