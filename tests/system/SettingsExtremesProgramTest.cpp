@@ -27,8 +27,9 @@ namespace {
 constexpr std::array<std::int32_t, 9> kExtremes = {
     std::numeric_limits<std::int32_t>::min(), -1, 0, 1, 2, 7, 255, 65536,
     std::numeric_limits<std::int32_t>::max()};
-// Only guards a hang: a run takes well under a second.
-constexpr int kRunLimitMs = static_cast<int>(kWaitBound.count());
+// Only guards a hang: a run takes well under a second, but a print of Cols <= 0 (row headers filling the
+// paper's width, 80 pages of large glyphs) took over a minute under AddressSanitizer on a loaded machine.
+constexpr int kRunLimitMs = static_cast<int>(5 * kWaitBound.count());
 constexpr int kParallelRuns = 4;
 
 QString ProgramPath(const QString& name) {
