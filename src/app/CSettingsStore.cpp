@@ -135,8 +135,8 @@ void MakeParents(const std::string& path) {
 
 } // namespace
 
-CSettingsStore::CSettingsStore(std::string path, std::string bootId)
-    : m_path(std::move(path)), m_bootId(std::move(bootId)) {}
+CSettingsStore::CSettingsStore(std::string path, std::string bootId, int (*syncFile)(int fd))
+    : m_path(std::move(path)), m_bootId(std::move(bootId)), m_syncFile(syncFile) {}
 
 std::string CSettingsStore::DefaultPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -220,7 +220,7 @@ bool CSettingsStore::WriteKey(const std::map<std::string, std::uint32_t>& values
         ok = n > 0;
         done += ok ? static_cast<std::size_t>(n) : 0;
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && m_syncFile(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), m_path.c_str()) == 0;
     if (!ok) {
