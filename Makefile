@@ -10,7 +10,7 @@ FUZZ_LONG_SECONDS ?= 600
 FUZZ_CORPUS_SECONDS ?= 120
 SOAK_SECONDS ?= 600
 
-.PHONY: all deps build run test test-main test-asan test-tsan test-fuzz bench fuzz fuzz-corpus soak format
+.PHONY: all deps build run package test test-main test-package test-asan test-tsan test-fuzz bench fuzz fuzz-corpus soak format translations
 
 all: build
 
@@ -24,12 +24,21 @@ build: deps
 run: build
 	$(BUILD)/bin/vantrel --driver sim
 
-# Every test: the normal build, the AddressSanitizer + UndefinedBehaviorSanitizer build, the reader
-# thread under ThreadSanitizer and a short run of every fuzz target.
-test: test-main test-asan test-tsan test-fuzz
+# The Debian package (CPack) of the program, the device providers, the desktop files, the udev rule and
+# the manual page, written to $(BUILD)/vantrel_VERSION_ARCH.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# Every test: the normal build, the package installed into a scratch root, the AddressSanitizer +
+# UndefinedBehaviorSanitizer build, the reader thread under ThreadSanitizer and a short run of every fuzz
+# target.
+test: test-main test-package test-asan test-tsan test-fuzz
 
 test-main: build
 	cd $(BUILD) && ctest --output-on-failure -j2
+
+test-package: build
+	@scripts/test-package $(BUILD)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF >/dev/null
@@ -66,6 +75,10 @@ bench: deps
 # The program on the simulated box under a flood of words for SOAK_SECONDS.
 soak: build
 	@scripts/soak $(SOAK_SECONDS) $(BUILD)
+
+# Collects new and changed texts into translations/vantrel_en.ts and lists those without English.
+translations: deps
+	@scripts/update-translations
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -96,7 +96,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
         env.insert(QString::fromLatin1(name), dir.path());
     }
     // The program's libraries and start-up, ending after the first paint as the baseline does.

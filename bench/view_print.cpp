@@ -6,7 +6,6 @@
 #include "OffscreenBench.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/WordStore.h"
-#include "view/CVantrelView.h"
 #include "view/CViewPrinter.h"
 #include "view/ViewFont.h"
 
@@ -58,8 +57,7 @@ void PrintPage(benchmark::State& state, std::uint64_t words, bool deep, std::vec
     setting.Cts = setting.Dtr = setting.Rtx = setting.Dsr = setting.Cdc = 1;
     CVantrelDoc doc(setting);
     doc.ReplaceWords(MakeWords(words));
-    CVantrelView view(&doc, setting);
-    CViewPrinter printer(view);
+    CViewPrinter printer(doc, setting);
     QImage image(kPage, QImage::Format_ARGB32_Premultiplied);
     const PrintPageLayout layout = printer.Layout(&image, kPage);
     if (layout.pageCount < 2) {

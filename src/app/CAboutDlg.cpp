@@ -9,7 +9,7 @@
 #include <algorithm>
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
     const CDialogUnits du(font());
     setFixedSize(du.X(235), du.Y(55));
@@ -23,7 +23,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* text = new QLabel(QString::fromUtf8(kApplicationTitle), this);
     text->setGeometry(du.Rect(40, 10, 119, 8));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setGeometry(du.Rect(178, 7, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,8 +1,10 @@
 #include "app/CCommandLine.h"
 
+#include "app/AppInfo.h"
 #include "device/DriverPath.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -11,51 +13,80 @@
 
 CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("RS-232C line monitor"));
+    // The usage line shows whatever path started the program; the description names it.
+    parser.setApplicationDescription(QString::fromLatin1(kApplicationTitle) + QStringLiteral(" - ") +
+                                     QCoreApplication::translate("CCommandLine", "RS-232C ラインモニタ"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
+                                  QCoreApplication::translate("CCommandLine", "このヘルプを表示します。"));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QCoreApplication::translate("CCommandLine", "バージョンを表示します。"));
     const QCommandLineOption driver(
         QStringLiteral("driver"),
-        QStringLiteral("Driver of the monitor box: \"sim\" the simulated box, \"ftdi\" the box through "
-                       "libftdi, \"tap\" two serial ports on a Y-cable (with --tap), \"relay\" a "
-                       "pseudo-terminal relayed to a serial port (with --relay), or the path of a D2XX "
-                       "library. Without it: FTDI's libftd2xx.so from the system's library paths, else "
-                       "libftdi. The status bar names the driver in use."),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "モニタ装置のドライバ: \"sim\" 模擬装置、\"ftdi\" libftdi を通した装置、\"tap\" Y "
+            "ケーブルにつないだ "
+            "2 つのシリアルポート (--tap と共に)、\"relay\" シリアルポートへ中継する疑似端末 (--relay "
+            "と共に)、"
+            "または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、"
+            "なければ libftdi。使用中のドライバはステータスバーに表示されます。"),
         QStringLiteral("sim|ftdi|tap|relay|PATH"));
     const QCommandLineOption tap(
         QStringLiteral("tap"),
-        QStringLiteral("With --driver tap: the port that receives the line's TXD and the one that receives "
-                       "its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1."),
+        QCoreApplication::translate("CCommandLine", "--driver tap で: 回線の TXD を受けるポートと RXD "
+                                                    "を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。"),
         QStringLiteral("TXD_PORT,RXD_PORT"));
     const QCommandLineOption relay(
         QStringLiteral("relay"),
-        QStringLiteral("With --driver relay: the serial port to relay. Your application opens the "
-                       "pseudo-terminal shown in the status bar (and on stderr) instead of PORT."),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー "
+            "(と標準エラー出力) に示す疑似端末を開きます。"),
         QStringLiteral("PORT"));
     const QCommandLineOption relayLink(
         QStringLiteral("relay-link"),
-        QStringLiteral("With --driver relay: also make PATH a link to the pseudo-terminal (an existing "
-                       "link there is replaced)."),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。"),
         QStringLiteral("PATH"));
-    const QCommandLineOption print(QStringLiteral("print"), QStringLiteral("Print FILE and exit."),
+    const QCommandLineOption print(QStringLiteral("print"),
+                                   QCoreApplication::translate("CCommandLine", "FILE を印刷して終了します。"),
                                    QStringLiteral("FILE"));
-    const QCommandLineOption pdf(QStringLiteral("print-to-pdf"),
-                                 QStringLiteral("Print FILE to OUT.pdf and exit."),
-                                 QStringLiteral("OUT.pdf"));
-    const QCommandLineOption pages(QStringLiteral("pages"), QStringLiteral("Print only these pages."),
-                                   QStringLiteral("FROM-TO"));
-    const QCommandLineOption exportAs(QStringLiteral("export"),
-                                      QStringLiteral("Export FILE to OUT as CSV, text or pcap and exit."),
-                                      QStringLiteral("csv|text|pcap"));
-    const QCommandLineOption range(QStringLiteral("range"),
-                                   QStringLiteral("With --export: all words, or the first to the last mark."),
-                                   QStringLiteral("all|marks"));
-    parser.addOptions({help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Capture file (.vtr) to open."),
-                                 QStringLiteral("[FILE]"));
-    parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("With --export: the file to write."),
-                                 QStringLiteral("[--export FORMAT OUT FILE]"));
+    const QCommandLineOption pdf(
+        QStringLiteral("print-to-pdf"),
+        QCoreApplication::translate("CCommandLine", "FILE を OUT.pdf に印刷して終了します。"),
+        QStringLiteral("OUT.pdf"));
+    const QCommandLineOption pages(
+        QStringLiteral("pages"),
+        QCoreApplication::translate("CCommandLine",
+                                    "ページ N だけ、またはページ FROM から TO までを印刷します。"),
+        QStringLiteral("N|FROM-TO"));
+    const QCommandLineOption exportAs(
+        QStringLiteral("export"),
+        QCoreApplication::translate("CCommandLine",
+                                    "FILE を CSV、テキスト、pcap のいずれかで OUT に書き出して終了します。"),
+        QStringLiteral("csv|text|pcap"));
+    const QCommandLineOption range(
+        QStringLiteral("range"),
+        QCoreApplication::translate("CCommandLine",
+                                    "--export で: すべてのワード、または最初のマークから最後のマークまで。"),
+        QStringLiteral("all|marks"));
+    const QCommandLineOption installDesktop(
+        QStringLiteral("install-desktop-entry"),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
+            ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
+    parser.addOptions(
+        {help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range, installDesktop});
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
+        QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QCoreApplication::translate("CCommandLine", "OUT"),
+        QCoreApplication::translate("CCommandLine", "--export で: 書き出すファイル。"),
+        QStringLiteral("[--export FORMAT OUT FILE]"));
 
     CCommandLine line;
     if (!parser.parse(arguments)) {
@@ -73,12 +104,22 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_text = QStringLiteral("Vantrel 1.0.0.0");
         return line;
     }
+    if (parser.isSet(installDesktop)) {
+        const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
+        line.m_action = alone ? Action::InstallDesktopEntry : Action::Error;
+        if (!alone) {
+            line.m_text = QCoreApplication::translate("CCommandLine",
+                                                      "--install-desktop-entry は単独で指定してください");
+        }
+        return line;
+    }
     line.m_driver = parser.value(driver);
     if (parser.isSet(driver) && ProviderLibrary(line.m_driver.toStdString()) == nullptr &&
         !QFileInfo(line.m_driver).isFile()) {
         line.m_action = Action::Error;
-        line.m_text = QStringLiteral("--driver: %1 がありません。sim、ftdi、tap、relay か D2XX "
-                                     "ライブラリのパスを指定してください。")
+        line.m_text = QCoreApplication::translate("CCommandLine",
+                                                  "--driver: %1 がありません。sim、ftdi、tap、relay か D2XX "
+                                                  "ライブラリのパスを指定してください。")
                           .arg(line.m_driver);
         return line;
     }
@@ -88,13 +129,14 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(pages)) {
-        static const QRegularExpression range(QStringLiteral("^(\\d+)-(\\d+)$"));
+        static const QRegularExpression range(QStringLiteral("^(\\d{1,9})(?:-(\\d{1,9}))?$"));
         const auto match = range.match(parser.value(pages));
         const int from = match.hasMatch() ? match.captured(1).toInt() : 0;
-        const int to = match.hasMatch() ? match.captured(2).toInt() : 0;
+        const int to = !match.hasMatch() ? 0 : match.hasCaptured(2) ? match.captured(2).toInt() : from;
         if (from < 1 || to < from) {
             line.m_action = Action::Error;
-            line.m_text = QStringLiteral("--pages: expected FROM-TO, e.g. 2-5");
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--pages: N か FROM-TO の形で指定してください (例: 3 または 2-5)");
             return line;
         }
         line.m_pages = std::make_pair(from, to);
@@ -108,14 +150,17 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         const QString rangeValue = parser.isSet(range) ? parser.value(range) : QStringLiteral("all");
         line.m_action = Action::Error;
         if (format == std::end(formats)) {
-            line.m_text = QStringLiteral("--export: csv, text, pcap のいずれかを指定してください");
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--export: csv, text, pcap のいずれかを指定してください");
         } else if (rangeValue != QStringLiteral("all") && rangeValue != QStringLiteral("marks")) {
-            line.m_text = QStringLiteral("--range: all か marks を指定してください");
-        } else if (parser.isSet(print) || parser.isSet(pdf) || line.m_pages) {
-            line.m_text = QStringLiteral("--export と印刷は同時に指定できません");
-        } else if (positional.size() != 2) {
             line.m_text =
-                QStringLiteral("--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
+                QCoreApplication::translate("CCommandLine", "--range: all か marks を指定してください");
+        } else if (parser.isSet(print) || parser.isSet(pdf) || line.m_pages) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--export と印刷は同時に指定できません");
+        } else if (positional.size() != 2) {
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
         } else {
             line.m_action = Action::Export;
             line.m_exportFormat = format->second;
@@ -127,7 +172,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(range)) {
         line.m_action = Action::Error;
-        line.m_text = QStringLiteral("--range は --export と共に指定してください");
+        line.m_text =
+            QCoreApplication::translate("CCommandLine", "--range は --export と共に指定してください");
         return line;
     }
     if (parser.isSet(print) || parser.isSet(pdf)) {
@@ -136,18 +182,19 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_file = parser.isSet(print) ? parser.value(print) : positional.value(0);
         if (line.m_file.isEmpty()) {
             line.m_action = Action::Error;
-            line.m_text = QStringLiteral("no capture file to print");
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "印刷するキャプチャファイルが指定されていません");
         }
         return line;
     }
     if (line.m_pages) {
         line.m_action = Action::Error;
-        line.m_text = QStringLiteral("--pages is only used when printing");
+        line.m_text = QCoreApplication::translate("CCommandLine", "--pages は印刷するときだけ指定できます");
         return line;
     }
     if (positional.size() > 1) {
         line.m_action = Action::Error;
-        line.m_text = QStringLiteral("only one capture file can be opened");
+        line.m_text = QCoreApplication::translate("CCommandLine", "開けるキャプチャファイルは 1 つだけです");
         return line;
     }
     line.m_file = positional.value(0);
@@ -158,25 +205,29 @@ bool CCommandLine::TakeProviderSettings(const QString& tap, const QString& relay
     const bool tapDriver = m_driver == QLatin1String("tap");
     const bool relayDriver = m_driver == QLatin1String("relay");
     if (!tap.isEmpty() && !tapDriver) {
-        m_text = QStringLiteral("--tap は --driver tap と一緒に指定してください。");
+        m_text =
+            QCoreApplication::translate("CCommandLine", "--tap は --driver tap と一緒に指定してください。");
         return false;
     }
     if ((!relay.isEmpty() || !relayLink.isEmpty()) && !relayDriver) {
-        m_text = QStringLiteral("--relay と --relay-link は --driver relay と一緒に指定してください。");
+        m_text = QCoreApplication::translate(
+            "CCommandLine", "--relay と --relay-link は --driver relay と一緒に指定してください。");
         return false;
     }
     if (tapDriver) {
         const QStringList ports = tap.split(u',');
         if (ports.size() != 2 || ports[0].isEmpty() || ports[1].isEmpty()) {
-            m_text = QStringLiteral("--driver tap には --tap TXDのポート,RXDのポート を指定してください"
-                                    "（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。");
+            m_text = QCoreApplication::translate(
+                "CCommandLine", "--driver tap には --tap TXDのポート,RXDのポート を指定してください"
+                                "（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。");
             return false;
         }
         m_providerSettings = QStringLiteral("txd=%1\nrxd=%2").arg(ports[0], ports[1]);
     }
     if (relayDriver) {
         if (relay.isEmpty()) {
-            m_text = QStringLiteral(
+            m_text = QCoreApplication::translate(
+                "CCommandLine",
                 "--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。");
             return false;
         }

@@ -9,7 +9,7 @@
 // What the command line asks for: `vantrel [FILE]`, --driver, and the batch printing and export requests.
 class CCommandLine {
 public:
-    enum class Action { Run, Print, Export, ShowHelp, ShowVersion, Error };
+    enum class Action { Run, Print, Export, InstallDesktopEntry, ShowHelp, ShowVersion, Error };
 
     // Reads the arguments (argv[0] included).
     [[nodiscard]] static CCommandLine Parse(const QStringList& arguments);

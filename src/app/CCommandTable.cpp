@@ -3,10 +3,16 @@
 #include "app/ToolbarIcons.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <set>
 
 namespace {
+
+// The texts are marked in the command definitions and looked up here; an empty text stays empty.
+QString Translated(const char* text) {
+    return *text == '\0' ? QString() : QCoreApplication::translate("Command", text);
+}
 
 // Keys per command from the accelerator table, where the first binding of a key wins.
 std::map<int, QList<QKeySequence>> KeysByCommand() {
@@ -37,10 +43,10 @@ std::set<int> IdsInMenusOrToolbar() {
 CCommandTable::CCommandTable(QObject* parent) : QObject(parent) {
     const auto keys = KeysByCommand();
     for (const CommandInfo& info : CommandInfos()) {
-        auto* action = new QAction(QString::fromUtf8(info.menuText), this);
+        auto* action = new QAction(Translated(info.menuText), this);
         action->setData(info.id);
-        action->setStatusTip(QString::fromUtf8(info.prompt));
-        action->setToolTip(QString::fromUtf8(info.tooltip));
+        action->setStatusTip(Translated(info.prompt));
+        action->setToolTip(Translated(info.tooltip));
         action->setCheckable(info.checkable);
         action->setIcon(ToolbarIcon(info.id));
         action->setIconVisibleInMenu(false);

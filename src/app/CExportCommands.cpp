@@ -4,7 +4,9 @@
 #include "app/IUserPrompts.h"
 #include "capture/CVantrelDoc.h"
 #include "view/ExportSettings.h"
+#include "view/FileErrorText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cerrno>
 
@@ -33,8 +35,8 @@ void CExportCommands::OnFileExport() {
         return;
     }
     const std::string title = m_doc.GetTitle();
-    const QString base =
-        title.empty() ? QStringLiteral("無題") : QFileInfo(QString::fromStdString(title)).completeBaseName();
+    const QString base = title.empty() ? QCoreApplication::translate("CExportCommands", "無題")
+                                       : QFileInfo(QString::fromStdString(title)).completeBaseName();
     const QString path = m_exportPrompts.AskExportFileName(choice->format, base + Extension(choice->format));
     if (path.isEmpty()) {
         return;
@@ -45,13 +47,15 @@ void CExportCommands::OnFileExport() {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     FileResult result;
     {
-        const FileProgress progress = m_prompts.MakeProgress(
-            QStringLiteral("%1 を書き出しています...").arg(QFileInfo(path).fileName()));
+        const FileProgress progress =
+            m_prompts.MakeProgress(QCoreApplication::translate("CExportCommands", "%1 を書き出しています...")
+                                       .arg(QFileInfo(path).fileName()));
         result = ExportCapture(absolute.toStdString(), m_doc.Words(), options, progress);
     }
     if (!result.ok && result.error != ECANCELED) {
-        m_prompts.ShowMessage(QStringLiteral("%1 に書き出せませんでした。\n%2")
-                                  .arg(absolute, QString::fromLocal8Bit(result.Reason().c_str())),
-                              QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
+        m_prompts.ShowMessage(
+            QCoreApplication::translate("CExportCommands", "%1 に書き出せませんでした。\n%2")
+                .arg(absolute, FileErrorText(result)),
+            QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
     }
 }

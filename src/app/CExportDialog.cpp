@@ -23,13 +23,13 @@ QGroupBox* Group(const QString& title, std::initializer_list<QRadioButton*> butt
 } // namespace
 
 CExportDialog::CExportDialog(bool hasMarks, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("エクスポート"));
+    setWindowTitle(tr("エクスポート"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_csv = new QRadioButton(QStringLiteral("CSV - 1 ワード 1 行 (表計算ソフト向け)(&C)"));
-    m_text = new QRadioButton(QStringLiteral("テキスト - 画面と同じ表(&T)"));
-    m_pcap = new QRadioButton(QStringLiteral("pcap - Wireshark、tshark 向け(&P)"));
-    m_all = new QRadioButton(QStringLiteral("すべてのワード(&A)"));
-    m_marks = new QRadioButton(QStringLiteral("最初のマークから最後のマークまで(&M)"));
+    m_csv = new QRadioButton(tr("CSV - 1 ワード 1 行 (表計算ソフト向け)(&C)"));
+    m_text = new QRadioButton(tr("テキスト - 画面と同じ表(&T)"));
+    m_pcap = new QRadioButton(tr("pcap - Wireshark、tshark 向け(&P)"));
+    m_all = new QRadioButton(tr("すべてのワード(&A)"));
+    m_marks = new QRadioButton(tr("最初のマークから最後のマークまで(&M)"));
     m_csv->setObjectName(QStringLiteral("formatCsv"));
     m_text->setObjectName(QStringLiteral("formatText"));
     m_pcap->setObjectName(QStringLiteral("formatPcap"));
@@ -39,7 +39,7 @@ CExportDialog::CExportDialog(bool hasMarks, QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("キャンセル"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         Remember();
         accept();
@@ -47,8 +47,8 @@ CExportDialog::CExportDialog(bool hasMarks, QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Group(QStringLiteral("形式"), {m_csv, m_text, m_pcap}));
-    layout->addWidget(Group(QStringLiteral("範囲"), {m_all, m_marks}));
+    layout->addWidget(Group(tr("形式"), {m_csv, m_text, m_pcap}));
+    layout->addWidget(Group(tr("範囲"), {m_all, m_marks}));
     layout->addWidget(buttons);
 
     switch (g_lastChoice.format) {

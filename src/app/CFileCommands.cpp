@@ -4,7 +4,9 @@
 #include "app/IUserPrompts.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
+#include "view/FileErrorText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cerrno>
 #include <new>
@@ -14,22 +16,12 @@ namespace {
 const QString kCaption = QStringLiteral("Vantrel");
 const QString kExtension = QStringLiteral(".vtr");
 
-// The cause as the user reads it: our own refusals in words, the system's errors as it words them.
+// The cause as the user reads it; a document that did not fit into the memory says what became of it.
 QString ReasonOf(const FileResult& result) {
-    switch (result.refused) {
-    case RefusedFile::Device:
-        return QStringLiteral("デバイスファイルはキャプチャファイルとして開けません。");
-    case RefusedFile::Pipe:
-        return QStringLiteral("名前付きパイプ(FIFO)はキャプチャファイルとして開けません。");
-    case RefusedFile::Socket:
-        return QStringLiteral("ソケットはキャプチャファイルとして開けません。");
-    case RefusedFile::None:
-        break;
+    if (result.refused == RefusedFile::None && result.error == ENOMEM) {
+        return QCoreApplication::translate("CFileCommands", "メモリが足りないため、読み込めませんでした。");
     }
-    if (result.error == ENOMEM) {
-        return QStringLiteral("メモリが足りないため、読み込めませんでした。");
-    }
-    return QString::fromLocal8Bit(result.Reason().c_str());
+    return FileErrorText(result);
 }
 
 } // namespace
@@ -42,6 +34,7 @@ void CFileCommands::OnFileNew() {
         return;
     }
     m_doc.OnNewDocument();
+    ReleaseJournal();
     Changed();
 }
 
@@ -97,7 +90,7 @@ bool CFileCommands::OpenDocumentFile(const QString& path) {
 }
 
 bool CFileCommands::SaveModified() {
-    if (!m_doc.IsModified()) {
+    if (!m_doc.IsModified() && !(m_journal.holdsUnsavedWords && m_journal.holdsUnsavedWords())) {
         return true;
     }
     switch (m_prompts.AskSaveChanges(Title())) {
@@ -113,7 +106,8 @@ bool CFileCommands::SaveModified() {
 
 QString CFileCommands::Title() const {
     const std::string title = m_doc.GetTitle();
-    return title.empty() ? QStringLiteral("無題") : QString::fromStdString(title);
+    return title.empty() ? QCoreApplication::translate("CFileCommands", "無題")
+                         : QString::fromStdString(title);
 }
 
 CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
@@ -121,8 +115,9 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
     WordStore words;
     FileResult result;
     {
-        const FileProgress progress = m_prompts.MakeProgress(
-            QStringLiteral("%1 を読み込んでいます...").arg(QFileInfo(path).fileName()));
+        const FileProgress progress =
+            m_prompts.MakeProgress(QCoreApplication::translate("CFileCommands", "%1 を読み込んでいます...")
+                                       .arg(QFileInfo(path).fileName()));
         result = LoadCaptureFile(absolute.toStdString(), words, progress);
     }
     if (result.ok) {
@@ -136,12 +131,14 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
         if (result.error == ECANCELED) {
             return Load::Cancelled;
         }
-        m_prompts.ShowMessage(QStringLiteral("%1 を開けませんでした。\n%2").arg(absolute, ReasonOf(result)),
+        m_prompts.ShowMessage(QCoreApplication::translate("CFileCommands", "%1 を開けませんでした。\n%2")
+                                  .arg(absolute, ReasonOf(result)),
                               kCaption, IUserPrompts::Icon::Error);
         return Load::Failed;
     }
     m_doc.SetPathName(absolute.toStdString());
     m_recentFiles.Add(absolute);
+    ReleaseJournal();
     Changed();
     return Load::Done;
 }
@@ -151,22 +148,38 @@ bool CFileCommands::SaveFile(const QString& path) {
     FileResult result;
     {
         const FileProgress progress =
-            m_prompts.MakeProgress(QStringLiteral("%1 を保存しています...").arg(QFileInfo(path).fileName()));
+            m_prompts.MakeProgress(QCoreApplication::translate("CFileCommands", "%1 を保存しています...")
+                                       .arg(QFileInfo(path).fileName()));
         result = SaveCaptureFile(absolute.toStdString(), m_doc.Words(), progress);
     }
     if (!result.ok) {
         if (result.error != ECANCELED) {
             m_prompts.ShowMessage(
-                QStringLiteral("%1 に保存できませんでした。\n%2").arg(absolute, ReasonOf(result)), kCaption,
-                IUserPrompts::Icon::Error);
+                QCoreApplication::translate("CFileCommands", "%1 に保存できませんでした。\n%2")
+                    .arg(absolute, ReasonOf(result)),
+                kCaption, IUserPrompts::Icon::Error);
         }
         return false;
     }
     m_doc.SetPathName(absolute.toStdString());
     m_doc.SetModifiedFlag(false);
     m_recentFiles.Add(absolute);
+    ReleaseJournal();
     Changed();
     return true;
+}
+
+void CFileCommands::TakeRecoveredWords(WordStore&& words) {
+    m_doc.ReplaceWords(std::move(words));
+    m_doc.SetPathName({});
+    m_doc.SetModifiedFlag(true);
+    Changed();
+}
+
+void CFileCommands::ReleaseJournal() const {
+    if (m_journal.release) {
+        m_journal.release();
+    }
 }
 
 void CFileCommands::Changed() const {

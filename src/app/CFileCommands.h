@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/WordStore.h"
+
 #include <QString>
 #include <functional>
 
@@ -19,6 +21,19 @@ public:
     // Called after the document's path, title, content or modified flag changed.
     void SetDocumentChanged(std::function<void()> changed) { m_documentChanged = std::move(changed); }
 
+    // The journal that holds the document's words while they are in no file: words it holds unsaved
+    // make the save question come as a modification does, and it is released once the words are saved
+    // or the user has discarded them.
+    struct JournalHooks {
+        std::function<bool()> holdsUnsavedWords;
+        std::function<void()> release;
+    };
+    void SetJournalHooks(JournalHooks hooks) { m_journal = std::move(hooks); }
+    // The program ends (after SaveModified agreed): the document's words are saved or discarded.
+    void DocumentClosed() { ReleaseJournal(); }
+    // Takes `words` as an untitled, modified capture (a recovered journal).
+    void TakeRecoveredWords(WordStore&& words);
+
     void OnFileNew();
     void OnFileOpen();
     bool OnFileSave();
@@ -27,7 +42,8 @@ public:
     void OnOpenRecent(int index);
     // Offers to save a modified document, then opens `path`. False when cancelled or failed.
     bool OpenDocumentFile(const QString& path);
-    // Offers to save a modified document; false when the user cancels (or saving fails).
+    // Offers to save a modified document (or one whose journal holds unsaved words); false when the
+    // user cancels (or saving fails).
     bool SaveModified();
 
     // The document's title: its file name, or "無題" when untitled.
@@ -38,9 +54,11 @@ private:
     Load LoadFile(const QString& path);
     bool SaveFile(const QString& path);
     void Changed() const;
+    void ReleaseJournal() const;
 
     CVantrelDoc& m_doc;
     IUserPrompts& m_prompts;
     CRecentFiles& m_recentFiles;
     std::function<void()> m_documentChanged;
+    JournalHooks m_journal;
 };

@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kReady = QStringLiteral("レディ");
 constexpr std::array<const char*, 3> kIndicatorNames{"CAP", "NUM", "SCRL"};
 
 // The first local file among the dropped items, or empty.
@@ -77,7 +76,7 @@ void CMainFrame::UpdateRecentFileEntries() {
             action->setVisible(true);
         } else {
             // The first entry stands for the empty list; the others are hidden.
-            action->setText(QStringLiteral("最近使ったファイル"));
+            action->setText(QCoreApplication::translate("Command", "最近使ったファイル"));
             action->setVisible(i == 0);
         }
     }
@@ -99,7 +98,7 @@ void CMainFrame::SetLockKeySource(std::function<LockKeys()> source) {
 bool CMainFrame::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        m_message->setText(tip.isEmpty() ? kReady : tip);
+        m_message->setText(tip.isEmpty() ? tr("レディ") : tip);
         return true;
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -113,6 +112,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    m_app.FileCommands().DocumentClosed();
     event->accept();
 }
 
@@ -143,10 +143,10 @@ void CMainFrame::paintEvent(QPaintEvent* event) {
 
 void CMainFrame::BuildMenus() {
     for (const MenuSpec& spec : MenuLayout()) {
-        QMenu* menu = BuildMenu(QString::fromUtf8(spec.title), menuBar());
+        QMenu* menu = BuildMenu(QCoreApplication::translate("Command", spec.title), menuBar());
         for (const MenuEntry& entry : spec.entries) {
             if (entry.submenuTitle != nullptr) {
-                QMenu* submenu = BuildMenu(QString::fromUtf8(entry.submenuTitle), menu);
+                QMenu* submenu = BuildMenu(QCoreApplication::translate("Command", entry.submenuTitle), menu);
                 for (const int id : entry.children) {
                     submenu->addAction(m_app.Commands().Action(id));
                 }
@@ -175,7 +175,7 @@ QMenu* CMainFrame::BuildMenu(const QString& title, QWidget* parent) {
 }
 
 void CMainFrame::BuildToolBar() {
-    m_toolBar = addToolBar(QStringLiteral("標準"));
+    m_toolBar = addToolBar(tr("標準"));
     m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
     m_toolBar->setIconSize(QSize(16, 15));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -189,7 +189,7 @@ void CMainFrame::BuildToolBar() {
 }
 
 void CMainFrame::BuildStatusBar() {
-    m_message = new QLabel(kReady);
+    m_message = new QLabel(tr("レディ"));
     m_message->setMinimumWidth(1);
     statusBar()->addWidget(m_message, 1);
     m_driver = new QLabel;
@@ -211,7 +211,7 @@ void CMainFrame::BuildStatusBar() {
 
 void CMainFrame::SetDriverText(const QString& text) {
     m_driver->setText(text);
-    m_driver->setToolTip(QStringLiteral("モニタ装置のドライバ"));
+    m_driver->setToolTip(tr("モニタ装置のドライバ"));
 }
 
 QString CMainFrame::DriverText() const {

@@ -6,16 +6,26 @@
 #include "app/CommandIds.h"
 #include "app/IUserPrompts.h"
 #include "app/OpenFailureMessage.h"
+#include "app/TranslatedUserText.h"
+#include "capture/CVantrelDoc.h"
 #include "device/DriverPath.h"
 #include "view/CVantrelView.h"
+#include "view/FileErrorText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
 CMonitorCommands::CMonitorCommands(CVantrelApp& app, CVantrelView& view, IUserPrompts& prompts)
-    : m_app(app), m_view(view), m_prompts(prompts) {
+    : m_app(app), m_view(view), m_prompts(prompts),
+      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), app.ProgramName().toStdString())) {
     connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorCommands::OnCaptureEnded);
+    // The writer's thread reports here through the event queue.
+    m_journal.SetFailureHandler([this](int error) {
+        QMetaObject::invokeMethod(
+            this, [this, error] { OnJournalFailed(error); }, Qt::QueuedConnection);
+    });
 }
 
 CMonitorCommands::~CMonitorCommands() {
@@ -24,8 +34,10 @@ CMonitorCommands::~CMonitorCommands() {
 }
 
 void CMonitorCommands::LoadDriver(const QString& option, const QString& settings) {
-    m_triedLibraries = DriverCandidates(option.toStdString(),
-                                        QCoreApplication::applicationDirPath().toStdString(), VANTREL_LIBDIR);
+    const QString programDir = QCoreApplication::applicationDirPath();
+    m_triedLibraries = DriverCandidates(
+        option.toStdString(), programDir.toStdString(),
+        QDir::cleanPath(programDir + QStringLiteral("/" VANTREL_LIBDIR_FROM_BINDIR)).toStdString());
     m_settingsError = {};
     if (!m_link.Binding().LoadFirst(m_triedLibraries)) {
         return;
@@ -41,11 +53,11 @@ void CMonitorCommands::LoadDriver(const QString& option, const QString& settings
 QString CMonitorCommands::DriverText() const {
     const CDriverBinding& binding = m_link.Binding();
     if (!binding.Loaded()) {
-        return QStringLiteral("ドライバなし");
+        return tr("ドライバなし");
     }
     const std::string described = binding.Describe();
     if (!described.empty()) {
-        return QString::fromStdString(described);
+        return TranslatedUserText(described);
     }
     const QString name = QFileInfo(QString::fromStdString(binding.Path())).fileName();
     return name == QLatin1String(kDefaultDriverLibrary) ? QStringLiteral("FTDI D2XX (%1)").arg(name) : name;
@@ -61,7 +73,21 @@ void CMonitorCommands::OnStart() {
     if (m_app.m_monitoring == 1) {
         return;
     }
-    if (!m_controller.Start(m_app.m_monitorSetting, &m_view)) {
+    // A journal made now starts with the document's words: those of the last session come in first.
+    m_controller.Stop();
+    m_controller.Join();
+    m_controller.DeliverPending();
+    int journalError = 0;
+    CCaptureJournal* journal = m_journal.BeginMonitoring(m_app.Document().Words(), &journalError);
+    if (journal == nullptr) {
+        const QString message =
+            tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
+                .arg(QString::fromStdString(m_journal.Directory().Path()), SystemErrorText(journalError));
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
+        m_prompts.ShowMessage(message, tr("エラー"), IUserPrompts::Icon::Error);
+        return;
+    }
+    if (!m_controller.Start(m_app.m_monitorSetting, &m_view, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),
                            binding.MissingEntries()};
@@ -73,7 +99,7 @@ void CMonitorCommands::OnStart() {
         }
         const QString message = OpenFailureMessage(driver, failure);
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
-        m_prompts.ShowMessage(message, QStringLiteral("エラー"), IUserPrompts::Icon::Error);
+        m_prompts.ShowMessage(message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
     m_app.m_monitoring = 1;
@@ -90,6 +116,28 @@ void CMonitorCommands::OnStop() {
     }
 }
 
+void CMonitorCommands::ReleaseJournal() {
+    m_controller.DetachJournal();
+    m_journal.Release();
+}
+
+void CMonitorCommands::OnJournalFailed(int error) {
+    // Also after Stop: the last words may fail to reach the disk, and the user must know the journal is
+    // no longer whole.
+    if (m_app.m_monitoring == 1) {
+        OnStop();
+    }
+    const QString cause = SystemErrorText(error);
+    const CCaptureJournal* journal = m_journal.Active();
+    const QString path = journal != nullptr ? QString::fromStdString(journal->Path()) : QString();
+    const QString text = tr("受信データを記録するファイル %1 に書き込めないため、モニタを停止しました。\n"
+                            "%2\n"
+                            "それまでに受信したデータは保持されています。保存してください。")
+                             .arg(path, cause);
+    std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
+    m_prompts.ShowMessage(text, tr("エラー"), IUserPrompts::Icon::Error);
+}
+
 void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
     if (m_app.m_monitoring != 1 || session != m_controller.Session()) {
         return;
@@ -97,17 +145,17 @@ void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
     // Everything received so far is already in the document; monitoring ends as if Stop was chosen.
     OnStop();
     QString text = reason == CaptureEnd::OutOfMemory
-                       ? QStringLiteral("メモリが不足したため、モニタを停止しました。\n"
-                                        "それまでに受信したデータは保持されています。")
-                       : QStringLiteral("モニタ装置との接続が切れました。モニタを停止しました。\n"
-                                        "それまでに受信したデータは保持されています。");
+                       ? tr("メモリが不足したため、モニタを停止しました。\n"
+                            "それまでに受信したデータは保持されています。")
+                       : tr("モニタ装置との接続が切れました。モニタを停止しました。\n"
+                            "それまでに受信したデータは保持されています。");
     // Our own libraries say what failed (the port or the USB call and the system's words for it).
     if (reason == CaptureEnd::DeviceLost) {
         const std::string detail = m_link.LostError().text;
         if (!detail.empty()) {
-            text += QStringLiteral("\n（") + QString::fromStdString(detail) + QStringLiteral("）");
+            text = tr("%1\n（%2）").arg(text, QString::fromStdString(detail));
         }
     }
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
-    m_prompts.ShowMessage(text, QStringLiteral("エラー"), IUserPrompts::Icon::Error);
+    m_prompts.ShowMessage(text, tr("エラー"), IUserPrompts::Icon::Error);
 }

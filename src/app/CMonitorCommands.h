@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CJournalKeeper.h"
 #include "device/CCaptureLink.h"
 #include "device/CaptureSink.h"
 #include "link/CCaptureController.h"
@@ -16,7 +17,8 @@ class CVantrelView;
 class IUserPrompts;
 
 // Start and Stop of monitoring: the driver binding, the box and the reader thread, the monitoring flag,
-// and leaving monitoring when the box goes away.
+// the journal that keeps the received words on disk, and leaving monitoring when the box goes away or
+// the journal cannot be written.
 class CMonitorCommands : public QObject {
     Q_OBJECT
 
@@ -43,16 +45,23 @@ public:
     // Waits for the reader thread to end (exit, tests).
     void Join() { m_controller.Join(); }
 
+    [[nodiscard]] CJournalKeeper& Journal() { return m_journal; }
+    // The document's words are in a file or were discarded by the user: its journal goes.
+    void ReleaseJournal();
+
 private:
     // Ends of earlier sessions come late at times (a reader stopped just as it failed): only the
     // running session's end stops monitoring.
     void OnCaptureEnded(unsigned session, CaptureEnd reason);
+    // On the user interface thread, after the journal's writer failed with `error`.
+    void OnJournalFailed(int error);
 
     CVantrelApp& m_app;
     CVantrelView& m_view;
     IUserPrompts& m_prompts;
     std::vector<std::string> m_triedLibraries;
     provider::Error m_settingsError; // the library's refusal of its settings
+    CJournalKeeper m_journal;
     CCaptureLink m_link;
     CCaptureController m_controller{m_link};
 };

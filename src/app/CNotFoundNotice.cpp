@@ -1,8 +1,9 @@
 #include "app/CNotFoundNotice.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 void CNotFoundNotice::Beep() {
     m_tone.Beep();
-    m_show(QStringLiteral("見つかりませんでした。"));
+    m_show(QCoreApplication::translate("CNotFoundNotice", "見つかりませんでした。"));
 }

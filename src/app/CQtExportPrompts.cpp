@@ -2,6 +2,7 @@
 
 #include "app/CExportDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 std::optional<IExportPrompts::Choice> CQtExportPrompts::AskExport(bool hasMarks) {
@@ -13,20 +14,20 @@ std::optional<IExportPrompts::Choice> CQtExportPrompts::AskExport(bool hasMarks)
 }
 
 QString CQtExportPrompts::AskExportFileName(ExportFormat format, const QString& suggestion) {
-    QFileDialog dialog(m_parent, QStringLiteral("エクスポート先"));
+    QFileDialog dialog(m_parent, QCoreApplication::translate("CQtExportPrompts", "エクスポート先"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     switch (format) {
     case ExportFormat::Csv:
-        dialog.setNameFilter(QStringLiteral("CSV ファイル (*.csv)"));
+        dialog.setNameFilter(QCoreApplication::translate("CQtExportPrompts", "CSV ファイル (*.csv)"));
         dialog.setDefaultSuffix(QStringLiteral("csv"));
         break;
     case ExportFormat::Text:
-        dialog.setNameFilter(QStringLiteral("テキスト ファイル (*.txt)"));
+        dialog.setNameFilter(QCoreApplication::translate("CQtExportPrompts", "テキスト ファイル (*.txt)"));
         dialog.setDefaultSuffix(QStringLiteral("txt"));
         break;
     case ExportFormat::Pcap:
-        dialog.setNameFilter(QStringLiteral("pcap ファイル (*.pcap)"));
+        dialog.setNameFilter(QCoreApplication::translate("CQtExportPrompts", "pcap ファイル (*.pcap)"));
         dialog.setDefaultSuffix(QStringLiteral("pcap"));
         break;
     }

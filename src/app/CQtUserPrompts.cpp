@@ -1,5 +1,6 @@
 #include "app/CQtUserPrompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -8,7 +9,9 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("Vantrel Files (*.vtr)");
+QString Filter() {
+    return QCoreApplication::translate("CQtUserPrompts", "Vantrel Files (*.vtr)");
+}
 // Transfers shorter than this show no dialog at all.
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
@@ -25,10 +28,14 @@ void CQtUserPrompts::ShowMessage(const QString& text, const QString& caption, Ic
 
 IUserPrompts::SaveAnswer CQtUserPrompts::AskSaveChanges(const QString& title) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel"),
-                    QStringLiteral("%1 への変更を保存しますか?").arg(title), QMessageBox::NoButton, m_parent);
-    const QAbstractButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    const QAbstractButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-    box.setEscapeButton(box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole));
+                    QCoreApplication::translate("CQtUserPrompts", "%1 への変更を保存しますか?").arg(title),
+                    QMessageBox::NoButton, m_parent);
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
+    const QAbstractButton* no =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
+    box.setEscapeButton(
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "キャンセル"), QMessageBox::RejectRole));
     box.exec();
     if (box.clickedButton() == yes) {
         return SaveAnswer::Yes;
@@ -37,31 +44,55 @@ IUserPrompts::SaveAnswer CQtUserPrompts::AskSaveChanges(const QString& title) {
 }
 
 QString CQtUserPrompts::AskOpenFileName() {
-    return QFileDialog::getOpenFileName(m_parent, QStringLiteral("開く"), QString(), kFilter);
+    return QFileDialog::getOpenFileName(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"),
+                                        QString(), Filter());
 }
 
 QString CQtUserPrompts::AskSaveFileName(const QString& suggestion) {
     // The extension is appended after the dialog closes, so the dialog could only ask about the name as
     // typed: the caller asks about the final name instead.
-    return QFileDialog::getSaveFileName(m_parent, QStringLiteral("名前を付けて保存"), suggestion, kFilter,
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(m_parent,
+                                        QCoreApplication::translate("CQtUserPrompts", "名前を付けて保存"),
+                                        suggestion, Filter(), nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 bool CQtUserPrompts::AskReplaceFile(const QString& path) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel"),
-                    QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(path), QMessageBox::NoButton,
-                    m_parent);
-    const QAbstractButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Vantrel"),
+        QCoreApplication::translate("CQtUserPrompts", "%1 は既に存在します。\n上書きしますか?").arg(path),
+        QMessageBox::NoButton, m_parent);
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
 }
 
+IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& description) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vantrel"), description, QMessageBox::NoButton,
+                    m_parent);
+    const QAbstractButton* open =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "開く(&O)"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QCoreApplication::translate("CQtUserPrompts", "残しておく(&K)"),
+                                      QMessageBox::RejectRole);
+    const QAbstractButton* remove = box.addButton(QCoreApplication::translate("CQtUserPrompts", "削除(&D)"),
+                                                  QMessageBox::DestructiveRole);
+    // Keeping loses nothing, so it is what Enter and Escape choose.
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == open) {
+        return RecoveryAnswer::Open;
+    }
+    return box.clickedButton() == remove ? RecoveryAnswer::Delete : RecoveryAnswer::Keep;
+}
+
 FileProgress CQtUserPrompts::MakeProgress(const QString& label) {
-    auto dialog =
-        std::make_shared<QProgressDialog>(label, QStringLiteral("キャンセル"), 0, kProgressSteps, m_parent);
+    auto dialog = std::make_shared<QProgressDialog>(
+        label, QCoreApplication::translate("CQtUserPrompts", "キャンセル"), 0, kProgressSteps, m_parent);
     dialog->setWindowTitle(QStringLiteral("Vantrel"));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(kProgressDelayMs);

@@ -16,6 +16,7 @@ public:
     QString AskOpenFileName() override;
     QString AskSaveFileName(const QString& suggestion) override;
     bool AskReplaceFile(const QString& path) override;
+    RecoveryAnswer AskRecoverCapture(const QString& description) override;
     FileProgress MakeProgress(const QString& label) override;
 
 private:

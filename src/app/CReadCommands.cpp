@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 
 CReadCommands::CReadCommands(CVantrelView& view, const CMonitorSetting& monitorSetting, CWordTimes& times,
                              IUserPrompt& prompt, Notice notice)
@@ -62,7 +63,8 @@ void CReadCommands::GoToTime(std::uint64_t microseconds) {
     const std::uint64_t raw =
         m_times.FirstAtOrAfter(doc.Words(), microseconds, LineTiming::FromSetting(m_monitorSetting));
     if (raw >= count) {
-        m_notice(QStringLiteral("キャプチャはその時刻より前に終わっています。最後のワードへ移動しました。"));
+        m_notice(QCoreApplication::translate(
+            "CReadCommands", "キャプチャはその時刻より前に終わっています。最後のワードへ移動しました。"));
     }
     GoToRawWord(std::min(raw, count - 1));
 }
@@ -80,5 +82,5 @@ void CReadCommands::OnCopy() {
     const std::string text =
         RowText(doc.Words(), layout, CellTextTable(m_view.Settings().ViewText), row, words);
     QApplication::clipboard()->setText(QString::fromStdString(text));
-    m_notice(QStringLiteral("表示行 %1 をコピーしました。").arg(row + 1));
+    m_notice(QCoreApplication::translate("CReadCommands", "表示行 %1 をコピーしました。").arg(row + 1));
 }

@@ -43,6 +43,11 @@ CSingleInstanceLock::~CSingleInstanceLock() {
     }
 }
 
+std::string CSingleInstanceLock::SocketPath(const std::string& programName) {
+    const std::string directory = LockDirectory();
+    return directory.empty() ? std::string() : directory + "/" + programName + ".socket";
+}
+
 std::string CSingleInstanceLock::LockDirectory() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
         return runtime;

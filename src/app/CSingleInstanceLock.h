@@ -19,6 +19,9 @@ public:
 
     // $XDG_RUNTIME_DIR, or a private /tmp/vantrel-<uid> made for the purpose.
     [[nodiscard]] static std::string LockDirectory();
+    // "<name>.socket" beside the lock: where the holder of the lock takes requests from later starts.
+    // Empty when there is no lock directory.
+    [[nodiscard]] static std::string SocketPath(const std::string& programName);
 
 private:
     int m_fd = -1;

@@ -1,16 +1,20 @@
 #include "app/CStatusPanes.h"
 
+#include "capture/CJournalKeeper.h"
 #include "capture/CVantrelDoc.h"
 #include "view/CVantrelView.h"
 #include "view/DisplayCodes.h"
 #include "view/WordDescription.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QStatusBar>
 
 namespace {
 
 constexpr int kNoticeMs = 4000;
+// Less room than this on the journal's disk is worth a warning: a fast line fills it in hours.
+constexpr std::uint64_t kLowDiskBytes = std::uint64_t{1} << 30;
 // The rate is measured over this much of the recent past.
 constexpr qint64 kRateWindowMs = 2000;
 constexpr int kMonitorTickMs = 1000;
@@ -126,10 +130,17 @@ void CStatusPanes::RefreshMonitor() {
     const auto& [then, thenCount] = m_samples.front();
     const qint64 span = now - then;
     const std::uint64_t received = count - std::min(count, m_startCount);
-    QString text = QStringLiteral("モニタ中  受信 %1 ワード").arg(received);
+    QString text = tr("モニタ中  受信 %1 ワード").arg(received);
     if (span > 0) {
-        text += QStringLiteral("  %1 ワード/秒")
+        text += tr("  %1 ワード/秒")
                     .arg((count - std::min(count, thenCount)) * 1000 / static_cast<std::uint64_t>(span));
+    }
+    if (const CCaptureJournal* journal = m_journal != nullptr ? m_journal->Active() : nullptr) {
+        text += tr("  記録 %1").arg(QLocale().formattedDataSize(static_cast<qint64>(journal->Bytes())));
+        if (const auto free = m_journal->FreeBytes(); free && *free < kLowDiskBytes) {
+            text += tr("  ディスクの空きわずか (%1)")
+                        .arg(QLocale().formattedDataSize(static_cast<qint64>(*free)));
+        }
     }
     m_monitorPane->setText(text);
     m_monitorPane->show();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 
+class CJournalKeeper;
 class CVantrelView;
 class QLabel;
 class QStatusBar;
@@ -24,6 +25,8 @@ public:
                  const int& monitoring);
 
     void Refresh();
+    // While monitoring, the size of its journal and a warning when its disk runs low are shown too.
+    void SetJournal(const CJournalKeeper* journal) { m_journal = journal; }
     // The capture was replaced (New, Open): its times are estimated anew.
     void DocumentReplaced();
     void ShowNotice(const QString& text);
@@ -41,6 +44,7 @@ private:
     CVantrelView& m_view;
     const CMonitorSetting& m_monitorSetting;
     const int& m_monitoring;
+    const CJournalKeeper* m_journal = nullptr;
     QLabel* m_cursorPane = nullptr;
     QLabel* m_monitorPane = nullptr;
     CWordTimes m_times;

@@ -6,10 +6,13 @@
 #include "app/CCommandTable.h"
 #include "app/CExportCommands.h"
 #include "app/CFileCommands.h"
+#include "app/CHandOverServer.h"
 #include "app/CIdleRefresher.h"
+#include "app/CJournalRecovery.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorCommands.h"
 #include "app/CNotFoundNotice.h"
+#include "app/CPendingOpens.h"
 #include "app/CQtExportPrompts.h"
 #include "app/CQtUserPrompts.h"
 #include "app/CReadCommands.h"
@@ -19,7 +22,7 @@
 #include "app/CStatusPanes.h"
 #include "app/CViewCommands.h"
 #include "app/CommandIds.h"
-#include "app/DesktopIntegration.h"
+#include "app/HandOverClient.h"
 #include "capture/CVantrelDoc.h"
 #include "navigation/CBeeper.h"
 #include "navigation/CMessageBoxPrompt.h"
@@ -28,11 +31,11 @@
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QStatusBar>
-#include <QTimer>
 #include <cassert>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -40,7 +43,8 @@ namespace {
 CVantrelApp* g_instance = nullptr;
 // Command states follow the program at most this often while it is busy.
 constexpr int kIdleRefreshMs = 100;
-constexpr int kRegisterDelayMs = 1000;
+// A running program holds its lock a moment before it listens; a file is worth waiting that long for.
+constexpr std::chrono::milliseconds kHandOverBound = std::chrono::seconds(5);
 
 } // namespace
 
@@ -58,7 +62,13 @@ CVantrelApp::~CVantrelApp() {
 }
 
 void CVantrelApp::CloseWindow() {
+    m_handOverServer.reset();
+    m_pendingOpens.reset();
+    m_windowShown = false;
     m_idleRefresher.reset();
+    if (m_statusPanes) {
+        m_statusPanes->SetJournal(nullptr);
+    }
     // A reader that is still ending posts to the view: it goes first.
     m_monitorCommands.reset();
     m_exportCommands.reset();
@@ -84,11 +94,15 @@ void CVantrelApp::SetExportPrompts(std::unique_ptr<IExportPrompts> prompts) {
 
 bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     InstallFontSubstitutions();
-    m_lock = std::make_unique<CSingleInstanceLock>(ProgramName().toStdString());
+    const std::string name = ProgramName().toStdString();
+    m_lock = std::make_unique<CSingleInstanceLock>(name);
+    const QString socketPath = QString::fromStdString(CSingleInstanceLock::SocketPath(name));
     if (m_lock->Result() == CSingleInstanceLock::Outcome::HeldElsewhere) {
-        m_prompts->ShowMessage(QStringLiteral("すでに起動されています。"), QStringLiteral("メッセージ"),
-                               IUserPrompts::Icon::Information);
+        HandOverToRunningProgram(commandLine, socketPath);
         return false;
+    }
+    if (m_lock->Result() == CSingleInstanceLock::Outcome::Acquired) {
+        ListenForLaterStarts(socketPath);
     }
     m_recentFiles =
         std::make_unique<CRecentFiles>(CRecentFiles::DefaultPath(ProgramName()), kRecentFileCount);
@@ -125,11 +139,21 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
     m_monitorCommands = std::make_unique<CMonitorCommands>(*this, *m_view, *m_prompts);
+    m_statusPanes->SetJournal(&m_monitorCommands->Journal());
     m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorCommands->DriverText());
-    m_printCommands = std::make_unique<CPrintCommands>(*m_view);
+    m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting);
     BindCommands();
+    m_fileCommands->SetJournalHooks(
+        {[this] { return m_monitorCommands && m_monitorCommands->Journal().HoldsUnsavedWords(); },
+         [this] {
+             if (m_monitorCommands) {
+                 m_monitorCommands->ReleaseJournal();
+             }
+         }});
 
+    // Before the file of the command line, which then asks whether to save a capture just recovered.
+    CJournalRecovery(m_monitorCommands->Journal(), *m_fileCommands, *m_prompts).Offer();
     // A file that cannot be opened has been reported; the program starts with an empty document.
     if (!commandLine.File().isEmpty()) {
         m_fileCommands->OpenDocumentFile(commandLine.File());
@@ -138,10 +162,77 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_frame->show();
 
     m_idleRefresher = std::make_unique<CIdleRefresher>([this] { RefreshWhenIdle(); }, kIdleRefreshMs);
-    // Registering with the desktop is not needed for the first frame; it runs once the window is up.
-    QTimer::singleShot(kRegisterDelayMs, m_frame.get(),
-                       [] { RegisterDesktopIntegration(QCoreApplication::applicationFilePath()); });
+    m_windowShown = true;
     return true;
+}
+
+void CVantrelApp::HandOverToRunningProgram(const CCommandLine& commandLine, const QString& socketPath) {
+    if (!socketPath.isEmpty()) {
+        if (!commandLine.File().isEmpty()) {
+            const HandOverRequest request{HandOverRequest::Kind::Open,
+                                          QFileInfo(commandLine.File()).absoluteFilePath()};
+            m_handedOver = SendHandOver(socketPath, request, kHandOverBound);
+            if (m_handedOver) {
+                return;
+            }
+        } else {
+            // The message below still tells the user; the running window only helps by coming forward.
+            (void)SendHandOver(socketPath, HandOverRequest{}, std::chrono::milliseconds(0));
+        }
+    }
+    m_prompts->ShowMessage(QCoreApplication::translate("CVantrelApp", "すでに起動されています。"),
+                           QCoreApplication::translate("CVantrelApp", "メッセージ"),
+                           IUserPrompts::Icon::Information);
+}
+
+void CVantrelApp::ListenForLaterStarts(const QString& socketPath) {
+    if (socketPath.isEmpty()) {
+        return;
+    }
+    m_pendingOpens = std::make_unique<CPendingOpens>(
+        [this] {
+            return m_windowShown && QApplication::activeModalWidget() == nullptr &&
+                   QApplication::activePopupWidget() == nullptr;
+        },
+        [this](const QString& path) { OpenHandedOverFile(path); });
+    m_handOverServer = std::make_unique<CHandOverServer>([this](const HandOverRequest& r) { OnHandOver(r); });
+    if (!m_handOverServer->Listen(socketPath)) {
+        const QString text = QCoreApplication::translate(
+            "CVantrelApp", "%1 を作れないため、後から開いたファイルをこのウィンドウに渡せません。");
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + text.arg(socketPath) + u'\n'), stderr);
+    }
+}
+
+void CVantrelApp::OnHandOver(const HandOverRequest& request) {
+    if (m_windowShown) {
+        BringWindowToFront();
+    }
+    if (request.kind == HandOverRequest::Kind::Open) {
+        m_pendingOpens->Add(request.path);
+    }
+}
+
+void CVantrelApp::OpenHandedOverFile(const QString& path) {
+    BringWindowToFront();
+    if (m_monitoring == 1) {
+        m_prompts->ShowMessage(QCoreApplication::translate(
+                                   "CVantrelApp", "モニタ中は %1 を開けません。停止してから開いてください。")
+                                   .arg(path),
+                               QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
+        return;
+    }
+    m_fileCommands->OpenDocumentFile(path);
+}
+
+void CVantrelApp::BringWindowToFront() {
+    m_frame->setWindowState((m_frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_frame->show();
+    m_frame->raise();
+    // A question the window is waiting for stays in front of it, where the user can answer it.
+    QWidget* const front =
+        QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : m_frame.get();
+    front->raise();
+    front->activateWindow();
 }
 
 int CVantrelApp::ExitInstance() {

@@ -11,6 +11,7 @@ class CCommandLine;
 class CCommandTable;
 class CExportCommands;
 class CFileCommands;
+class CHandOverServer;
 class CIdleRefresher;
 class CMonitorCommands;
 class CPrintCommands;
@@ -20,6 +21,7 @@ class CBeeper;
 class CMessageBoxPrompt;
 class CMainFrame;
 class CNotFoundNotice;
+class CPendingOpens;
 class CReadCommands;
 class CRecentFiles;
 class CStatusPanes;
@@ -29,6 +31,7 @@ class IExportPrompts;
 class IUserPrompts;
 class QWidget;
 struct CommandState;
+struct HandOverRequest;
 
 // The one application object: the settings records, the monitoring state shared with the device link,
 // and the start and end of the program. Reached from everywhere through Instance().
@@ -54,9 +57,13 @@ public:
     void SetExportPrompts(std::unique_ptr<IExportPrompts> prompts);
     void SetProgramName(QString name) { m_programName = std::move(name); }
 
-    // Refuses a second instance, loads the settings, builds the window and opens the file named on the
-    // command line. False: the program ends (ExitInstance still runs).
+    // Refuses a second instance (handing its file, if any, to the running one), loads the settings,
+    // builds the window and opens the file named on the command line. False: the program ends
+    // (ExitInstance still runs).
     bool InitInstance(const CCommandLine& commandLine);
+    // After a refused start: whether the running program took the file named on the command line, so
+    // that this start ends without failure.
+    [[nodiscard]] bool HandedOver() const { return m_handedOver; }
     // Closes the window and saves the settings, but only those of a run that loaded them, so that a
     // refused start never overwrites the running instance's values. Returns the exit code.
     int ExitInstance();
@@ -80,20 +87,34 @@ public:
     // State of the recent-file entry `index`: greyed while monitoring and when the entry is empty.
     void UpdateRecentFileMenu(CommandState& state, int index) const;
 
+    // The name that the single-instance lock, the recent-file profile and the journals use.
+    [[nodiscard]] QString ProgramName() const;
+
 private:
     void LoadSettings();
+    // A later start while this one runs: gives the running program the file or brings it to the front.
+    void HandOverToRunningProgram(const CCommandLine& commandLine, const QString& socketPath);
+    // Takes the requests of later starts at `socketPath`.
+    void ListenForLaterStarts(const QString& socketPath);
+    void OnHandOver(const HandOverRequest& request);
+    // A file from a later start, opened as Open opens it; refused with a message while monitoring.
+    void OpenHandedOverFile(const QString& path);
+    void BringWindowToFront();
     // Ends monitoring's reader, the commands and the window, in that order.
     void CloseWindow();
     void BindCommands();
     void OnAppAbout();
     void RefreshWhenIdle();
-    [[nodiscard]] QString ProgramName() const;
 
     bool m_settingsLoaded = false;
+    bool m_handedOver = false;
+    bool m_windowShown = false;
     QString m_programName;
     std::unique_ptr<IUserPrompts> m_prompts;
     std::unique_ptr<IExportPrompts> m_exportPrompts;
     std::unique_ptr<CSingleInstanceLock> m_lock;
+    std::unique_ptr<CPendingOpens> m_pendingOpens;
+    std::unique_ptr<CHandOverServer> m_handOverServer;
     std::unique_ptr<CRecentFiles> m_recentFiles;
     std::unique_ptr<CVantrelDoc> m_doc;
     std::unique_ptr<CCommandTable> m_commands;

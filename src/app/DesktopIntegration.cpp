@@ -1,5 +1,6 @@
 #include "app/DesktopIntegration.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,14 +18,21 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Writes `content` unless the file already holds it; true when written.
-bool WriteIfDifferent(const QString& path, const QByteArray& content) {
+// Writes `content` unless the file already holds it. False with `error` set when it cannot be written.
+bool WriteIfDifferent(const QString& path, const QByteArray& content, DesktopInstallResult& result) {
     if (QFileInfo::exists(path) && ReadAll(path) == content) {
+        return true;
+    }
+    QSaveFile file(path);
+    const bool written = QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
+                         file.write(content) == content.size() && file.commit();
+    if (!written) {
+        result.error = QCoreApplication::translate("DesktopIntegration", "%1 に書き込めませんでした。%2")
+                           .arg(path, file.errorString());
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    result.written.append(path);
+    return true;
 }
 
 // The program as one argument of an Exec line: quoted when it holds anything but plain characters.
@@ -48,7 +58,7 @@ QString ExecProgram(const QString& path) {
 void RunIfPresent(const QString& tool, const QStringList& arguments) {
     const QString program = QStandardPaths::findExecutable(tool);
     if (!program.isEmpty()) {
-        QProcess::startDetached(program, arguments);
+        QProcess::execute(program, arguments);
     }
 }
 
@@ -61,28 +71,34 @@ QString DesktopEntryFor(const QString& executablePath) {
     return entry;
 }
 
-bool RegisterDesktopIntegration(const QString& executablePath) {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty()) {
-        return false;
-    }
-    const QString applications = data + QStringLiteral("/applications");
-    const bool launcher = WriteIfDifferent(applications + QStringLiteral("/vantrel.desktop"),
-                                           DesktopEntryFor(executablePath).toUtf8());
-    const bool type = WriteIfDifferent(data + QStringLiteral("/mime/packages/vantrel.xml"),
-                                       ReadAll(QStringLiteral(":/vantrel-mime.xml")));
-    bool icons = false;
-    for (const int size : {48, 256}) {
+DesktopInstallResult InstallDesktopIntegration(const QString& executablePath, const QString& dataDirectory) {
+    // The resources live in a static library; this keeps the linker from dropping them.
+    Q_INIT_RESOURCE(vantrel);
+    DesktopInstallResult result;
+    const QString applications = dataDirectory + QStringLiteral("/applications");
+    std::vector<std::pair<QString, QByteArray>> files{
+        {applications + QStringLiteral("/vantrel.desktop"), DesktopEntryFor(executablePath).toUtf8()},
+        {dataDirectory + QStringLiteral("/mime/packages/vantrel.xml"),
+         ReadAll(QStringLiteral(":/vantrel-mime.xml"))},
+        {dataDirectory + QStringLiteral("/icons/hicolor/scalable/apps/vantrel.svg"),
+         ReadAll(QStringLiteral(":/icons/vantrel.svg"))},
+    };
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QByteArray png = ReadAll(QStringLiteral(":/icons/vantrel-%1.png").arg(size));
-        const QString dir = data + QStringLiteral("/icons/hicolor/%1x%1/").arg(size);
-        icons |= WriteIfDifferent(dir + QStringLiteral("apps/vantrel.png"), png);
-        icons |= WriteIfDifferent(dir + QStringLiteral("mimetypes/application-x-vantrel-capture.png"), png);
+        const QString dir = dataDirectory + QStringLiteral("/icons/hicolor/%1x%1/").arg(size);
+        files.emplace_back(dir + QStringLiteral("apps/vantrel.png"), png);
+        files.emplace_back(dir + QStringLiteral("mimetypes/application-x-vantrel-capture.png"), png);
     }
-    if (type) {
-        RunIfPresent(QStringLiteral("update-mime-database"), {data + QStringLiteral("/mime")});
+    for (const auto& [path, content] : files) {
+        if (!WriteIfDifferent(path, content, result)) {
+            return result;
+        }
     }
-    if (launcher) {
+    if (result.written.contains(files[1].first)) {
+        RunIfPresent(QStringLiteral("update-mime-database"), {dataDirectory + QStringLiteral("/mime")});
+    }
+    if (result.written.contains(files[0].first)) {
         RunIfPresent(QStringLiteral("update-desktop-database"), {applications});
     }
-    return launcher || type || icons;
+    return result;
 }

@@ -4,7 +4,9 @@
 #include "app/CSettingsStore.h"
 #include "capture/CaptureFile.h"
 #include "view/ExportSettings.h"
+#include "view/FileErrorText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 
@@ -13,10 +15,6 @@ namespace {
 int Fail(const QString& reason) {
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + reason + u'\n'), stderr);
     return 1;
-}
-
-QString ReasonOf(const FileResult& result) {
-    return QString::fromLocal8Bit(result.Reason().c_str());
 }
 
 } // namespace
@@ -31,21 +29,24 @@ int RunExportJob(const CCommandLine& commandLine) {
     WordStore words;
     const FileResult read = LoadCaptureFile(QFile::encodeName(commandLine.File()).toStdString(), words);
     if (!read.ok) {
-        return Fail(QStringLiteral("%1 を開けませんでした: %2").arg(commandLine.File(), ReasonOf(read)));
+        return Fail(QCoreApplication::translate("ExportJob", "%1 を開けませんでした: %2")
+                        .arg(commandLine.File(), FileErrorText(read)));
     }
     const ExportPlan plan(commandLine.ExportFormatChosen(), viewSetting, monitorSetting);
     ExportOptions options = plan.Options();
     if (commandLine.ExportMarksOnly()) {
         const std::optional<ExportRange> marked = MarkedRange(words);
         if (!marked) {
-            return Fail(QStringLiteral("%1 にはマークがありません (--range marks)").arg(commandLine.File()));
+            return Fail(QCoreApplication::translate("ExportJob", "%1 にはマークがありません (--range marks)")
+                            .arg(commandLine.File()));
         }
         options.range = *marked;
     }
     const QString out = commandLine.ExportOutput();
     const FileResult written = ExportCapture(QFile::encodeName(out).toStdString(), words, options);
     if (!written.ok) {
-        return Fail(QStringLiteral("%1 に書き出せませんでした: %2").arg(out, ReasonOf(written)));
+        return Fail(QCoreApplication::translate("ExportJob", "%1 に書き出せませんでした: %2")
+                        .arg(out, FileErrorText(written)));
     }
     return 0;
 }

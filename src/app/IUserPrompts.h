@@ -9,6 +9,7 @@ class IUserPrompts {
 public:
     enum class Icon { Information, Warning, Error };
     enum class SaveAnswer { Yes, No, Cancel };
+    enum class RecoveryAnswer { Open, Keep, Delete };
 
     virtual ~IUserPrompts() = default;
 
@@ -23,6 +24,9 @@ public:
     virtual QString AskSaveFileName(const QString& suggestion) = 0;
     // Whether the existing file `path` may be replaced; false leaves it untouched.
     virtual bool AskReplaceFile(const QString& path) = 0;
+    // A capture that a program which did not end properly left in its journal, described by
+    // `description`: open it, keep it for the next start, or delete it.
+    virtual RecoveryAnswer AskRecoverCapture(const QString& description) = 0;
     // Progress of a long file transfer described by `label`; the callback returns false when the user
     // cancels. The display ends when the returned callback is destroyed.
     virtual FileProgress MakeProgress(const QString& label) = 0;

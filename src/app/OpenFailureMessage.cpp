@@ -1,34 +1,51 @@
 #include "app/OpenFailureMessage.h"
 
+#include "app/TranslatedUserText.h"
+
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 
 namespace {
 
-const QString kHeadline = QStringLiteral("USBのオープンに失敗しました。");
-const QString kUdevHint =
-    QStringLiteral("一般ユーザーで開くには、udev ルール 99-vantrel-ftdi.rules を /etc/udev/rules.d/ に置き、"
-                   "plugdev グループに入ってから装置を挿し直してください（README「モニタ装置の接続」）。");
+[[nodiscard]] QString Headline() {
+    return QCoreApplication::translate("OpenFailureMessage", "USBのオープンに失敗しました。");
+}
+
+[[nodiscard]] QString UdevHint() {
+    return QCoreApplication::translate(
+        "OpenFailureMessage",
+        "一般ユーザーで開くには、udev ルール 99-vantrel-ftdi.rules を /etc/udev/rules.d/ に置き、"
+        "plugdev グループに入ってから装置を挿し直してください（README「モニタ装置の接続」）。");
+}
 
 [[nodiscard]] QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 [[nodiscard]] QString WithDetail(const QString& line, const std::string& detail) {
-    return detail.empty() ? line : line + QStringLiteral("\n（") + FromUtf8(detail) + QStringLiteral("）");
+    return detail.empty() ? line
+                          : QCoreApplication::translate("OpenFailureMessage", "%1\n（%2）")
+                                .arg(line, TranslatedUserText(detail));
 }
 
 [[nodiscard]] QString NotLoaded(const DriverState& driver) {
-    QString text = QStringLiteral("ドライバのライブラリを読み込めません。\n") + FromUtf8(driver.loadError);
+    QString text =
+        QCoreApplication::translate("OpenFailureMessage", "ドライバのライブラリを読み込めません。\n") +
+        FromUtf8(driver.loadError);
     const bool bareName = std::any_of(driver.tried.begin(), driver.tried.end(), [](const std::string& path) {
         return path.find('/') == std::string::npos;
     });
     if (bareName) {
-        text += QStringLiteral("\nファイル名だけのライブラリは、システムのライブラリパス（LD_LIBRARY_PATH、"
-                               "/etc/ld.so.conf に挙げたディレクトリ、/usr/lib など）で探しました。");
+        text += QCoreApplication::translate(
+            "OpenFailureMessage",
+            "\nファイル名だけのライブラリは、システムのライブラリパス（LD_LIBRARY_PATH、"
+            "/etc/ld.so.conf に挙げたディレクトリ、/usr/lib など）で探しました。");
     }
-    return text + QStringLiteral("\nFTDI の D2XX ライブラリ libftd2xx.so を入れて ldconfig を実行するか、"
-                                 "libftdi1 を入れて --driver ftdi で起動してください。");
+    return text + QCoreApplication::translate(
+                      "OpenFailureMessage",
+                      "\nFTDI の D2XX ライブラリ libftd2xx.so を入れて ldconfig を実行するか、"
+                      "libftdi1 を入れて --driver ftdi で起動してください。");
 }
 
 [[nodiscard]] QString MissingEntries(const DriverState& driver) {
@@ -36,8 +53,9 @@ const QString kUdevHint =
     for (const std::string& name : driver.missing) {
         names.append(FromUtf8(name));
     }
-    return QStringLiteral("ライブラリ %1 には D2XX の関数 %2 がありません。\n"
-                          "--driver には D2XX のライブラリを指定してください。")
+    return QCoreApplication::translate("OpenFailureMessage",
+                                       "ライブラリ %1 には D2XX の関数 %2 がありません。\n"
+                                       "--driver には D2XX のライブラリを指定してください。")
         .arg(FromUtf8(driver.path), names.join(QStringLiteral(", ")));
 }
 
@@ -45,18 +63,23 @@ const QString kUdevHint =
 [[nodiscard]] QString FromStatus(d2xx::Status status) {
     switch (status) {
     case d2xx::kDeviceNotFound:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "OpenFailureMessage",
             "USB 機器が見つかりません。モニタ装置の USB ケーブルと電源を確認してください。");
     case d2xx::kDeviceNotOpened:
-        return QStringLiteral("USB 機器はありますが開けません。カーネルの ftdi_sio ドライバか他のプログラムが"
-                              "使用中か、開く権限がありません。\n"
-                              "sudo rmmod ftdi_sio で ftdi_sio を外すか、--driver ftdi で起動してください"
-                              "（ほかの FTDI のシリアル変換器はそのまま使えます）。\n") +
-               kUdevHint;
+        return QCoreApplication::translate(
+                   "OpenFailureMessage",
+                   "USB 機器はありますが開けません。カーネルの ftdi_sio ドライバか他のプログラムが"
+                   "使用中か、開く権限がありません。\n"
+                   "sudo rmmod ftdi_sio で ftdi_sio を外すか、--driver ftdi で起動してください"
+                   "（ほかの FTDI のシリアル変換器はそのまま使えます）。\n") +
+               UdevHint();
     case d2xx::kIoError:
-        return QStringLiteral("USB 機器との通信に失敗しました。ケーブルを挿し直してください。");
+        return QCoreApplication::translate("OpenFailureMessage",
+                                           "USB 機器との通信に失敗しました。ケーブルを挿し直してください。");
     default:
-        return QStringLiteral("ドライバがエラー %1 を返しました。").arg(status);
+        return QCoreApplication::translate("OpenFailureMessage", "ドライバがエラー %1 を返しました。")
+            .arg(status);
     }
 }
 
@@ -64,31 +87,43 @@ const QString kUdevHint =
     switch (error.cause) {
     case provider::Cause::NoDevice:
         return WithDetail(
-            QStringLiteral("USB 機器が見つかりません。モニタ装置の USB ケーブルと電源を確認してください。"),
+            QCoreApplication::translate(
+                "OpenFailureMessage",
+                "USB 機器が見つかりません。モニタ装置の USB ケーブルと電源を確認してください。"),
             error.text);
     case provider::Cause::Busy:
-        return WithDetail(
-            QStringLiteral("機器は使用中です。ほかにこの機器を開いているプログラムを終了してください。"),
-            error.text);
+        return WithDetail(QCoreApplication::translate(
+                              "OpenFailureMessage",
+                              "機器は使用中です。ほかにこの機器を開いているプログラムを終了してください。"),
+                          error.text);
     case provider::Cause::Permission:
-        return WithDetail(QStringLiteral("機器を開く権限がありません。\n") + kUdevHint +
-                              QStringLiteral("\nシリアルポート（--driver tap、relay）は dialout グループの"
-                                             "ユーザーが開けます（sudo usermod -aG dialout $USER の後、"
-                                             "ログインし直してください）。"),
-                          error.text);
+        return WithDetail(
+            QCoreApplication::translate("OpenFailureMessage", "機器を開く権限がありません。\n") + UdevHint() +
+                QCoreApplication::translate("OpenFailureMessage",
+                                            "\nシリアルポート（--driver tap、relay）は dialout グループの"
+                                            "ユーザーが開けます（sudo usermod -aG dialout $USER の後、"
+                                            "ログインし直してください）。"),
+            error.text);
     case provider::Cause::PortNotFound:
-        return WithDetail(
-            QStringLiteral("シリアルポートが見つかりません。ポートの名前と接続を確認してください。"),
-            error.text);
-    case provider::Cause::Io:
-        return WithDetail(QStringLiteral("機器との通信に失敗しました。ケーブルを挿し直してください。"),
+        return WithDetail(QCoreApplication::translate(
+                              "OpenFailureMessage",
+                              "シリアルポートが見つかりません。ポートの名前と接続を確認してください。"),
                           error.text);
-    case provider::Cause::Settings:
+    case provider::Cause::Io:
         return WithDetail(
-            QStringLiteral("ドライバの設定が正しくありません。vantrel --help を参照してください。"),
+            QCoreApplication::translate("OpenFailureMessage",
+                                        "機器との通信に失敗しました。ケーブルを挿し直してください。"),
             error.text);
+    case provider::Cause::Settings:
+        return WithDetail(QCoreApplication::translate(
+                              "OpenFailureMessage",
+                              "ドライバの設定が正しくありません。vantrel --help を参照してください。"),
+                          error.text);
     case provider::Cause::Other:
-        return WithDetail(QStringLiteral("ドライバがエラー %1 を返しました。").arg(status), error.text);
+        return WithDetail(
+            QCoreApplication::translate("OpenFailureMessage", "ドライバがエラー %1 を返しました。")
+                .arg(status),
+            error.text);
     case provider::Cause::None:
         break;
     }
@@ -104,5 +139,5 @@ QString OpenFailureMessage(const DriverState& driver, const StartFailure& failur
     } else {
         cause = FromProvider(failure.error, failure.status);
     }
-    return kHeadline + u'\n' + cause;
+    return Headline() + u'\n' + cause;
 }

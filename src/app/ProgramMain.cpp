@@ -2,36 +2,76 @@
 
 #include "app/CCommandLine.h"
 #include "app/CVantrelApp.h"
+#include "app/DesktopIntegration.h"
 #include "app/ExportJob.h"
+#include "app/UiLanguage.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+// --install-desktop-entry: the per-user registration, reported on stdout (or why not, on stderr).
+int InstallDesktopEntry() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) {
+        const QString reason = QCoreApplication::translate(
+            "ProgramMain", "データを置くディレクトリがわかりません（HOME を確認してください）。");
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + reason + u'\n'), stderr);
+        return 1;
+    }
+    const DesktopInstallResult result =
+        InstallDesktopIntegration(QCoreApplication::applicationFilePath(), data);
+    for (const QString& path : result.written) {
+        std::fputs(qPrintable(path + u'\n'), stdout);
+    }
+    if (!result.error.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + result.error + u'\n'), stderr);
+        return 1;
+    }
+    const QString done = QCoreApplication::translate("ProgramMain", "デスクトップに登録しました: %1");
+    std::fputs(qPrintable(done.arg(data) + u'\n'), stdout);
+    return 0;
+}
+
+} // namespace
 
 int ProgramMain(int argc, char** argv, const QStringList& arguments, const ProgramHooks& hooks) {
-    // Help, version and mistakes need no display, so they are answered before the GUI starts.
-    const CCommandLine commandLine = CCommandLine::Parse(arguments);
-    switch (commandLine.GetAction()) {
-    case CCommandLine::Action::ShowHelp:
-    case CCommandLine::Action::ShowVersion:
-        std::fputs(qPrintable(commandLine.Text() + u'\n'), stdout);
-        return 0;
-    case CCommandLine::Action::Error:
-        std::fputs(qPrintable(QStringLiteral("vantrel: ") + commandLine.Text() + u'\n'), stderr);
-        return 2;
-    case CCommandLine::Action::Export:
-        // Needs neither a display nor the application object.
-        return RunExportJob(commandLine);
-    case CCommandLine::Action::Print:
-        // Printing a file shows no window, so it needs no display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Help, version, mistakes and exports need no display, so they are answered before the GUI starts,
+    // in a core application that holds the catalogues for their texts.
+    std::optional<CCommandLine> parsed;
+    {
+        QCoreApplication textsOnly(argc, argv);
+        InstallTranslations(textsOnly);
+        parsed = CCommandLine::Parse(arguments);
+        switch (parsed->GetAction()) {
+        case CCommandLine::Action::ShowHelp:
+        case CCommandLine::Action::ShowVersion:
+            std::fputs(qPrintable(parsed->Text() + u'\n'), stdout);
+            return 0;
+        case CCommandLine::Action::Error:
+            std::fputs(qPrintable(QStringLiteral("vantrel: ") + parsed->Text() + u'\n'), stderr);
+            return 2;
+        case CCommandLine::Action::Export:
+            return RunExportJob(*parsed);
+        case CCommandLine::Action::InstallDesktopEntry:
+            return InstallDesktopEntry();
+        case CCommandLine::Action::Print:
+            // Printing a file shows no window, so it needs no display.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            break;
+        case CCommandLine::Action::Run:
+            break;
         }
-        break;
-    case CCommandLine::Action::Run:
-        break;
     }
+    const CCommandLine& commandLine = *parsed;
 
     QApplication qtApp(argc, argv);
+    InstallTranslations(qtApp);
     CVantrelApp theApp;
     if (hooks.beforeStart) {
         hooks.beforeStart(theApp);
@@ -43,7 +83,7 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
     if (started && hooks.started) {
         hooks.started(theApp);
     }
-    const int loopCode = started ? QApplication::exec() : 1;
+    const int loopCode = started ? QApplication::exec() : (theApp.HandedOver() ? 0 : 1);
     if (hooks.loopEnded) {
         hooks.loopEnded(theApp);
     }

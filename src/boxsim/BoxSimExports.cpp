@@ -1,6 +1,7 @@
 // The D2XX entry points of the simulated box, with C linkage so that the program binds them by name.
 #include "boxsim/CBoxSim.h"
 #include "device/ProviderApi.h"
+#include "device/UserText.h"
 
 #include <cstdio>
 #include <type_traits>
@@ -67,7 +68,7 @@ VANTREL_EXPORT int VantrelLastError(char* text, unsigned size) {
 }
 
 VANTREL_EXPORT void VantrelDescribe(char* text, unsigned size) {
-    std::snprintf(text, size, "%s", "模擬モニタ装置");
+    std::snprintf(text, size, "%s", QT_TRANSLATE_NOOP("UserText", "模擬モニタ装置"));
 }
 
 static_assert(std::is_same_v<decltype(VantrelLastError), provider::LastErrorFn>);

@@ -37,13 +37,14 @@ CCaptureController::~CCaptureController() {
     }
 }
 
-bool CCaptureController::Start(const CMonitorSetting& setting, QObject* target) {
+bool CCaptureController::Start(const CMonitorSetting& setting, QObject* target, CCaptureJournal* journal) {
     Stop();
     Join();
     {
         // Words of the previous session that still wait go out first, under its number.
         std::lock_guard lock(m_mutex);
         PostWaitingLocked();
+        m_journal = journal;
     }
     m_target = target;
     ++m_session;
@@ -58,8 +59,33 @@ void CCaptureController::Join() {
     m_link.Join();
 }
 
+void CCaptureController::DeliverPending() {
+    if (m_target == nullptr) {
+        return;
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            PostWaitingLocked();
+        }
+        QCoreApplication::sendPostedEvents(m_target, CaptureDataEvent::kType);
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.empty()) {
+            return;
+        }
+    }
+}
+
+void CCaptureController::DetachJournal() {
+    std::lock_guard lock(m_mutex);
+    m_journal = nullptr;
+}
+
 void CCaptureController::PostWords(std::vector<CaptureWord>&& words) {
     std::lock_guard lock(m_mutex);
+    if (m_journal != nullptr) {
+        m_journal->Append(words); // a copy into memory: the disk is the journal's own thread's
+    }
     if (m_inFlight < kMaxBatchesInFlight && m_waiting.empty()) {
         ++m_inFlight;
         PostLocked(new DataEvent(m_session, std::move(words), *this));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CCaptureJournal.h"
 #include "capture/CMonitorSetting.h"
 #include "device/CCaptureLink.h"
 #include "device/CaptureSink.h"
@@ -14,7 +15,8 @@
 // a reader that stopped polling could let the chip's buffer overrun and shift every later word. While
 // kMaxBatchesInFlight events are undelivered, further words wait here and go out merged into one event
 // as soon as the receiver has taken one; a flood thus costs few, large events instead of burying the
-// event loop.
+// event loop. Every word also goes to the journal, if one is given, as it arrives: what the receiver has
+// not taken yet is on the disk as soon as what it has.
 class CCaptureController : private CaptureSink {
 public:
     static constexpr int kMaxBatchesInFlight = 8;
@@ -25,13 +27,17 @@ public:
     CCaptureController& operator=(const CCaptureController&) = delete;
 
     // Ends a previous reader, opens and configures the box and starts a new session, whose events go to
-    // `target`, which must not be null. False when the device cannot be opened or the driver lacks entry
-    // points.
-    bool Start(const CMonitorSetting& setting, QObject* target);
+    // `target`, which must not be null, and to `journal` unless it is null. False when the device cannot
+    // be opened or the driver lacks entry points.
+    bool Start(const CMonitorSetting& setting, QObject* target, CCaptureJournal* journal = nullptr);
+    // No more words go to the journal given to Start (it is about to go).
+    void DetachJournal();
     // Asks the reader to end; words it handed over before are still delivered.
     void Stop();
     // Waits until the reader has ended (exit, tests).
     void Join();
+    // After Join: delivers to the receiver, now, every word the ended session handed over.
+    void DeliverPending();
     // The number of the latest session started (0 before the first); its events carry it.
     [[nodiscard]] unsigned Session() const { return m_session; }
 
@@ -52,6 +58,7 @@ private:
 
     std::mutex m_mutex;
     int m_inFlight = 0;
+    CCaptureJournal* m_journal = nullptr;
     std::vector<CaptureWord> m_waiting;
     bool m_paintWaiting = false;
     std::optional<CaptureEnd> m_endWaiting;

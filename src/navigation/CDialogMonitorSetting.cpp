@@ -18,14 +18,14 @@ const QStringList kStopBits{"1", "2"};
 
 CDialogMonitorSetting::CDialogMonitorSetting(CMonitorSetting& setting, QWidget* parent)
     : QDialog(parent), m_setting(setting) {
-    const CDialogUnits units = SetUpDialog(*this, QStringLiteral("モニタ設定"), 125, 105);
+    const CDialogUnits units = SetUpDialog(*this, tr("モニタ設定"), 125, 105);
     QPushButton* ok = AddPushButton(*this, units, 1, QStringLiteral("OK"), {7, 84, 50, 14});
-    QPushButton* cancel = AddPushButton(*this, units, 2, QStringLiteral("キャンセル"), {68, 84, 50, 14});
+    QPushButton* cancel = AddPushButton(*this, units, 2, tr("キャンセル"), {68, 84, 50, 14});
     m_comboBaudRate = AddDropDownList(*this, units, 1006, kBaudRates, {63, 7, 53, 43});
-    AddLabel(*this, units, QStringLiteral("通信速度"), {11, 10, 39, 10});
-    AddLabel(*this, units, QStringLiteral("データ長"), {11, 27, 39, 10});
-    AddLabel(*this, units, QStringLiteral("パリティ"), {11, 45, 39, 10});
-    AddLabel(*this, units, QStringLiteral("ストップビット"), {11, 62, 39, 10});
+    AddLabel(*this, units, tr("通信速度"), {11, 10, 39, 10});
+    AddLabel(*this, units, tr("データ長"), {11, 27, 39, 10});
+    AddLabel(*this, units, tr("パリティ"), {11, 45, 39, 10});
+    AddLabel(*this, units, tr("ストップビット"), {11, 62, 39, 10});
     m_comboDataLength = AddDropDownList(*this, units, 1007, kDataLengths, {63, 25, 53, 43});
     m_comboParity = AddDropDownList(*this, units, 1008, kParities, {63, 43, 53, 43});
     m_comboStopBits = AddDropDownList(*this, units, 1009, kStopBits, {63, 61, 53, 43});

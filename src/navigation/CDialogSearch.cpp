@@ -24,16 +24,16 @@ QRadioButton* AddModeButton(QDialog& dialog, const CDialogUnits& units, int id, 
 } // namespace
 
 CDialogSearch::CDialogSearch(IUserPrompt& prompt, QWidget* parent) : QDialog(parent), m_prompt(prompt) {
-    const CDialogUnits units = SetUpDialog(*this, QStringLiteral("検索"), 168, 62);
+    const CDialogUnits units = SetUpDialog(*this, tr("検索"), 168, 62);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("edit1000"));
     m_edit->setGeometry(units.Rect(7, 7, 105, 12));
-    m_modeText = AddModeButton(*this, units, 1001, QStringLiteral("文字列"), {14, 23, 40, 10});
-    m_modeDecimal = AddModeButton(*this, units, 1002, QStringLiteral("10進数"), {59, 23, 40, 10});
-    m_modeHex = AddModeButton(*this, units, 1003, QStringLiteral("16進数"), {103, 23, 40, 10});
-    QPushButton* prev = AddPushButton(*this, units, 3, QStringLiteral("上候補"), {7, 41, 50, 14});
-    QPushButton* next = AddPushButton(*this, units, 4, QStringLiteral("下候補"), {59, 41, 50, 14});
-    QPushButton* cancel = AddPushButton(*this, units, 2, QStringLiteral("キャンセル"), {111, 41, 50, 14});
+    m_modeText = AddModeButton(*this, units, 1001, tr("文字列"), {14, 23, 40, 10});
+    m_modeDecimal = AddModeButton(*this, units, 1002, tr("10進数"), {59, 23, 40, 10});
+    m_modeHex = AddModeButton(*this, units, 1003, tr("16進数"), {103, 23, 40, 10});
+    QPushButton* prev = AddPushButton(*this, units, 3, tr("上候補"), {7, 41, 50, 14});
+    QPushButton* next = AddPushButton(*this, units, 4, tr("下候補"), {59, 41, 50, 14});
+    QPushButton* cancel = AddPushButton(*this, units, 2, tr("キャンセル"), {111, 41, 50, 14});
 
     for (QRadioButton* radio : {m_modeText, m_modeDecimal, m_modeHex}) {
         connect(radio, &QRadioButton::clicked, this, &CDialogSearch::OnModeClicked);
@@ -97,7 +97,7 @@ void CDialogSearch::OnCandidate(bool backward) {
         check = CheckHexInput(text);
     }
     if (check.verdict != InputVerdict::Accept) {
-        m_prompt.ShowMessage(this, check.message, QString::fromUtf16(kInputErrorCaption));
+        m_prompt.ShowMessage(this, check.message, InputErrorCaption());
         m_edit->clear();
         if (check.verdict == InputVerdict::RefuseFocusEdit) {
             m_edit->setFocus();

@@ -1,5 +1,6 @@
 #include "navigation/InputCheck.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -11,8 +12,8 @@ namespace {
     return IsDecimalDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-[[nodiscard]] InputCheck Refuse(InputVerdict verdict, const char16_t* message) {
-    return {verdict, QString::fromUtf16(message)};
+[[nodiscard]] InputCheck Refuse(InputVerdict verdict, const char* message) {
+    return {verdict, QCoreApplication::translate("InputCheck", message)};
 }
 
 } // namespace
@@ -35,4 +36,8 @@ InputCheck CheckHexInput(const QString& text) {
         return Refuse(InputVerdict::RefuseKeepFocus, kHexInputMessage);
     }
     return {};
+}
+
+QString InputErrorCaption() {
+    return QCoreApplication::translate("InputCheck", kInputErrorCaption);
 }

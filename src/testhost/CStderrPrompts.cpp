@@ -6,3 +6,9 @@ void CStderrPrompts::ShowMessage(const QString& text, const QString& caption, Ic
     std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     std::fflush(stderr);
 }
+
+IUserPrompts::RecoveryAnswer CStderrPrompts::AskRecoverCapture(const QString& description) {
+    std::fprintf(stderr, "recover: %s\n", qPrintable(description));
+    std::fflush(stderr);
+    return m_recovery;
+}

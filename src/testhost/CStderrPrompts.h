@@ -3,8 +3,14 @@
 #include "app/CQtUserPrompts.h"
 
 // The real questions to the user, except that a message goes to stderr as "caption: text" and needs
-// nobody to press OK.
+// nobody to press OK, and the question about a left journal is told there too and answered as set.
 class CStderrPrompts final : public CQtUserPrompts {
 public:
+    explicit CStderrPrompts(RecoveryAnswer recovery = RecoveryAnswer::Keep) : m_recovery(recovery) {}
+
     void ShowMessage(const QString& text, const QString& caption, Icon icon) override;
+    RecoveryAnswer AskRecoverCapture(const QString& description) override;
+
+private:
+    RecoveryAnswer m_recovery;
 };

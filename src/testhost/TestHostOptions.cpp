@@ -13,8 +13,12 @@ TestHostOptions TestHostOptions::Take(QStringList& arguments) {
             options.autoStart = true;
         } else if (argument == QLatin1String("--soak-stats")) {
             options.soakStats = true;
+        } else if (argument == QLatin1String("--report-title")) {
+            options.reportTitle = true;
         } else if (argument == QLatin1String("--exit-after-first-paint")) {
             options.exitAfterFirstPaint = true;
+        } else if (argument == QLatin1String("--print-window")) {
+            options.printWindow = true;
         } else if (argument == QLatin1String("--soak-max-words") && hasValue) {
             bool ok = false;
             options.soakMaxWords = arguments[++i].toULongLong(&ok);
@@ -24,6 +28,14 @@ TestHostOptions TestHostOptions::Take(QStringList& arguments) {
             }
         } else if (argument == QLatin1String("--program-name") && hasValue) {
             options.programName = arguments[++i];
+        } else if (argument == QLatin1String("--recover") && hasValue) {
+            options.recover = arguments[++i];
+            if (options.recover != QLatin1String("open") && options.recover != QLatin1String("keep") &&
+                options.recover != QLatin1String("delete")) {
+                options.error = QStringLiteral("--recover: open, keep or delete, not ") + options.recover;
+            }
+        } else if (argument == QLatin1String("--save-and-quit") && hasValue) {
+            options.saveAndQuit = arguments[++i];
         } else {
             rest.append(argument);
         }

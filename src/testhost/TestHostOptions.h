@@ -12,8 +12,12 @@ struct TestHostOptions {
     std::uint64_t soakMaxWords = 0;   // --soak-max-words N: with --soak-stats, a capture of N words is
                                       // stopped, emptied and started again (0: never)
     bool exitAfterFirstPaint = false; // --exit-after-first-paint: ends after the first frame, saving nothing
+    bool reportTitle = false;         // --report-title: "title: ..." on stderr at every window title
+    bool printWindow = false;         // --print-window: the window title and the menu titles on stdout
     QString programName;              // --program-name NAME: the name of the lock and the recent-file list
-    QString error;                    // why the switches cannot be used; empty when they can
+    QString recover = QStringLiteral("keep"); // --recover open|keep|delete: the answer about a left journal
+    QString saveAndQuit; // --save-and-quit FILE: once started, writes the capture there and ends
+    QString error;       // why the switches cannot be used; empty when they can
 
     // Takes the switches above out of `arguments` and leaves the program's own arguments.
     [[nodiscard]] static TestHostOptions Take(QStringList& arguments);

@@ -4,14 +4,34 @@
 #include "app/CMonitorCommands.h"
 #include "app/CVantrelApp.h"
 #include "app/ProgramMain.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/CaptureFile.h"
 #include "testhost/CExitAfterFirstPaint.h"
 #include "testhost/CSoakStats.h"
 #include "testhost/CStderrPrompts.h"
 #include "testhost/TestHostOptions.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// The texts a user reads first, one per line: the title as the title bar shows it, then each menu.
+void PrintWindow(const CMainFrame& frame) {
+    QString title = frame.windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    std::printf("title: %s\n", qPrintable(title));
+    for (const QAction* menu : frame.menuBar()->actions()) {
+        std::printf("menu: %s\n", qPrintable(menu->text()));
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -28,13 +48,20 @@ int main(int argc, char** argv) {
     ProgramHooks hooks;
     hooks.beforeStart = [&options](CVantrelApp& app) {
         if (options.nonInteractive) {
-            app.SetUserPrompts(std::make_unique<CStderrPrompts>());
+            const auto answer = options.recover == QLatin1String("open") ? IUserPrompts::RecoveryAnswer::Open
+                                : options.recover == QLatin1String("delete")
+                                    ? IUserPrompts::RecoveryAnswer::Delete
+                                    : IUserPrompts::RecoveryAnswer::Keep;
+            app.SetUserPrompts(std::make_unique<CStderrPrompts>(answer));
         }
         if (!options.programName.isEmpty()) {
             app.SetProgramName(options.programName);
         }
     };
     hooks.started = [&options, &soakStats](CVantrelApp& app) {
+        if (options.printWindow) {
+            PrintWindow(*app.MainFrame());
+        }
         if (options.exitAfterFirstPaint) {
             new CExitAfterFirstPaint(app.MainFrame());
         }
@@ -42,12 +69,30 @@ int main(int argc, char** argv) {
             soakStats =
                 std::make_unique<CSoakStats>(app.Document(), options.soakMaxWords, [&app](bool start) {
                     if (start) {
+                        // The capture was just emptied, discarding its words: so goes their journal.
+                        app.Monitor().ReleaseJournal();
                         app.Monitor().OnStart();
                     } else {
                         app.Monitor().OnStop();
                         app.Monitor().Join();
                     }
                 });
+        }
+        if (!options.saveAndQuit.isEmpty()) {
+            // Written as it is, journal and all untouched: a check of what the start produced.
+            QTimer::singleShot(0, app.MainFrame(), [&app, &options] {
+                const FileResult saved =
+                    SaveCaptureFile(options.saveAndQuit.toStdString(), app.Document().Words());
+                QApplication::exit(saved.ok ? 0 : 3);
+            });
+        }
+        if (options.reportTitle) {
+            const auto report = [](const QString& title) {
+                std::fprintf(stderr, "title: %s\n", qPrintable(title));
+                std::fflush(stderr);
+            };
+            report(app.MainFrame()->windowTitle());
+            QObject::connect(app.MainFrame(), &QWidget::windowTitleChanged, report);
         }
         if (options.autoStart) {
             QTimer::singleShot(0, app.MainFrame(), [&app] { app.Monitor().OnStart(); });

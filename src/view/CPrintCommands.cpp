@@ -1,25 +1,28 @@
 #include "view/CPrintCommands.h"
 
-#include "view/CVantrelView.h"
+#include "view/CPrintDialogPageLimits.h"
+#include "view/CPrintPreviewDialog.h"
 #include "view/CViewPrinter.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace {
 
 void ReportPrintFailure(QWidget* parent) {
     QMessageBox::warning(parent, QApplication::applicationDisplayName(),
-                         QStringLiteral("印刷を開始できませんでした。"));
+                         QCoreApplication::translate("CPrintCommands", "印刷を開始できませんでした。"));
 }
 
 } // namespace
 
-CPrintCommands::CPrintCommands(CVantrelView& view) : m_view(view) {}
+CPrintCommands::CPrintCommands(const CVantrelDoc& doc, const CViewSetting& setting)
+    : m_doc(doc), m_setting(setting) {}
 
 CPrintCommands::~CPrintCommands() = default;
 
@@ -32,27 +35,58 @@ QPrinter& CPrintCommands::Printer() {
 }
 
 void CPrintCommands::OnFilePrint(QWidget* parent) {
-    CViewPrinter printer(m_view);
+    PrintWithDialog(parent);
+}
+
+bool CPrintCommands::PrintWithDialog(QWidget* parent) {
+    CViewPrinter printer(m_doc, m_setting);
     Printer().setPrintRange(QPrinter::AllPages); // every job starts from all pages, as the dialog shows
     QPrintDialog dialog(&Printer(), parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setMinMax(1, printer.PageCount(Printer()));
+    const CPrintDialogPageLimits limits(dialog, printer);
     if (dialog.exec() != QDialog::Accepted) {
-        return;
+        return false;
     }
-    if (!printer.Print(Printer())) {
+
+    QProgressDialog progress(parent);
+    progress.setWindowTitle(QApplication::applicationDisplayName());
+    progress.setCancelButtonText(QCoreApplication::translate("CPrintCommands", "キャンセル"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    const PrintOutcome outcome = printer.Print(Printer(), [&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setLabelText(
+            QCoreApplication::translate("CPrintCommands", "印刷しています... %1 / %2 ページ")
+                .arg(std::min(done + 1, total))
+                .arg(total));
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    if (outcome == PrintOutcome::Failed) {
         ReportPrintFailure(parent);
     }
+    return true;
 }
 
 void CPrintCommands::OnFilePrintPreview(QWidget* parent) {
     // The preview shows every page; a range chosen in its own print dialog applies to that print only.
     Printer().setPrintRange(QPrinter::AllPages);
-    QPrintPreviewDialog dialog(&Printer(), parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter* target) { CViewPrinter(m_view).Print(*target); });
+    CViewPrinter printer(m_doc, m_setting);
+    CPrintPreviewDialog dialog(printer, Printer(), parent);
+    QObject::connect(&dialog, &CPrintPreviewDialog::printRequested, &dialog, [this, &dialog] {
+        if (PrintWithDialog(&dialog)) {
+            dialog.accept();
+        }
+    });
+    QObject::connect(&dialog, &CPrintPreviewDialog::pageSetupRequested, &dialog, [this, &dialog] {
+        OnFilePrintSetup(&dialog);
+        dialog.Refresh();
+    });
     dialog.exec();
 }
 

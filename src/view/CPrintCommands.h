@@ -2,22 +2,27 @@
 
 #include <memory>
 
-class CVantrelView;
+class CVantrelDoc;
+class CViewSetting;
 class QPrinter;
 class QWidget;
 
-// The print, print preview and printer setup commands of the main window. The printer lives as long as
-// the controller, so the paper, printer and options chosen once stay for the next job.
+// The print, print preview and printer setup commands of the main window, over the document and the view
+// settings (never the window itself). The printer lives as long as the controller, so the paper, printer
+// and options chosen once stay for the next job.
 class CPrintCommands {
 public:
-    explicit CPrintCommands(CVantrelView& view);
+    // Both must outlive the commands.
+    CPrintCommands(const CVantrelDoc& doc, const CViewSetting& setting);
     CPrintCommands(const CPrintCommands&) = delete;
     CPrintCommands& operator=(const CPrintCommands&) = delete;
     ~CPrintCommands();
 
-    // Print (57607, Ctrl+P): the print dialog offering pages 1 .. page count, then the chosen pages.
+    // Print (57607, Ctrl+P): the print dialog offering pages 1 .. page count (following the printer and
+    // paper chosen in it), then the chosen pages under a progress dialog whose cancel ends the job.
     void OnFilePrint(QWidget* parent);
-    // Print preview (57609): every page, rendered as they would print; its print button prints them.
+    // Print preview (57609): the pages rendered as they would print, only those in view; its print
+    // button prints them.
     void OnFilePrintPreview(QWidget* parent);
     // Printer setup (57606): paper, orientation and margins of the next job.
     void OnFilePrintSetup(QWidget* parent);
@@ -25,6 +30,10 @@ public:
     [[nodiscard]] QPrinter& Printer();
 
 private:
-    CVantrelView& m_view;
+    // The print dialog and the job; false when the user closed the dialog without printing.
+    bool PrintWithDialog(QWidget* parent);
+
+    const CVantrelDoc& m_doc;
+    const CViewSetting& m_setting;
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -3,7 +3,6 @@
 #include "link/CaptureEvents.h"
 #include "view/ViewFont.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -139,11 +138,7 @@ void CVantrelView::CalcPageSize() {
 }
 
 void CVantrelView::CalcMetrics(const QPaintDevice* device, int points) {
-    const QFontMetrics fm(MakeViewFont(points), device);
-    const QString rowHeaderSample = QString::fromLatin1(kRowHeaderSample);
-    m_metrics = ::CalcMetrics(QSize(fm.horizontalAdvance(rowHeaderSample), fm.height()),
-                              fm.horizontalAdvance(QString::fromLatin1(CellSample(m_setting.ViewText))),
-                              LaneCount(m_setting));
+    m_metrics = MeasureViewMetrics(device, points, m_setting);
 }
 
 void CVantrelView::ScrollCursorIntoView() {
@@ -297,28 +292,9 @@ void CVantrelView::OnDraw(QPainter& painter, QSize client) {
     // Each text sits on a box of its band's colour, as the cells read best that way on screen.
     painter.setBackgroundMode(Qt::OpaqueMode);
     CalcMetrics(painter.device(), ScreenFontPoints(m_setting.FontSize));
-    m_painter.DrawColumnHeader(painter, m_state.firstColumn);
-
-    int y = m_metrics.laneHeight;
-    const std::int64_t rows = m_doc->RowCount();
-    if (rows == 0) {
-        m_painter.DrawRowHeader(painter, 0, 0, y); // an empty capture still shows row 1 and its lanes
-        return;
-    }
-    for (std::int64_t row = m_state.topRow; row >= 0 && row < rows && y < client.height(); ++row) {
-        m_painter.DrawRowHeader(painter, row, 0, y);
-        const std::int64_t length = m_doc->RowLength(row);
-        int x = m_metrics.rowHeaderWidth;
-        for (std::int64_t column = m_state.firstColumn; column < length && x < client.width(); ++column) {
-            if (m_painter.DrawWord(painter, m_doc->WordAt(row, column), x, y) == 1) {
-                if (row == m_state.cursorRow && column == m_state.cursorColumn) {
-                    m_painter.DrawCursorFrame(painter, x, y);
-                }
-                x += m_metrics.cellWidth;
-            }
-        }
-        y += m_metrics.rowHeight;
-    }
+    m_painter.DrawGrid(
+        painter, *m_doc,
+        {m_state.topRow, m_state.firstColumn, client, m_state.cursorRow, m_state.cursorColumn});
 }
 
 void CVantrelView::SetViewText(int viewText) {

@@ -53,16 +53,8 @@ public:
     void CalcPageSize();
     // Measures the view font at `points` on `device` and sets the metrics.
     void CalcMetrics(const QPaintDevice* device, int points);
-    // Puts back metrics kept before another surface (a printer) was measured.
-    void RestoreMetrics(const ViewMetrics& metrics) { m_metrics = metrics; }
 
-    // The painters, on any surface (see CViewPainter for what they expect of the painter).
-    void DrawColumnHeader(QPainter& painter, int firstColumn) const {
-        m_painter.DrawColumnHeader(painter, firstColumn);
-    }
-    void DrawRowHeader(QPainter& painter, std::int64_t row, int x, int y) const {
-        m_painter.DrawRowHeader(painter, row, x, y);
-    }
+    // One word with the view's metrics (see CViewPainter for what it expects of the painter).
     int DrawWord(QPainter& painter, CaptureWord word, int x, int y) const {
         return m_painter.DrawWord(painter, word, x, y);
     }

@@ -1,5 +1,7 @@
 #include "view/CViewPainter.h"
 
+#include "capture/CVantrelDoc.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -67,6 +69,31 @@ void CViewPainter::DrawSegment(QPainter& painter, int x1, int y1, int x2, int y2
     painter.drawLine(x1, y1, x2, y2);
 }
 
+void CViewPainter::DrawGrid(QPainter& painter, const CVantrelDoc& doc, const GridSlice& slice) const {
+    const ViewMetrics& m = m_metrics;
+    DrawColumnHeader(painter, slice.firstColumn);
+    int y = m.laneHeight;
+    const std::int64_t rows = doc.RowCount();
+    if (rows == 0) {
+        DrawRowHeader(painter, 0, 0, y); // an empty capture still shows row 1 and its lanes
+        return;
+    }
+    for (std::int64_t row = slice.firstRow; row >= 0 && row < rows && y < slice.area.height(); ++row) {
+        DrawRowHeader(painter, row, 0, y);
+        const std::int64_t length = doc.RowLength(row);
+        int x = m.rowHeaderWidth;
+        for (std::int64_t column = slice.firstColumn; column < length && x < slice.area.width(); ++column) {
+            if (DrawWord(painter, doc.WordAt(row, column), x, y) == 1) {
+                if (row == slice.cursorRow && column == slice.cursorColumn) {
+                    DrawCursorFrame(painter, x, y);
+                }
+                x += m.cellWidth;
+            }
+        }
+        y += m.rowHeight;
+    }
+}
+
 void CViewPainter::DrawColumnHeader(QPainter& painter, int firstColumn) const {
     const ViewMetrics& m = m_metrics;
     painter.setBackground(m_headerBrush);
@@ -88,17 +115,19 @@ void CViewPainter::DrawColumnHeader(QPainter& painter, int firstColumn) const {
 
 void CViewPainter::DrawRowHeader(QPainter& painter, std::int64_t row, int x, int y) const {
     const ViewMetrics& m = m_metrics;
+    const int padX = m.pad.x;
+    const int padY = m.pad.y;
     painter.setBackground(m_headerBrush);
     const QRect header = Edges(x, y, x + m.rowHeaderWidth, y + m.rowHeight);
     FillInset(painter, header, 0, 0, 0, 0, m_headerBrush);
-    DrawTextInset(painter, header, kPadX, kPadY, kPadX, kPadY, QString::number(row + 1), kSingleLeft);
+    DrawTextInset(painter, header, padX, padY, padX, padY, QString::number(row + 1), kSingleLeft);
     QRect lane = Edges(x, y, x + m.rowHeaderWidth, y + m.laneHeight);
-    DrawTextInset(painter, lane, kPadX, kPadY, kPadX, kPadY, QStringLiteral("TXD"), kSingleRight);
+    DrawTextInset(painter, lane, padX, padY, padX, padY, QStringLiteral("TXD"), kSingleRight);
     lane.translate(0, m.laneHeight);
-    DrawTextInset(painter, lane, kPadX, kPadY, kPadX, kPadY, QStringLiteral("RXD"), kSingleRight);
+    DrawTextInset(painter, lane, padX, padY, padX, padY, QStringLiteral("RXD"), kSingleRight);
     for (const ControlLine line : ShownLines(m_setting)) {
         lane.translate(0, m.laneHeight);
-        DrawTextInset(painter, lane, kPadX, kPadY, kPadX, kPadY, LineLabel(line), kSingleRight);
+        DrawTextInset(painter, lane, padX, padY, padX, padY, LineLabel(line), kSingleRight);
     }
     FrameInset(painter, header, 0, 0, 0, 0);
 }
@@ -122,17 +151,19 @@ int CViewPainter::DrawWord(QPainter& painter, CaptureWord word, int x, int y) co
 
 void CViewPainter::DrawDataWord(QPainter& painter, CaptureWord word, int x, int y) const {
     const ViewMetrics& m = m_metrics;
+    const int padX = m.pad.x;
+    const int padY = m.pad.y;
     const bool txd = IsTxd(word);
     QRect lane = Edges(x, y, x + m.cellWidth, y + m.laneHeight);
     if (!txd) {
         lane.translate(0, m.laneHeight);
     }
     const QBrush& band = txd ? m_txdBrush : m_rxdBrush;
-    FillInset(painter, lane, 0, kPadY, 0, kPadY, band);
+    FillInset(painter, lane, 0, padY, 0, padY, band);
     painter.setBackground(band);
-    DrawTextInset(painter, lane, kPadX, kPadY, kPadX, kPadY,
-                  m_codes.CellText(m_setting.ViewText, DataByte(word)), kSingleLeft);
-    FrameInset(painter, lane, 0, kPadY, 0, kPadY);
+    DrawTextInset(painter, lane, padX, padY, padX, padY, m_codes.CellText(m_setting.ViewText, DataByte(word)),
+                  kSingleLeft);
+    FrameInset(painter, lane, 0, padY, 0, padY);
     if (const char* flag = FlagLetter(word)) {
         painter.setBackground(kFlagColour);
         DrawTextInset(painter, lane, 0, 0, 0, 0, QString::fromLatin1(flag), kSingleRight);
@@ -146,23 +177,24 @@ void CViewPainter::DrawDataWord(QPainter& painter, CaptureWord word, int x, int 
         const int right = lane.left() + lane.width();
         const int bottom = lane.top() + lane.height();
         if (LineState(word, line) == 1) {
-            FillInset(painter, lane, 1, kPadY, -1, kPadY, m_lineHighBrush);
-            DrawSegment(painter, left + 1, lane.top() + kPadY, right + 1, lane.top() + kPadY);
+            FillInset(painter, lane, 1, padY, -1, padY, m_lineHighBrush);
+            DrawSegment(painter, left + 1, lane.top() + padY, right + 1, lane.top() + padY);
         } else {
-            // The low trace sits kPadX above the lane's bottom, below the high box.
-            DrawSegment(painter, left, bottom - kPadX, right, bottom - kPadX);
+            // The low trace sits the horizontal margin above the lane's bottom, below the high box.
+            DrawSegment(painter, left, bottom - padX, right, bottom - padX);
         }
     }
 }
 
 void CViewPainter::DrawIdleWord(QPainter& painter, CaptureWord word, int x, int y) const {
     const ViewMetrics& m = m_metrics;
+    const CellPadding& pad = m.pad;
     const QRect cell = Edges(x, y, x + m.cellWidth, y + 2 * m.laneHeight);
-    FillInset(painter, cell, 0, kPadY, 0, kPadY, m_idleBrush);
+    FillInset(painter, cell, 0, pad.y, 0, pad.y, m_idleBrush);
     painter.setBackground(m_idleBrush);
-    DrawTextInset(painter, cell, kPadX, kPadY + 3, kPadX, kPadY + 3,
+    DrawTextInset(painter, cell, pad.x, pad.y + pad.idleText, pad.x, pad.y + pad.idleText,
                   QString::fromStdString(IdleTimeText(word)), Qt::AlignLeft | Qt::AlignTop);
-    FrameInset(painter, cell, 0, kPadY, 0, kPadY);
+    FrameInset(painter, cell, 0, pad.y, 0, pad.y);
 }
 
 void CViewPainter::DrawCursorFrame(QPainter& painter, int x, int y) const {

@@ -8,9 +8,22 @@
 #include <QBrush>
 #include <QPen>
 #include <QRect>
+#include <QSize>
 #include <cstdint>
 
+class CVantrelDoc;
 class QPainter;
+
+// What one picture of the grid shows: display rows from firstRow, each from its word firstColumn, as far
+// as `area` (from the top left of the surface) reaches; the cursor frame around word cursorColumn of
+// row cursorRow, if that word is drawn (-1: no cursor).
+struct GridSlice {
+    std::int64_t firstRow = 0;
+    int firstColumn = 0;
+    QSize area;
+    std::int64_t cursorRow = -1;
+    std::int64_t cursorColumn = -1;
+};
 
 // The painters of the grid, shared by the screen and the printer. The caller has selected the view font
 // and GridPen() into the painter, filled the area white and measured the metrics for that surface. The
@@ -22,6 +35,10 @@ public:
     CViewPainter(const CViewPainter&) = delete;
     CViewPainter& operator=(const CViewPainter&) = delete;
 
+    // The column header and the rows of `slice` with their cells: the screen's whole window and a
+    // printed page alike. Rows and cells start as long as their top left lies inside the area; an
+    // empty capture shows the header of row 1.
+    void DrawGrid(QPainter& painter, const CVantrelDoc& doc, const GridSlice& slice) const;
     // The corner and the column numbers firstColumn + 1 .. Cols (as far as the surface reaches).
     void DrawColumnHeader(QPainter& painter, int firstColumn) const;
     // The header of display row `row` (row number row + 1 and the lane labels) with top left (x, y).

@@ -1,30 +1,17 @@
 #include "view/CViewPrinter.h"
 
-#include "view/CVantrelView.h"
+#include "capture/CVantrelDoc.h"
 #include "view/PrintLayout.h"
 #include "view/PrintPageRange.h"
 #include "view/ViewFont.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 #include <climits>
 
 namespace {
-
-// Measuring a printer leaves its metrics in the view; the ones from before are put back afterwards, so
-// the screen and everything that reads Metrics() between paints see no trace of the job.
-class MetricsKeeper {
-public:
-    explicit MetricsKeeper(CVantrelView& view) : m_view(view), m_saved(view.Metrics()) {}
-    MetricsKeeper(const MetricsKeeper&) = delete;
-    MetricsKeeper& operator=(const MetricsKeeper&) = delete;
-    ~MetricsKeeper() { m_view.RestoreMetrics(m_saved); }
-
-private:
-    CVantrelView& m_view;
-    ViewMetrics m_saved;
-};
 
 // Settles the print font size after its estimate; a few steps suffice, the bound only guards odd fonts.
 constexpr int kMaxFitSteps = 32;
@@ -39,15 +26,31 @@ int GridWidth(const ViewMetrics& metrics, int cols) {
                       metrics.rowHeaderWidth);
 }
 
+// The margins of the screen at their size on paper, unless they would take more than half the printable
+// width by themselves (many columns on narrow paper): then all shrink alike, so that the row still fits
+// the width with legible text.
+CellPadding PaperPadding(const QPaintDevice* device, int printableWidth, int cols) {
+    const CellPadding full = PaddingAt(device->logicalDpiX(), device->logicalDpiY());
+    const std::int64_t margins = 4 * static_cast<std::int64_t>(full.x) * (std::max(cols, 0) + 1);
+    if (margins <= printableWidth || full.x <= 0) {
+        return full;
+    }
+    const double share = static_cast<double>(std::max(printableWidth, 0)) / static_cast<double>(margins);
+    const auto shrink = [share](int pixels) { return static_cast<int>(pixels * share); };
+    return {shrink(full.x), shrink(full.y), shrink(full.idleText)};
+}
+
 } // namespace
 
-int CViewPrinter::FitFontPoints(const QPaintDevice* device, int printableWidth) {
-    const CViewSetting& setting = m_view.Settings();
+CViewPrinter::CViewPrinter(const CVantrelDoc& doc, const CViewSetting& setting)
+    : m_doc(doc), m_setting(setting), m_painter(setting, m_codes, m_metrics) {}
+
+int CViewPrinter::FitFontPoints(const QPaintDevice* device, int printableWidth,
+                                const CellPadding& pad) const {
     const auto gridAt = [&](int points) {
-        m_view.CalcMetrics(device, points);
-        return GridWidth(m_view.Metrics(), setting.Cols);
+        return GridWidth(MeasureViewMetrics(device, points, m_setting, pad), m_setting.Cols);
     };
-    int points = PrintLayout::FontPoints(printableWidth, gridAt(setting.FontSize), setting.FontSize);
+    int points = PrintLayout::FontPoints(printableWidth, gridAt(m_setting.FontSize), m_setting.FontSize);
     // At the screen size text advances are rounded to whole pixels, so the grid does not grow in
     // proportion to the font and the first estimate can leave a sixth of the paper empty or run off its
     // edge. The grid at the estimate is close to proportional: estimate again from it, then settle on
@@ -62,96 +65,83 @@ int CViewPrinter::FitFontPoints(const QPaintDevice* device, int printableWidth) 
     return points;
 }
 
-PrintPageLayout CViewPrinter::Measure(const QPaintDevice* device, QSize pageSize, std::int64_t page) {
+PrintPageLayout CViewPrinter::Layout(const QPaintDevice* device, QSize pageSize, std::int64_t page) const {
     PrintPageLayout layout;
-    layout.fontPoints = FitFontPoints(device, pageSize.width());
-    m_view.CalcMetrics(device, layout.fontPoints);
-    layout.metrics = m_view.Metrics();
+    const CellPadding pad = PaperPadding(device, pageSize.width(), m_setting.Cols);
+    layout.fontPoints = FitFontPoints(device, pageSize.width(), pad);
+    layout.metrics = MeasureViewMetrics(device, layout.fontPoints, m_setting, pad);
     layout.rowsPerPage =
         PrintLayout::RowsPerPage(pageSize.height(), layout.metrics.laneHeight, layout.metrics.rowHeight);
     layout.firstRow = PrintLayout::FirstRow(page, layout.rowsPerPage);
-    layout.pageCount = PrintLayout::PageCount(m_view.Document()->RowCount(), layout.rowsPerPage);
+    layout.pageCount = PrintLayout::PageCount(m_doc.RowCount(), layout.rowsPerPage);
     return layout;
 }
 
-PrintPageLayout CViewPrinter::Layout(const QPaintDevice* device, QSize pageSize, std::int64_t page) {
-    const MetricsKeeper keeper(m_view);
-    return Measure(device, pageSize, page);
-}
-
-PrintPageLayout CViewPrinter::OnPrint(QPainter& painter, std::int64_t page, QSize pageSize) {
-    const MetricsKeeper keeper(m_view);
-    const PrintPageLayout layout = Measure(painter.device(), pageSize, page);
+PrintPageLayout CViewPrinter::OnPrint(QPainter& painter, std::int64_t page, QSize pageSize,
+                                      const QPaintDevice* device) {
+    const PrintPageLayout layout = Layout(device != nullptr ? device : painter.device(), pageSize, page);
+    m_metrics = layout.metrics;
+    const ViewMetrics& m = m_metrics;
     painter.save();
-    DrawPage(painter, layout);
-    painter.restore();
-    return layout;
-}
-
-void CViewPrinter::DrawPage(QPainter& painter, const PrintPageLayout& layout) {
-    const ViewMetrics& m = layout.metrics;
-    const CVantrelDoc& doc = *m_view.Document();
     // Paper is white already; the cells' texts must not cover the bands with boxes of their own.
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setFont(MakeViewFont(layout.fontPoints));
-    painter.setPen(m_view.Painter().GridPen());
-    const int gridRight = GridWidth(m, m_view.Settings().Cols);
-    const int gridBottom =
-        ClampToInt(static_cast<std::int64_t>(layout.rowsPerPage) * m.rowHeight + m.laneHeight);
-    painter.fillRect(QRect(0, 0, gridRight, gridBottom), Qt::white);
-    m_view.DrawColumnHeader(painter, 0);
-
-    int y = m.laneHeight;
-    const std::int64_t rows = doc.RowCount();
-    if (rows == 0) {
-        m_view.DrawRowHeader(painter, 0, 0, y); // an empty capture still shows row 1 and its lanes
-        return;
-    }
-    const std::int64_t end = std::min(rows, layout.firstRow + layout.rowsPerPage);
-    for (std::int64_t row = layout.firstRow; row < end; ++row) {
-        m_view.DrawRowHeader(painter, row, 0, y);
-        const std::int64_t length = doc.RowLength(row);
-        int x = m.rowHeaderWidth;
-        for (std::int64_t column = 0; column < length && x < gridRight; ++column) {
-            if (m_view.DrawWord(painter, doc.WordAt(row, column), x, y) == 1) {
-                x += m.cellWidth;
-            }
-        }
-        y += m.rowHeight;
-    }
+    painter.setPen(m_painter.GridPen());
+    const QSize grid(GridWidth(m, m_setting.Cols),
+                     ClampToInt(static_cast<std::int64_t>(layout.rowsPerPage) * m.rowHeight + m.laneHeight));
+    painter.fillRect(QRect(QPoint(0, 0), grid), Qt::white);
+    m_painter.DrawGrid(painter, m_doc, {layout.firstRow, 0, grid});
+    painter.restore();
+    return layout;
 }
 
 QSize CViewPrinter::PageSizeOf(const QPrinter& printer) {
     return printer.pageRect(QPrinter::DevicePixel).toRect().size();
 }
 
-int CViewPrinter::PageCount(const QPrinter& printer) {
+int CViewPrinter::PageCount(const QPrinter& printer) const {
     return ClampToInt(Layout(&printer, PageSizeOf(printer), 1).pageCount);
 }
 
-bool CViewPrinter::Print(QPrinter& printer, int fromPage, int toPage) {
+void CViewPrinter::Discard(QPrinter& printer, QPainter& painter) {
+    printer.abort();
+    painter.end();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QFile::remove(printer.outputFileName());
+    }
+}
+
+PrintOutcome CViewPrinter::Print(QPrinter& printer, int fromPage, int toPage, const PrintProgress& progress) {
     const QSize pageSize = PageSizeOf(printer);
     const PrintPageRange range = ClipPageRange(fromPage, toPage, PageCount(printer));
     if (range.IsEmpty()) {
-        return false;
+        return PrintOutcome::Failed;
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        return false;
+        return PrintOutcome::Failed;
     }
     for (int page = range.first; page <= range.last; ++page) {
+        if (progress && !progress(page - range.first, range.Count())) {
+            Discard(printer, painter);
+            return PrintOutcome::Cancelled;
+        }
         if (page > range.first && !printer.newPage()) {
-            painter.end();
-            return false;
+            Discard(printer, painter);
+            return PrintOutcome::Failed;
         }
         OnPrint(painter, page, pageSize);
     }
-    return painter.end() && printer.printerState() != QPrinter::Error;
+    if (progress) {
+        progress(range.Count(), range.Count());
+    }
+    return painter.end() && printer.printerState() != QPrinter::Error ? PrintOutcome::Printed
+                                                                      : PrintOutcome::Failed;
 }
 
-bool CViewPrinter::Print(QPrinter& printer) {
+PrintOutcome CViewPrinter::Print(QPrinter& printer, const PrintProgress& progress) {
     if (printer.printRange() == QPrinter::PageRange) {
-        return Print(printer, printer.fromPage(), printer.toPage());
+        return Print(printer, printer.fromPage(), printer.toPage(), progress);
     }
-    return Print(printer, 0, 0);
+    return Print(printer, 0, 0, progress);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "capture/CViewSetting.h"
+#include "view/CViewPainter.h"
+#include "view/DisplayCodes.h"
 #include "view/ViewMetrics.h"
 
 #include <QSize>
 #include <cstdint>
+#include <functional>
 
-class CVantrelView;
+class CVantrelDoc;
 class QPaintDevice;
 class QPainter;
 class QPrinter;
@@ -19,38 +23,54 @@ struct PrintPageLayout {
     std::int64_t pageCount = 1; // pages of the whole capture, at least 1
 };
 
-// Prints a view's capture: every column of every row, the font scaled so that the grid fills the
-// printable width, as many whole rows per page as fit below the page's own column header. Pages are
-// independent of each other and of the screen's scroll positions and cursor. Every operation leaves the
-// view's metrics, positions and cursor as it found them.
+// How a print job ended. A cancelled or failed job leaves no output file behind.
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// Told before each page of a job: pages printed so far and pages of the job. Returns false to cancel.
+using PrintProgress = std::function<bool(int done, int total)>;
+
+// Prints a capture: every column of every row, the font scaled so that the grid fills the printable
+// width, as many whole rows per page as fit below the page's own column header. Pages are independent of
+// each other and of any window: the printer measures with its own metrics, for the surface's resolution,
+// over the document and settings it only reads.
 class CViewPrinter {
 public:
-    explicit CViewPrinter(CVantrelView& view) : m_view(view) {}
+    // Both must outlive the printer.
+    CViewPrinter(const CVantrelDoc& doc, const CViewSetting& setting);
     CViewPrinter(const CViewPrinter&) = delete;
     CViewPrinter& operator=(const CViewPrinter&) = delete;
 
     // The layout of page `page` (from 1) of `pageSize` pixels of `device`.
-    [[nodiscard]] PrintPageLayout Layout(const QPaintDevice* device, QSize pageSize, std::int64_t page = 1);
+    [[nodiscard]] PrintPageLayout Layout(const QPaintDevice* device, QSize pageSize,
+                                         std::int64_t page = 1) const;
     // Renders page `page` with `painter`, whose origin is the top left of a printable area of `pageSize`
-    // pixels. A page past the end of the capture shows the column header only.
-    PrintPageLayout OnPrint(QPainter& painter, std::int64_t page, QSize pageSize);
+    // pixels of `device` (the painter's own device when null). A page past the end of the capture shows
+    // the column header only.
+    PrintPageLayout OnPrint(QPainter& painter, std::int64_t page, QSize pageSize,
+                            const QPaintDevice* device = nullptr);
 
     // Pages of the capture on the printer's current paper, from the layout of its first page.
-    [[nodiscard]] int PageCount(const QPrinter& printer);
+    [[nodiscard]] int PageCount(const QPrinter& printer) const;
     // Prints the pages fromPage..toPage clipped to the capture's pages (see ClipPageRange: 0, 0 prints
-    // all). False when no page is in the range or the printer fails.
-    bool Print(QPrinter& printer, int fromPage, int toPage);
+    // all), asking `progress` (if set) before each page. Failed when no page is in the range or the
+    // printer fails.
+    PrintOutcome Print(QPrinter& printer, int fromPage, int toPage, const PrintProgress& progress = {});
     // Prints the printer's own page range (as a print dialog left it), or all pages.
-    bool Print(QPrinter& printer);
+    PrintOutcome Print(QPrinter& printer, const PrintProgress& progress = {});
 
     // The printable area of the printer's current page in its device pixels.
     [[nodiscard]] static QSize PageSizeOf(const QPrinter& printer);
 
 private:
     // The largest whole point size at which the row header and Cols cells fit `printableWidth`.
-    int FitFontPoints(const QPaintDevice* device, int printableWidth);
-    PrintPageLayout Measure(const QPaintDevice* device, QSize pageSize, std::int64_t page);
-    void DrawPage(QPainter& painter, const PrintPageLayout& layout);
+    [[nodiscard]] int FitFontPoints(const QPaintDevice* device, int printableWidth,
+                                    const CellPadding& pad) const;
+    // Ends a job that stopped early: the printer drops what it can and a file written so far is removed.
+    static void Discard(QPrinter& printer, QPainter& painter);
 
-    CVantrelView& m_view;
+    const CVantrelDoc& m_doc;
+    const CViewSetting& m_setting;
+    CDisplayCodes m_codes;
+    ViewMetrics m_metrics; // the page being drawn
+    CViewPainter m_painter;
 };

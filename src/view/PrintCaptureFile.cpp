@@ -3,11 +3,12 @@
 #include "capture/CVantrelDoc.h"
 #include "capture/CViewSetting.h"
 #include "capture/CaptureFile.h"
-#include "view/CVantrelView.h"
 #include "view/CViewPrinter.h"
+#include "view/FileErrorText.h"
 #include "view/PrintPageRange.h"
 #include "view/ViewFont.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -53,15 +54,18 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
         }
     }
     if (!read.ok) {
-        return Fail(error, QStringLiteral("%1: cannot read the capture file: %2")
-                               .arg(file, QString::fromLocal8Bit(read.Reason())));
+        return Fail(error, QCoreApplication::translate("PrintCaptureFile",
+                                                       "%1: キャプチャファイルを読み込めません: %2")
+                               .arg(file, FileErrorText(read)));
     }
 
     std::unique_ptr<QPrinter> printer;
     if (pdfOut.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
-            return Fail(error, QStringLiteral("no printer is set up; cannot print %1").arg(file));
+            return Fail(error, QCoreApplication::translate(
+                                   "PrintCaptureFile", "プリンタが設定されていないため、%1 を印刷できません")
+                                   .arg(file));
         }
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     } else {
@@ -70,21 +74,24 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
     printer->setDocName(QFileInfo(file).fileName());
 
     InstallFontSubstitutions();
-    CVantrelView view(&doc, viewSetting);
-    CViewPrinter viewPrinter(view);
+    CViewPrinter viewPrinter(doc, viewSetting);
 
     const int pages = viewPrinter.PageCount(*printer);
     if (ClipPageRange(fromPage, toPage, pages).IsEmpty()) {
-        return Fail(error, QStringLiteral("%1 prints on pages 1-%2; pages %3-%4 hold none of them")
+        return Fail(error, QCoreApplication::translate(
+                               "PrintCaptureFile",
+                               "%1 は 1-%2 ページに印刷されます。%3-%4 ページには何も印刷されません")
                                .arg(file)
                                .arg(pages)
                                .arg(std::max(fromPage, 1))
                                .arg(toPage < 1 ? pages : toPage));
     }
-    if (!viewPrinter.Print(*printer, fromPage, toPage)) {
-        return Fail(error, pdfOut.isEmpty()
-                               ? QStringLiteral("cannot print %1 on %2").arg(file, printer->printerName())
-                               : QStringLiteral("cannot write %1").arg(pdfOut));
+    if (viewPrinter.Print(*printer, fromPage, toPage) != PrintOutcome::Printed) {
+        return Fail(error,
+                    pdfOut.isEmpty()
+                        ? QCoreApplication::translate("PrintCaptureFile", "%1 を %2 で印刷できません")
+                              .arg(file, printer->printerName())
+                        : QCoreApplication::translate("PrintCaptureFile", "%1 に書き込めません").arg(pdfOut));
     }
     return 0;
 }

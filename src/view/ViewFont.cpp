@@ -1,6 +1,7 @@
 #include "view/ViewFont.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -19,6 +20,15 @@ QFont MakeViewFont(int points) {
     // In floating point, so that no point size overflows the pixel count.
     font.setPixelSize(static_cast<int>(std::lround(std::clamp(points * dpiY / 72.0, 1.0, 1e6))));
     return font;
+}
+
+ViewMetrics MeasureViewMetrics(const QPaintDevice* device, int points, const CViewSetting& setting,
+                               const CellPadding& pad) {
+    const QFontMetrics fm(MakeViewFont(points), device);
+    const QString rowHeaderSample = QString::fromLatin1(kRowHeaderSample);
+    return CalcMetrics(QSize(fm.horizontalAdvance(rowHeaderSample), fm.height()),
+                       fm.horizontalAdvance(QString::fromLatin1(CellSample(setting.ViewText))),
+                       LaneCount(setting), pad);
 }
 
 int ScreenFontPoints(int fontSize) {

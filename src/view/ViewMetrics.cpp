@@ -1,5 +1,7 @@
 #include "view/ViewMetrics.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 const char* CellSample(int viewText) {
@@ -41,12 +43,20 @@ int LaneCount(const CViewSetting& setting) {
     return 2 + ShownLines(setting).count;
 }
 
-ViewMetrics CalcMetrics(QSize rowHeaderText, int cellSampleWidth, int laneCount) {
+CellPadding PaddingAt(int dpiX, int dpiY) {
+    const auto scaled = [](int pixels, int dpi) {
+        return static_cast<int>(std::lround(static_cast<double>(pixels) * std::max(dpi, 1) / kScreenDpi));
+    };
+    return {scaled(kPadX, dpiX), scaled(kPadY, dpiY), scaled(kIdleTextInset, dpiY)};
+}
+
+ViewMetrics CalcMetrics(QSize rowHeaderText, int cellSampleWidth, int laneCount, const CellPadding& pad) {
     ViewMetrics metrics;
-    metrics.rowHeaderWidth = static_cast<int>(2 * kPadX + 1.5 * rowHeaderText.width());
-    metrics.laneHeight = static_cast<int>(2 * kPadY + 1.5 * rowHeaderText.height());
+    metrics.pad = pad;
+    metrics.rowHeaderWidth = static_cast<int>(2 * pad.x + 1.5 * rowHeaderText.width());
+    metrics.laneHeight = static_cast<int>(2 * pad.y + 1.5 * rowHeaderText.height());
     metrics.rowHeight = metrics.laneHeight * laneCount;
-    metrics.cellWidth = cellSampleWidth + 2 * kPadX;
+    metrics.cellWidth = cellSampleWidth + 2 * pad.x;
     return metrics;
 }
 

@@ -6,17 +6,33 @@
 #include <QSize>
 #include <array>
 
+// Inner margins of cells, headers and lanes on the screen, and the extra inset of an idle time's text.
+inline constexpr int kPadX = 5;
+inline constexpr int kPadY = 10;
+inline constexpr int kIdleTextInset = 3;
+
+// The resolution the margins above are drawn at: the screen's logical pixels.
+inline constexpr int kScreenDpi = 96;
+
+// The inner margins in pixels of one surface.
+struct CellPadding {
+    int x = kPadX;
+    int y = kPadY;
+    int idleText = kIdleTextInset;
+};
+
+// The margins on a surface of dpiX x dpiY dots per inch, of the same physical size as on the screen: a
+// printer's pixels are far smaller, and margins kept in pixels would shrink to nothing on paper.
+[[nodiscard]] CellPadding PaddingAt(int dpiX, int dpiY);
+
 // Pixel sizes of the grid on one surface. The initial values stand until the first measurement.
 struct ViewMetrics {
     int cellWidth = 50;
     int laneHeight = 15; // also the height of the column header row
     int rowHeaderWidth = 50;
     int rowHeight = 15; // laneHeight x lane count
+    CellPadding pad;
 };
-
-// Inner margins of cells, headers and lanes.
-inline constexpr int kPadX = 5;
-inline constexpr int kPadY = 10;
 
 // The text whose width sizes the row header: a seven-digit row number and a lane label.
 inline constexpr const char* kRowHeaderSample = "[1000000 TXD]";
@@ -37,8 +53,9 @@ struct ShownLineList {
 [[nodiscard]] int LaneCount(const CViewSetting& setting);
 
 // The metrics from measured sizes: the row header sample's advance and line height, the cell sample's
-// advance, and the lane count.
-[[nodiscard]] ViewMetrics CalcMetrics(QSize rowHeaderText, int cellSampleWidth, int laneCount);
+// advance, and the lane count, with the inner margins `pad` of the surface.
+[[nodiscard]] ViewMetrics CalcMetrics(QSize rowHeaderText, int cellSampleWidth, int laneCount,
+                                      const CellPadding& pad = {});
 
 // Whole rows below the column header and whole cells right of the row header; truncated toward zero,
 // so 0 in a small window and negative when the window is narrower than the row header by a whole cell.

@@ -2,22 +2,24 @@
 
 #include "capture/TimeText.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 QString DescribeWord(CaptureWord word, std::uint64_t rawIndex, std::uint64_t rawCount,
                      std::uint64_t microseconds, const QString& cellText) {
     QStringList parts;
-    parts << QStringLiteral("ワード %1 / %2").arg(rawIndex).arg(rawCount);
+    parts << QCoreApplication::translate("WordDescription", "ワード %1 / %2").arg(rawIndex).arg(rawCount);
     if (IsDataWord(word)) {
         const unsigned b = DataByte(word);
-        parts << QStringLiteral("データ %1").arg(IsTxd(word) ? QStringLiteral("TXD") : QStringLiteral("RXD"));
-        parts << QStringLiteral("0x%1 = %2 = %3 「%4」")
+        parts << QCoreApplication::translate("WordDescription", "データ %1")
+                     .arg(IsTxd(word) ? QStringLiteral("TXD") : QStringLiteral("RXD"));
+        parts << QCoreApplication::translate("WordDescription", "0x%1 = %2 = %3 「%4」")
                      .arg(QString::number(b, 16).toUpper().rightJustified(2, u'0'))
                      .arg(b)
                      .arg(b, 8, 2, QLatin1Char('0'))
                      .arg(cellText);
         if (const char* flag = FlagLetter(word)) {
-            parts << QStringLiteral("フラグ %1").arg(QLatin1String(flag));
+            parts << QCoreApplication::translate("WordDescription", "フラグ %1").arg(QLatin1String(flag));
         }
         parts << QStringLiteral("CTS=%1 DTR=%2 RTX=%3 DSR=%4 CDC=%5")
                      .arg(LineState(word, ControlLine::Cts))
@@ -26,14 +28,16 @@ QString DescribeWord(CaptureWord word, std::uint64_t rawIndex, std::uint64_t raw
                      .arg(LineState(word, ControlLine::Dsr))
                      .arg(LineState(word, ControlLine::Cdc));
     } else if (IsIdleWord(word)) {
-        parts << QStringLiteral("アイドル時間 %1")
+        parts << QCoreApplication::translate("WordDescription", "アイドル時間 %1")
                      .arg(QString::fromStdString(IdleTimeFull(IdleMilliseconds(word))));
     } else {
-        parts << QStringLiteral("種別なし 0x%1").arg(word, 8, 16, QLatin1Char('0'));
+        parts << QCoreApplication::translate("WordDescription", "種別なし 0x%1")
+                     .arg(word, 8, 16, QLatin1Char('0'));
     }
-    parts << QStringLiteral("≈%1 秒").arg(QString::fromStdString(SecondsText(microseconds)));
+    parts << QCoreApplication::translate("WordDescription", "≈%1 秒")
+                 .arg(QString::fromStdString(SecondsText(microseconds)));
     if (IsMarked(word)) {
-        parts << QStringLiteral("マーク");
+        parts << QCoreApplication::translate("WordDescription", "マーク");
     }
     return parts.join(QStringLiteral("  "));
 }

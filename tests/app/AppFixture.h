@@ -17,7 +17,7 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
             m_saved.emplace_back(name, qgetenv(name));
             const QString path = m_dir.filePath(QString::fromLatin1(name));
             ASSERT_TRUE(QDir().mkpath(path));

@@ -42,9 +42,19 @@ TEST(CommandLineTest, Forms) {
          {{2, 5}}},
         {{"--print-to-pdf", "out.pdf"}, A::Error, "", "", "out.pdf", {}},
         {{"--print", "cap.vtr", "--pages", "5-2"}, A::Error, "", "", "", {}},
+        {{"--print", "cap.vtr", "--pages", "3"}, A::Print, "cap.vtr", "", "", {{3, 3}}},
+        {{"--print", "cap.vtr", "--pages", "3-3"}, A::Print, "cap.vtr", "", "", {{3, 3}}},
+        {{"--print", "cap.vtr", "--pages", "0"}, A::Error, "", "", "", {}},
+        {{"--print", "cap.vtr", "--pages", "3-"}, A::Error, "", "", "", {}},
+        {{"--print", "cap.vtr", "--pages", "-3"}, A::Error, "", "", "", {}},
+        {{"--print", "cap.vtr", "--pages", "1,3"}, A::Error, "", "", "", {}},
+        {{"--print", "cap.vtr", "--pages", "99999999999"}, A::Error, "", "", "", {}},
         {{"--pages", "1-2", "cap.vtr"}, A::Error, "", "", "", {{1, 2}}},
         {{"a.vtr", "b.vtr"}, A::Error, "", "", "", {}},
         {{"--bogus"}, A::Error, "", "", "", {}},
+        {{"--install-desktop-entry"}, A::InstallDesktopEntry, "", "", "", {}},
+        {{"--install-desktop-entry", "cap.vtr"}, A::Error, "", "", "", {}},
+        {{"--install-desktop-entry", "--print", "cap.vtr"}, A::Error, "", "", "", {}},
     };
     for (const Case& c : cases) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + c.arguments);
@@ -88,9 +98,9 @@ TEST(CommandLineTest, Forms) {
         EXPECT_EQ(line.GetAction(), A::Error) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(line.Text().contains(QStringLiteral("--"))) << arguments.join(u' ').toStdString();
     }
-    EXPECT_TRUE(CCommandLine::Parse({QStringLiteral("vantrel"), QStringLiteral("--help")})
-                    .Text()
-                    .contains(QStringLiteral("--relay-link")));
+    const QString help = CCommandLine::Parse({QStringLiteral("vantrel"), QStringLiteral("--help")}).Text();
+    EXPECT_TRUE(help.contains(QStringLiteral("--relay-link")));
+    EXPECT_TRUE(help.contains(QStringLiteral("Vantrel"))) << help.toStdString();
 
     EXPECT_TRUE(CCommandLine::Parse(
                     {QStringLiteral("vantrel"), QStringLiteral("--driver"), QStringLiteral("/x/y.so")})

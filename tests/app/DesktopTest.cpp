@@ -2,25 +2,51 @@
 #include "app/DesktopIntegration.h"
 
 #include <QFile>
-#include <QStandardPaths>
 
 namespace {
 
 using DesktopTest = AppFixture;
 
-TEST_F(DesktopTest, RegistersOnceAndRewritesOnlyWhatChanged) {
-    EXPECT_TRUE(RegisterDesktopIntegration(QStringLiteral("/opt/vantrel/bin/vantrel")));
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QFile launcher(data + QStringLiteral("/applications/vantrel.desktop"));
-    ASSERT_TRUE(launcher.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(launcher.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=/opt/vantrel/bin/vantrel %f\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=/opt/vantrel/bin/vantrel --print %f")));
-    EXPECT_TRUE(text.contains(QStringLiteral("MimeType=application/x-vantrel-capture;")));
-    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/mime/packages/vantrel.xml")));
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
-    EXPECT_FALSE(RegisterDesktopIntegration(QStringLiteral("/opt/vantrel/bin/vantrel")));
-    EXPECT_TRUE(RegisterDesktopIntegration(QStringLiteral("/usr/bin/vantrel")));
+TEST_F(DesktopTest, InstallsEverythingOnceAndRewritesOnlyWhatChanged) {
+    const QString data = Path(QStringLiteral("share"));
+    const DesktopInstallResult first =
+        InstallDesktopIntegration(QStringLiteral("/opt/vantrel/bin/vantrel"), data);
+    EXPECT_TRUE(first.error.isEmpty()) << first.error.toStdString();
+    for (const char* file :
+         {"/applications/vantrel.desktop", "/mime/packages/vantrel.xml",
+          "/icons/hicolor/scalable/apps/vantrel.svg", "/icons/hicolor/16x16/apps/vantrel.png",
+          "/icons/hicolor/256x256/mimetypes/application-x-vantrel-capture.png"}) {
+        EXPECT_TRUE(first.written.contains(data + QString::fromLatin1(file))) << file;
+        EXPECT_GT(QFile(data + QString::fromLatin1(file)).size(), 0) << file;
+    }
+    const QString launcher = ReadText(data + QStringLiteral("/applications/vantrel.desktop"));
+    EXPECT_TRUE(launcher.contains(QStringLiteral("\nExec=/opt/vantrel/bin/vantrel %f\n")));
+    EXPECT_TRUE(launcher.contains(QStringLiteral("\nExec=/opt/vantrel/bin/vantrel --print %f")));
+    EXPECT_TRUE(launcher.contains(QStringLiteral("MimeType=application/x-vantrel-capture;")));
+    EXPECT_TRUE(
+        ReadText(data + QStringLiteral("/mime/packages/vantrel.xml")).contains(QStringLiteral("*.vtr")));
+
+    EXPECT_TRUE(
+        InstallDesktopIntegration(QStringLiteral("/opt/vantrel/bin/vantrel"), data).written.isEmpty());
+    const DesktopInstallResult moved = InstallDesktopIntegration(QStringLiteral("/usr/bin/vantrel"), data);
+    EXPECT_EQ(moved.written, QStringList{data + QStringLiteral("/applications/vantrel.desktop")});
+}
+
+TEST_F(DesktopTest, AnUnwritablePlaceIsReported) {
+    const QString blocker = Path(QStringLiteral("file"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const DesktopInstallResult result =
+        InstallDesktopIntegration(QStringLiteral("/usr/bin/vantrel"), blocker);
+    EXPECT_TRUE(result.written.isEmpty());
+    EXPECT_TRUE(result.error.contains(blocker + QStringLiteral("/applications/vantrel.desktop")))
+        << result.error.toStdString();
 }
 
 TEST_F(DesktopTest, ProgramPathsWithSpecialCharactersAreQuoted) {

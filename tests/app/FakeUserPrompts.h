@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <deque>
 
-// A scripted user: records every question and answers from the queues (Cancel / empty / No when they run
-// dry).
+// A scripted user: records every question and answers from the queues (Cancel / empty / No / Keep when they
+// run dry).
 class FakeUserPrompts : public IUserPrompts {
 public:
     void ShowMessage(const QString& text, const QString& caption, Icon) override {
@@ -26,16 +26,22 @@ public:
         replaceQuestions.append(path);
         return Next(replaceAnswers, false);
     }
+    RecoveryAnswer AskRecoverCapture(const QString& description) override {
+        recoveryQuestions.append(description);
+        return Next(recoveryAnswers, RecoveryAnswer::Keep);
+    }
     FileProgress MakeProgress(const QString&) override { return {}; }
 
     QStringList messages;
     QStringList saveQuestions;
     QStringList saveSuggestions;
     QStringList replaceQuestions;
+    QStringList recoveryQuestions;
     std::deque<SaveAnswer> saveAnswers;
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<bool> replaceAnswers;
+    std::deque<RecoveryAnswer> recoveryAnswers;
 
 private:
     template <typename T> static T Next(std::deque<T>& queue, T fallback) {

@@ -2,6 +2,7 @@
 #include "app/CSingleInstanceLock.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
             const QString path = m_dir.filePath(QString::fromLatin1(name));
             ASSERT_TRUE(QDir().mkpath(path));
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -67,6 +68,29 @@ protected:
         });
     }
 
+    // Every file below `directory`, relative to it.
+    [[nodiscard]] static QStringList FilesUnder(const QString& directory) {
+        QStringList files;
+        QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files.append(QDir(directory).relativeFilePath(it.next()));
+        }
+        files.sort();
+        return files;
+    }
+
+    [[nodiscard]] QString WriteCapture(const QString& name) const {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            for (int i = 0; i < 100; ++i) {
+                const quint32 word = 0x02800041u + static_cast<quint32>(i % 26);
+                file.write(reinterpret_cast<const char*>(&word), sizeof word); // little-endian host
+            }
+        }
+        return path;
+    }
+
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;
     std::vector<QProcess*> m_running;
@@ -80,15 +104,7 @@ TEST_F(ProcessTest, VersionIsPrinted) {
 }
 
 TEST_F(ProcessTest, PrintToPdfWorksWithoutADisplayAndReportsUnreadableFiles) {
-    const QString capture = m_dir.filePath(QStringLiteral("cap.vtr"));
-    {
-        QFile file(capture);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 100; ++i) {
-            const quint32 word = 0x02800041u + static_cast<quint32>(i % 26);
-            file.write(reinterpret_cast<const char*>(&word), sizeof word); // little-endian host
-        }
-    }
+    const QString capture = WriteCapture(QStringLiteral("cap.vtr"));
     m_env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     m_env.remove(QStringLiteral("DISPLAY"));
     m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -107,6 +123,49 @@ TEST_F(ProcessTest, PrintToPdfWorksWithoutADisplayAndReportsUnreadableFiles) {
     ASSERT_TRUE(Finishes(bad));
     EXPECT_NE(bad->exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(bad->readAllStandardError()).contains(missing));
+}
+
+// The window, the help and the refusal of a second start in the language the locale asks for; the
+// C locale and every locale that is not English give Japanese.
+TEST_F(ProcessTest, TextsFollowTheLocale) {
+    struct Case {
+        const char* lang;
+        QStringList window;
+        QStringList help;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8",
+         {QStringLiteral("title: Untitled - Vantrel Version 1.0.0.0"), QStringLiteral("menu: &File"),
+          QStringLiteral("menu: &Monitor")},
+         {QStringLiteral("Usage:"), QStringLiteral("Show this help."),
+          QStringLiteral("RS-232C line monitor")}},
+        {"C",
+         {QStringLiteral("title: 無題 - Vantrel Version 1.0.0.0"), QStringLiteral("menu: ファイル(&F)"),
+          QStringLiteral("menu: モニタ(&M)")},
+         {QStringLiteral("このヘルプを表示します。"), QStringLiteral("RS-232C ラインモニタ")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+            m_env.remove(QString::fromLatin1(name));
+        }
+        m_env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        QProcess* window =
+            Launch(TestHost(), {QStringLiteral("--noninteractive"), QStringLiteral("--print-window"),
+                                QStringLiteral("--exit-after-first-paint")});
+        ASSERT_TRUE(Finishes(window));
+        EXPECT_EQ(window->exitCode(), 0);
+        const QString printed = QString::fromUtf8(window->readAllStandardOutput());
+        for (const QString& line : c.window) {
+            EXPECT_TRUE(printed.contains(line)) << printed.toStdString();
+        }
+        QProcess* help = Launch(Program(), {QStringLiteral("--help")});
+        ASSERT_TRUE(Finishes(help));
+        const QString helpText = QString::fromUtf8(help->readAllStandardOutput());
+        for (const QString& line : c.help) {
+            EXPECT_TRUE(helpText.contains(line)) << helpText.toStdString();
+        }
+    }
 }
 
 TEST_F(ProcessTest, SecondStartIsRefusedAndACopyUnderAnotherNameStarts) {
@@ -133,6 +192,78 @@ TEST_F(ProcessTest, SecondStartIsRefusedAndACopyUnderAnotherNameStarts) {
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+TEST_F(ProcessTest, ASecondStartHandsItsFileToTheRunningProgramAndEndsWell) {
+    const QString name = QStringLiteral("vantrel-handover");
+    ASSERT_FALSE(WriteCapture(QStringLiteral("handed.vtr")).isEmpty());
+    QProcess* first =
+        Launch(TestHost(), {QStringLiteral("--noninteractive"), QStringLiteral("--report-title"),
+                            QStringLiteral("--program-name"), name});
+    ASSERT_TRUE(WaitForLock(name));
+
+    // As a file manager starts it: a name relative to its own working directory, no other switches.
+    auto* second = new QProcess;
+    m_running.push_back(second);
+    second->setProcessEnvironment(m_env);
+    second->setWorkingDirectory(m_dir.path());
+    second->start(TestHost(), {QStringLiteral("--program-name"), name, QStringLiteral("handed.vtr")});
+    ASSERT_TRUE(Finishes(second));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+
+    QByteArray log;
+    const QByteArray opened = QStringLiteral("title: handed.vtr[*] - Vantrel Version 1.0.0.0\n").toUtf8();
+    EXPECT_TRUE(WaitUntil([&] { return log.contains(opened) || first->state() == QProcess::NotRunning; },
+                          kWaitBound,
+                          [&] {
+                              first->waitForReadyRead(10);
+                              log += first->readAllStandardError();
+                          }))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(opened)) << log.toStdString();
+    EXPECT_NE(first->state(), QProcess::NotRunning);
+}
+
+TEST_F(ProcessTest, DesktopRegistrationIsWrittenOnlyWhenAskedFor) {
+    const QString data = m_env.value(QStringLiteral("XDG_DATA_HOME"));
+    QProcess* install = Launch(Program(), {QStringLiteral("--install-desktop-entry")});
+    ASSERT_TRUE(Finishes(install));
+    EXPECT_EQ(install->exitCode(), 0) << install->readAllStandardError().toStdString();
+    const QStringList files = FilesUnder(data);
+    for (const char* expected :
+         {"applications/vantrel.desktop", "mime/packages/vantrel.xml", "icons/hicolor/48x48/apps/vantrel.png",
+          "icons/hicolor/48x48/mimetypes/application-x-vantrel-capture.png",
+          "icons/hicolor/scalable/apps/vantrel.svg"}) {
+        EXPECT_TRUE(files.contains(QString::fromLatin1(expected))) << expected;
+    }
+    QFile launcher(data + QStringLiteral("/applications/vantrel.desktop"));
+    ASSERT_TRUE(launcher.open(QIODevice::ReadOnly));
+    const QString program = QFileInfo(Program()).canonicalFilePath();
+    EXPECT_TRUE(launcher.readAll().contains(("\nExec=" + program + " %f\n").toUtf8()))
+        << program.toStdString();
+
+    QProcess* refused =
+        Launch(Program(), {QStringLiteral("--install-desktop-entry"), QStringLiteral("x.vtr")});
+    ASSERT_TRUE(Finishes(refused));
+    EXPECT_EQ(refused->exitCode(), 2);
+
+    // A whole run in a fresh home, opening a file, writes settings and the recent-file list, nothing else.
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    m_env.insert(QStringLiteral("HOME"), home);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+        m_env.remove(QString::fromLatin1(name));
+    }
+    QProcess* run =
+        Launch(TestHost(), {QStringLiteral("--noninteractive"), QStringLiteral("--exit-after-first-paint"),
+                            WriteCapture(QStringLiteral("run.vtr"))});
+    ASSERT_TRUE(Finishes(run));
+    EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    for (const QString& file : FilesUnder(home)) {
+        EXPECT_TRUE(file.startsWith(QLatin1String(".config/")) || file.startsWith(QLatin1String(".cache/")))
+            << file.toStdString();
+    }
+}
+
 // A stray variable in a user's environment must never hide a message, start or empty a capture, or end
 // the program. The switches of unattended runs belong to the test host; the installed program has none of
 // them, neither as variables nor as options.
@@ -157,14 +288,10 @@ TEST_F(ProcessTest, InstalledProgramHasNoSwitchesOfUnattendedRuns) {
     m_env.insert(QStringLiteral("VANTREL_BOXSIM"), QStringLiteral("scenario=flood,hostlog=") + hostLog);
     QProcess* first = Launch(Program(), {QStringLiteral("--driver"), QStringLiteral("sim")});
     ASSERT_TRUE(WaitForLock(QStringLiteral("vantrel")));
-    // The program registers with the desktop a second after its window is up; the icon comes last.
-    const QString registered =
-        m_env.value(QStringLiteral("XDG_DATA_HOME")) +
-        QStringLiteral("/icons/hicolor/256x256/mimetypes/application-x-vantrel-capture.png");
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(registered) || first->state() == QProcess::NotRunning; },
-                          kWaitBound, [&] { first->waitForFinished(10); }));
     EXPECT_FALSE(first->waitForFinished(2000)) << "ended after its first paint";
     EXPECT_EQ(QFileInfo(hostLog).size(), 0) << "started monitoring by itself";
+    // Nor does it register itself with the desktop: that is the package's or the user's choice.
+    EXPECT_EQ(FilesUnder(m_env.value(QStringLiteral("XDG_DATA_HOME"))), QStringList());
 
     // A second start is refused by a message box that waits for the user, not by a line on stderr.
     QProcess* second = Launch(Program(), {});

@@ -41,9 +41,9 @@ int DigitsValue(const QString& text, int base) {
     return value;
 }
 
-void CheckVerdict(const InputCheck& got, InputVerdict want, const char16_t* message) {
+void CheckVerdict(const InputCheck& got, InputVerdict want, const char* message) {
     Require(got.verdict == want, "verdict");
-    Require(got.message == (want == InputVerdict::Accept ? QString() : QString::fromUtf16(message)),
+    Require(got.message == (want == InputVerdict::Accept ? QString() : QString::fromUtf8(message)),
             "a refusal carries its message, an acceptance none");
 }
 

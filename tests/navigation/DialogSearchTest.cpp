@@ -139,7 +139,7 @@ TEST_F(SearchDialog, RefusedEntries) {
         EXPECT_EQ(prompt.messages[0].owner, dialog.get());
         EXPECT_EQ(prompt.messages[0].caption, QStringLiteral("入力エラー"));
         EXPECT_EQ(prompt.messages[0].text,
-                  QString::fromUtf16(c.radio == 1002 ? kDecimalInputMessage : kHexInputMessage));
+                  QString::fromUtf8(c.radio == 1002 ? kDecimalInputMessage : kHexInputMessage));
         EXPECT_TRUE(Edit()->text().isEmpty()) << c.text;
         EXPECT_EQ(dialog->focusWidget(), c.focusToEdit ? static_cast<QWidget*>(Edit()) : Button(4)) << c.text;
         EXPECT_EQ(g_searchMode, SearchMode::None) << c.text;

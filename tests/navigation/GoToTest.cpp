@@ -85,7 +85,7 @@ TEST_F(GoToDialog, AcceptsOnlyWhatItCanFindAndRemembersTheChoice) {
     Enter("radio1001", QStringLiteral("50"));
     ASSERT_EQ(prompt.messages.size(), 1U);
     EXPECT_EQ(prompt.messages[0].text, QStringLiteral("0 ～ 49 のワード番号を入力してください。"));
-    EXPECT_EQ(prompt.messages[0].caption, QString::fromUtf16(kInputErrorCaption));
+    EXPECT_EQ(prompt.messages[0].caption, InputErrorCaption());
     EXPECT_TRUE(dialog->isVisible());
     Enter("radio1002", QStringLiteral("abc"));
     EXPECT_EQ(prompt.messages.size(), 2U);

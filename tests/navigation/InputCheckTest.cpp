@@ -4,13 +4,13 @@
 
 namespace {
 
-const QString kDecimal = QString::fromUtf16(kDecimalInputMessage);
-const QString kHex = QString::fromUtf16(kHexInputMessage);
+const QString kDecimal = QString::fromUtf8(kDecimalInputMessage);
+const QString kHex = QString::fromUtf8(kHexInputMessage);
 
 TEST(InputCheck, MessagesAreTheProgramsTexts) {
     EXPECT_EQ(kDecimal, QStringLiteral("0 ～ 255 の整数を入力してください。"));
     EXPECT_EQ(kHex, QStringLiteral("00 ～ FF の16進数を入力してください。"));
-    EXPECT_EQ(QString::fromUtf16(kInputErrorCaption), QStringLiteral("入力エラー"));
+    EXPECT_EQ(InputErrorCaption(), QStringLiteral("入力エラー"));
 }
 
 TEST(InputCheck, Decimal) {

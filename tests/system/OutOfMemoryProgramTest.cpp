@@ -1,6 +1,7 @@
 // The program printing a capture larger than the memory it may use ends with the reason on stderr and a
 // non-zero exit code, instead of aborting.
 #include "MemoryLimit.h"
+#include "view/FileErrorText.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -52,7 +52,7 @@ TEST(OutOfMemoryProgram, PrintingACaptureLargerThanTheMemoryEndsWithTheReason) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
     EXPECT_TRUE(errors.contains(capture)) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(QString::fromLocal8Bit(std::strerror(ENOMEM)))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(SystemErrorText(ENOMEM))) << errors.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

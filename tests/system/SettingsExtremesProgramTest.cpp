@@ -107,7 +107,7 @@ protected:
 
     void Execute(ProgramRun& run, int index) const {
         const QString home = m_dir.filePath(QStringLiteral("run%1").arg(index));
-        for (const char* sub : {"config", "runtime", "data"}) {
+        for (const char* sub : {"config", "runtime", "data", "state"}) {
             QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
         }
         QFile::setPermissions(home + QStringLiteral("/runtime"),
@@ -119,6 +119,7 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/state"));
         const QString pdf = home + QStringLiteral("/out.pdf");
         QStringList arguments;
         if (run.print) {

@@ -57,27 +57,9 @@ struct PrintedGrid {
     QString firstCellText; // the cell text nearest the top left of the first row
 };
 
-// The lane label and the first cell's text sit less than a point apart on paper; where the text tool
-// reads them as one word, it is split back into the two.
-inline std::vector<PdfWord> SplitLaneLabels(const std::vector<PdfWord>& words) {
-    const QString label = QStringLiteral("TXD");
-    std::vector<PdfWord> split;
-    for (const PdfWord& word : words) {
-        if (word.text.startsWith(label) && word.text.size() > label.size()) {
-            const double labelWidth = word.box.width() * label.size() / word.text.size();
-            QRectF labelBox = word.box;
-            labelBox.setWidth(labelWidth);
-            split.push_back({labelBox, label});
-            split.push_back({word.box.adjusted(labelWidth, 0, 0, 0), word.text.mid(label.size())});
-        } else {
-            split.push_back(word);
-        }
-    }
-    return split;
-}
-
-inline PrintedGrid ReadGrid(const std::vector<PdfWord>& pdfWords) {
-    const std::vector<PdfWord> words = SplitLaneLabels(pdfWords);
+// The lane labels keep their inner margin on paper, so the text tool reads "TXD" apart from the first
+// cell's text.
+inline PrintedGrid ReadGrid(const std::vector<PdfWord>& words) {
     PrintedGrid grid;
     double labelLeft = 1e9;
     double labelRight = -1e9;

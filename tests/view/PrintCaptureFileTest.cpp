@@ -97,7 +97,7 @@ TEST_F(PrintCaptureFileTest, WithoutAPrinterPrintingFailsWithAReason) {
     }
     QString error;
     EXPECT_NE(PrintCaptureFile(WriteCapture(16), QString(), 0, 0, m_setting, &error), 0);
-    EXPECT_TRUE(error.contains(QStringLiteral("printer"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("プリンタ"))) << error.toStdString();
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
 
     QTemporaryDir m_dir;
     ViewHarness m_view;
-    CPrintCommands m_commands{m_view.m_view};
+    CPrintCommands m_commands{m_view.m_doc, m_view.m_setting};
 };
 
 TEST_F(PrintCommandsTest, AcceptedDialogPrintsEveryPage) {

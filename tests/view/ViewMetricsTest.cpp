@@ -76,7 +76,7 @@ TEST(ViewMetricsTest, LaneCounting) {
 }
 
 TEST(ViewMetricsTest, PageSizesTruncateTowardZero) {
-    const ViewMetrics m{50, 39, 142, 78}; // cell, lane, row header, row
+    const ViewMetrics m{50, 39, 142, 78, {}}; // cell, lane, row header, row, screen margins
     const struct {
         int width, height;
         int rows, columns;

@@ -1,16 +1,23 @@
 #include "PdfProbe.h"
 #include "ViewTestSupport.h"
+#include "view/CPreviewPages.h"
 #include "view/CPrintCommands.h"
+#include "view/CPrintPreviewDialog.h"
 #include "view/CViewPrinter.h"
 #include "view/PrintPageRange.h"
 
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -69,7 +76,7 @@ protected:
 
     QTemporaryDir m_dir;
     ViewHarness m_view;
-    CViewPrinter m_viewPrinter{m_view.m_view};
+    CViewPrinter m_viewPrinter{m_view.m_doc, m_view.m_setting};
     QPrinter m_printer{QPrinter::HighResolution};
 };
 
@@ -108,7 +115,7 @@ TEST_F(ViewPrintTest, PagesHoldConsecutiveSlicesOfRows) {
     for (const Case& c : cases) {
         LoadRows(c.rows);
         UseTenRowPages();
-        ASSERT_TRUE(m_viewPrinter.Print(m_printer)) << c.rows;
+        ASSERT_EQ(m_viewPrinter.Print(m_printer), PrintOutcome::Printed) << c.rows;
         EXPECT_EQ(m_viewPrinter.PageCount(m_printer), static_cast<int>(c.pages.size()));
         EXPECT_EQ(PrintedRows(), c.pages) << c.rows << " rows";
         // Every page starts with its own header of all columns.
@@ -134,18 +141,18 @@ TEST_F(ViewPrintTest, PrintsTheChosenPagesOnly) {
     for (const Case& c : cases) {
         m_printer.setPrintRange(QPrinter::PageRange);
         m_printer.setFromTo(c.from, c.to);
-        ASSERT_TRUE(m_viewPrinter.Print(m_printer)) << c.from << "-" << c.to;
+        ASSERT_EQ(m_viewPrinter.Print(m_printer), PrintOutcome::Printed) << c.from << "-" << c.to;
         EXPECT_EQ(PrintedRows(), c.pages) << c.from << "-" << c.to;
     }
     // A range beyond the last page prints nothing.
-    EXPECT_FALSE(m_viewPrinter.Print(m_printer, 6, 9));
+    EXPECT_EQ(m_viewPrinter.Print(m_printer, 6, 9), PrintOutcome::Failed);
 }
 
 TEST_F(ViewPrintTest, APageTooLowForOneRowStillPrintsOneRowPerPage) {
     LoadRows(3);
     SetPageHeightInRows(m_printer, m_viewPrinter, 0.5);
     EXPECT_EQ(m_viewPrinter.Layout(&m_printer, CViewPrinter::PageSizeOf(m_printer)).rowsPerPage, 1);
-    ASSERT_TRUE(m_viewPrinter.Print(m_printer));
+    ASSERT_EQ(m_viewPrinter.Print(m_printer), PrintOutcome::Printed);
     EXPECT_EQ(PrintedRows(), (std::vector<std::vector<int>>{{1}, {2}, {3}}));
 }
 
@@ -165,7 +172,7 @@ TEST_F(ViewPrintTest, PagesShowEveryColumnWhateverTheScreenShowsAndLeaveTheViewA
     const int visibleColumns = view.VisibleColumns();
     UseTenRowPages();
 
-    ASSERT_TRUE(m_viewPrinter.Print(m_printer));
+    ASSERT_EQ(m_viewPrinter.Print(m_printer), PrintOutcome::Printed);
 
     const PrintedGrid first = ReadGrid(PdfWords(Pdf(), 1));
     EXPECT_EQ(first.rows, Numbers(1, 10));
@@ -242,7 +249,7 @@ TEST_F(ViewPrintTest, TheGridFillsThePrintableWidthWithAFontForItsColumns) {
     for (const int cols : {8, 128}) {
         m_view.m_setting.Cols = cols;
         m_view.Load(DataWords(static_cast<std::size_t>(cols * 3)));
-        ASSERT_TRUE(m_viewPrinter.Print(m_printer));
+        ASSERT_EQ(m_viewPrinter.Print(m_printer), PrintOutcome::Printed);
         const QImage page = PdfPageImage(Pdf(), 1, 72, m_dir.path());
         ASSERT_FALSE(page.isNull());
         const HeaderExtent extent = FindHeader(page);
@@ -275,16 +282,13 @@ void WithModalDialog(const std::function<void()>& open, const std::function<void
 
 TEST_F(ViewPrintTest, PrintCommandsOfferEveryPage) {
     LoadRows(25);
-    CPrintCommands commands(m_view.m_view);
+    CPrintCommands commands(m_view.m_doc, m_view.m_setting);
     SetPageHeightInRows(commands.Printer(), m_viewPrinter, 10.5);
     const ViewMetrics metrics = m_view.m_view.Metrics();
 
-    WithModalDialog<QPrintPreviewDialog>([&] { commands.OnFilePrintPreview(nullptr); },
-                                         [](QPrintPreviewDialog& dialog) {
-                                             auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-                                             ASSERT_NE(preview, nullptr);
-                                             EXPECT_EQ(preview->pageCount(), 3);
-                                         });
+    WithModalDialog<CPrintPreviewDialog>(
+        [&] { commands.OnFilePrintPreview(nullptr); },
+        [](CPrintPreviewDialog& dialog) { EXPECT_EQ(dialog.Pages().PageCount(), 3); });
     WithModalDialog<QPrintDialog>([&] { commands.OnFilePrint(nullptr); },
                                   [](QPrintDialog& dialog) {
                                       EXPECT_EQ(dialog.minPage(), 1);
@@ -295,6 +299,179 @@ TEST_F(ViewPrintTest, PrintCommandsOfferEveryPage) {
         [&](QPageSetupDialog& dialog) { EXPECT_EQ(dialog.printer(), &commands.Printer()); });
     EXPECT_EQ(m_view.m_view.Metrics().rowHeight, metrics.rowHeight);
     EXPECT_EQ(m_view.m_view.Metrics().cellWidth, metrics.cellWidth);
+}
+
+TEST_F(ViewPrintTest, ProgressHearsOfEveryPageAndACancelLeavesNoOutput) {
+    LoadRows(45);
+    UseTenRowPages();
+    std::vector<std::pair<int, int>> told;
+    const auto record = [&](int done, int total) {
+        told.emplace_back(done, total);
+        return true;
+    };
+    ASSERT_EQ(m_viewPrinter.Print(m_printer, record), PrintOutcome::Printed);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+
+    for (const int cancelAt : {0, 2, 4}) {
+        told.clear();
+        const auto cancel = [&](int done, int total) {
+            told.emplace_back(done, total);
+            return done < cancelAt;
+        };
+        EXPECT_EQ(m_viewPrinter.Print(m_printer, cancel), PrintOutcome::Cancelled) << cancelAt;
+        EXPECT_EQ(told.size(), static_cast<std::size_t>(cancelAt + 1))
+            << cancelAt; // no page after the cancel
+        EXPECT_FALSE(QFile::exists(Pdf())) << cancelAt;
+    }
+}
+
+// The inner margin between the "TXD" label and the right edge of the row header, and between the left
+// edge of the first cell and its text, in millimetres on a page rendered at `dpi`.
+struct PaperMargins {
+    double header = 0;
+    double cell = 0;
+};
+
+PaperMargins MeasureMargins(CViewPrinter& printer, int dpi) {
+    const double dotsPerMm = dpi / 25.4;
+    const QSize page(static_cast<int>(90 * dotsPerMm), static_cast<int>(60 * dotsPerMm));
+    QImage image(page, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dotsPerMm * 1000)));
+    image.setDotsPerMeterY(image.dotsPerMeterX());
+    image.fill(Qt::white);
+    ViewMetrics m;
+    {
+        QPainter painter(&image);
+        m = printer.OnPrint(painter, 1, page).metrics;
+    }
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+    // The text rows of the first row's TXD lane, inside the band's outline.
+    const int top = m.laneHeight + m.pad.y + 2;
+    const int bottom = 2 * m.laneHeight - m.pad.y - 2;
+    int labelRight = -1;
+    int textLeft = INT_MAX;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < m.rowHeaderWidth - 1; ++x) {
+            labelRight = dark(x, y) ? std::max(labelRight, x) : labelRight;
+        }
+        for (int x = m.rowHeaderWidth + 2; x < m.rowHeaderWidth + m.cellWidth - 2; ++x) {
+            if (dark(x, y)) {
+                textLeft = std::min(textLeft, x);
+                break;
+            }
+        }
+    }
+    return {(m.rowHeaderWidth - labelRight) / dotsPerMm, (textLeft - m.rowHeaderWidth) / dotsPerMm};
+}
+
+TEST_F(ViewPrintTest, InnerMarginsKeepTheirSizeOnPaperAtEveryResolution) {
+    m_view.m_setting.Cols = 4;
+    m_view.Load(DataWords(8));
+    // 5 pixels at the screen's 96 dots per inch; the glyphs' own side bearings add a little.
+    const double screenMm = 5 * 25.4 / 96;
+    std::map<int, PaperMargins> margins;
+    for (const int dpi : {300, 600, 1200}) {
+        margins[dpi] = MeasureMargins(m_viewPrinter, dpi);
+        EXPECT_NEAR(margins[dpi].header, screenMm, 0.4) << dpi << " dpi";
+        EXPECT_NEAR(margins[dpi].cell, screenMm, 0.4) << dpi << " dpi";
+    }
+    for (const int dpi : {600, 1200}) {
+        EXPECT_NEAR(margins[dpi].header, margins[300].header, 0.15) << dpi << " dpi";
+        EXPECT_NEAR(margins[dpi].cell, margins[300].cell, 0.15) << dpi << " dpi";
+    }
+}
+
+TEST_F(ViewPrintTest, PreviewOfAHundredThousandPagesRendersOnlyThePagesInView) {
+    LoadRows(100'000);
+    CPrintCommands commands(m_view.m_doc, m_view.m_setting);
+    MakePdfPrinter(commands.Printer(), Pdf());
+    SetPageHeightInRows(commands.Printer(), m_viewPrinter, 1.5);
+    WithModalDialog<CPrintPreviewDialog>([&] { commands.OnFilePrintPreview(nullptr); },
+                                         [](CPrintPreviewDialog& dialog) {
+                                             CPreviewPages& pages = dialog.Pages();
+                                             ASSERT_EQ(pages.PageCount(), 100'000);
+                                             pages.viewport()->repaint();
+                                             const std::int64_t first = pages.PagesRendered();
+                                             EXPECT_GT(first, 0);
+                                             EXPECT_LT(first, 200);
+                                             pages.GoToPage(99'999);
+                                             pages.viewport()->repaint();
+                                             EXPECT_GE(pages.CurrentPage(), 99'990);
+                                             EXPECT_GT(pages.PagesRendered(), first);
+                                             EXPECT_LT(pages.PagesRendered() - first, 200);
+                                         });
+}
+
+TEST_F(ViewPrintTest, PrintDialogPageLimitsFollowTheOrientationChosenInIt) {
+    LoadRows(400);
+    CPrintCommands commands(m_view.m_doc, m_view.m_setting);
+    MakePdfPrinter(commands.Printer(), Pdf());
+    const int portraitPages = m_viewPrinter.PageCount(commands.Printer());
+    commands.Printer().setPageOrientation(QPageLayout::Landscape);
+    const int landscapePages = m_viewPrinter.PageCount(commands.Printer());
+    commands.Printer().setPageOrientation(QPageLayout::Portrait);
+    ASSERT_GT(landscapePages, portraitPages);
+
+    int offered = 0;
+    int offeredAfter = 0;
+    int fieldMaximum = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* print = qobject_cast<QPrintDialog*>(modal); print != nullptr && offered == 0) {
+            offered = print->maxPage();
+            auto* properties = print->findChild<QPushButton*>(QStringLiteral("properties"));
+            ASSERT_NE(properties, nullptr);
+            QTimer::singleShot(0, properties, &QPushButton::click);
+        } else if (modal != nullptr &&
+                   modal->findChild<QRadioButton*>(QStringLiteral("landscape")) != nullptr) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            modal->findChild<QRadioButton*>(QStringLiteral("landscape"))->click();
+            auto* print = qobject_cast<QPrintDialog*>(dialog->parentWidget());
+            ASSERT_NE(print, nullptr);
+            dialog->accept();
+            offeredAfter = print->maxPage();
+            auto* to = print->findChild<QSpinBox*>(QStringLiteral("to"));
+            fieldMaximum = to != nullptr ? to->maximum() : 0;
+            print->reject();
+        }
+    });
+    poll.start(20);
+    commands.OnFilePrint(nullptr);
+    EXPECT_EQ(offered, portraitPages);
+    EXPECT_EQ(offeredAfter, landscapePages);
+    EXPECT_EQ(fieldMaximum, landscapePages);
+    EXPECT_FALSE(QFile::exists(Pdf())); // the dialog was closed without printing
+}
+
+TEST_F(ViewPrintTest, CancelInTheProgressDialogEndsTheJobWithoutOutputOrComplaint) {
+    LoadRows(20'000); // hundreds of A4 pages: the job runs long after its progress window shows
+    CPrintCommands commands(m_view.m_doc, m_view.m_setting);
+    MakePdfPrinter(commands.Printer(), Pdf());
+    const QString pages = QStringLiteral("/ %1 ページ").arg(m_viewPrinter.PageCount(commands.Printer()));
+    QString seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* print = qobject_cast<QPrintDialog*>(modal); print != nullptr && seen.isEmpty()) {
+            seen = QStringLiteral("print");
+            print->accept();
+        } else if (auto* progress = qobject_cast<QProgressDialog*>(modal); progress != nullptr) {
+            if (!seen.endsWith(QStringLiteral("progress"))) {
+                seen += QStringLiteral(" progress");
+                EXPECT_TRUE(progress->labelText().contains(pages)) << progress->labelText().toStdString();
+                progress->cancel();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen += QStringLiteral(" message");
+            box->accept();
+        }
+    });
+    poll.start(10);
+    commands.OnFilePrint(nullptr);
+    EXPECT_EQ(seen, QStringLiteral("print progress"));
+    EXPECT_FALSE(QFile::exists(Pdf()));
 }
 
 } // namespace

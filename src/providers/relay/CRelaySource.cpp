@@ -1,5 +1,6 @@
 #include "providers/relay/CRelaySource.h"
 
+#include "device/UserText.h"
 #include "providers/serial/CSerialPort.h"
 #include "providers/serial/ProviderSettings.h"
 
@@ -60,10 +61,14 @@ provider::Error CRelaySource::Configure(const std::string& settings) {
 
 std::string CRelaySource::Describe() const {
     if (!m_terminal.Created()) {
-        return "リレー（ポート未設定）";
+        return QT_TRANSLATE_NOOP("UserText", "リレー（ポート未設定）");
     }
-    const std::string link = m_terminal.LinkPath().empty() ? "" : " (" + m_terminal.LinkPath() + ")";
-    return "リレー " + m_terminal.SlavePath() + link + " ⇔ " + m_portPath;
+    if (m_terminal.LinkPath().empty()) {
+        return usertext::Compose(QT_TRANSLATE_NOOP("UserText", "リレー %1 ⇔ %2"),
+                                 {m_terminal.SlavePath(), m_portPath});
+    }
+    return usertext::Compose(QT_TRANSLATE_NOOP("UserText", "リレー %1 (%2) ⇔ %3"),
+                             {m_terminal.SlavePath(), m_terminal.LinkPath(), m_portPath});
 }
 
 provider::Error CRelaySource::Open() {

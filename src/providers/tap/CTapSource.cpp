@@ -1,5 +1,6 @@
 #include "providers/tap/CTapSource.h"
 
+#include "device/UserText.h"
 #include "providers/serial/CSerialPort.h"
 #include "providers/serial/ProviderSettings.h"
 
@@ -57,9 +58,10 @@ provider::Error CTapSource::Configure(const std::string& settings) {
 
 std::string CTapSource::Describe() const {
     if (m_sides[0].path.empty()) {
-        return "タップ（ポート未設定）";
+        return QT_TRANSLATE_NOOP("UserText", "タップ（ポート未設定）");
     }
-    return "タップ TXD " + m_sides[0].path + " / RXD " + m_sides[1].path;
+    return usertext::Compose(QT_TRANSLATE_NOOP("UserText", "タップ TXD %1 / RXD %2"),
+                             {m_sides[0].path, m_sides[1].path});
 }
 
 provider::Error CTapSource::Open() {

@@ -1,0 +1,173 @@
+#include "capture/CCaptureJournal.h"
+
+#include <bit>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+CCaptureJournal::CCaptureJournal(std::string path, int fd, std::uint64_t bytes, Timing timing)
+    : m_path(std::move(path)), m_fd(fd), m_timing(timing), m_bytes(bytes) {
+    m_thread = std::thread([this] { Run(); });
+}
+
+CCaptureJournal::~CCaptureJournal() {
+    StopThread();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+void CCaptureJournal::StopThread() {
+    if (!m_thread.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void CCaptureJournal::Append(std::span<const CaptureWord> words) {
+    if (words.empty() || m_error.load() != 0) {
+        return;
+    }
+    bool wake = false;
+    {
+        std::lock_guard lock(m_mutex);
+        wake = m_pending.empty() || m_pending.size() + words.size() >= kEagerWords;
+        m_pending.insert(m_pending.end(), words.begin(), words.end());
+        m_appended.fetch_add(words.size());
+    }
+    if (wake) {
+        m_wake.notify_one();
+    }
+}
+
+int CCaptureJournal::Flush() {
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t target = m_appended.load();
+    while (m_syncedWords < target && m_error.load() == 0 && m_thread.joinable()) {
+        m_flushWanted = true;
+        m_wake.notify_one();
+        m_done.wait(lock);
+    }
+    return m_error.load();
+}
+
+void CCaptureJournal::Remove() {
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            m_discard = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    if (m_fd >= 0) {
+        // Unlinked while still locked, so no other program ever takes it for a left-over journal.
+        ::unlink(m_path.c_str());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+void CCaptureJournal::Run() {
+    std::vector<CaptureWord> batch;
+    bool unsynced = false;
+    std::chrono::steady_clock::time_point unsyncedSince;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (m_discard) {
+            return;
+        }
+        if (m_pending.empty() && !unsynced) {
+            if (m_stopping) {
+                return;
+            }
+            m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+            continue;
+        }
+        // Words that arrive meanwhile go out with the same write.
+        m_wake.wait_for(lock, m_timing.writeDelay,
+                        [this] { return m_stopping || m_flushWanted || m_pending.size() >= kEagerWords; });
+        if (m_discard) {
+            return;
+        }
+        batch.swap(m_pending);
+        const std::uint64_t taken = m_appended.load();
+        const bool hurry = std::exchange(m_flushWanted, false) || m_stopping;
+        lock.unlock();
+
+        int error = 0;
+        if (!batch.empty() && m_error.load() == 0) {
+            error = WriteAtEnd(batch);
+            if (!unsynced) {
+                unsynced = true;
+                unsyncedSince = std::chrono::steady_clock::now();
+            }
+        }
+        batch.clear();
+        if (error == 0 && unsynced &&
+            (hurry || std::chrono::steady_clock::now() - unsyncedSince >= m_timing.syncDelay)) {
+            error = ::fdatasync(m_fd) == 0 ? 0 : errno;
+            unsynced = false;
+        }
+        if (error != 0) {
+            unsynced = false;
+            Fail(error);
+        }
+
+        lock.lock();
+        if (error != 0) {
+            m_pending.clear();
+        } else if (!unsynced) {
+            m_syncedWords = taken;
+        }
+        m_done.notify_all();
+    }
+}
+
+int CCaptureJournal::WriteAtEnd(std::vector<CaptureWord>& words) {
+    if constexpr (std::endian::native == std::endian::big) {
+        for (CaptureWord& w : words) {
+            w = __builtin_bswap32(w);
+        }
+    }
+    const std::uint64_t start = m_bytes.load();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(words.data());
+    const std::size_t total = words.size() * sizeof(CaptureWord);
+    std::size_t done = 0;
+    while (done < total) {
+        const ssize_t n = ::pwrite(m_fd, bytes + done, total - done, static_cast<off_t>(start + done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (n == 0) {
+            return EIO;
+        }
+        done += static_cast<std::size_t>(n);
+        // Only whole words count; a torn one is cut off should the next write fail.
+        m_bytes.store(start + done - done % sizeof(CaptureWord));
+    }
+    return 0;
+}
+
+void CCaptureJournal::Fail(int error) {
+    int none = 0;
+    if (!m_error.compare_exchange_strong(none, error)) {
+        return;
+    }
+    // The file keeps whole words only, so it stays a valid capture.
+    // Should even this fail, a reader drops the torn last word.
+    [[maybe_unused]] const int cut = ::ftruncate(m_fd, static_cast<off_t>(m_bytes.load()));
+    if (m_onFailure) {
+        m_onFailure(error);
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "capture/CaptureWord.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+// One open journal: a capture file without header that grows by the words appended to it, so that it is
+// a valid capture at every moment. Appending only copies the words into memory; a thread of its own
+// writes them to the file within `writeDelay` and flushes them to the disk within `syncDelay` more, so
+// neither the reader nor the user interface ever waits for the disk. The file holds whole words only:
+// a write that fails part way is cut back to the last whole word.
+class CCaptureJournal {
+public:
+    struct Timing {
+        std::chrono::milliseconds writeDelay{100};
+        std::chrono::milliseconds syncDelay{500};
+    };
+
+    // Takes over `fd` (open for writing and locked) of the journal `path`, whose first `bytes` bytes
+    // are words already written.
+    CCaptureJournal(std::string path, int fd, std::uint64_t bytes, Timing timing);
+    CCaptureJournal(std::string path, int fd, std::uint64_t bytes)
+        : CCaptureJournal(path, fd, bytes, Timing{}) {}
+    // Writes and flushes what was appended, then closes the file, which stays.
+    ~CCaptureJournal();
+    CCaptureJournal(const CCaptureJournal&) = delete;
+    CCaptureJournal& operator=(const CCaptureJournal&) = delete;
+
+    // Called once on the writer thread at the first write failure, with its errno. Set it before the
+    // first Append.
+    void SetFailureHandler(std::function<void(int error)> handler) { m_onFailure = std::move(handler); }
+
+    // From any thread. Words appended after a failure are not kept.
+    void Append(std::span<const CaptureWord> words);
+    // Waits until every word appended before is written and on the disk; the errno of a failure, or 0.
+    int Flush();
+    // Stops writing and deletes the file.
+    void Remove();
+
+    [[nodiscard]] const std::string& Path() const { return m_path; }
+    // The errno of the first failure, or 0.
+    [[nodiscard]] int Error() const { return m_error.load(); }
+    // The size of the file: the whole words written so far.
+    [[nodiscard]] std::uint64_t Bytes() const { return m_bytes.load(); }
+    // Words appended through Append since the journal was opened.
+    [[nodiscard]] std::uint64_t AppendedWords() const { return m_appended.load(); }
+
+private:
+    // A write wakes the thread early once this many words wait.
+    static constexpr std::size_t kEagerWords = std::size_t{1} << 18;
+
+    void Run();
+    // Writes `words` at the end of the file; the errno of a failure, or 0.
+    int WriteAtEnd(std::vector<CaptureWord>& words);
+    void Fail(int error);
+    void StopThread();
+
+    std::string m_path;
+    int m_fd;
+    Timing m_timing;
+    std::function<void(int)> m_onFailure;
+    std::atomic<std::uint64_t> m_bytes;
+    std::atomic<std::uint64_t> m_appended{0};
+    std::atomic<int> m_error{0};
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake; // the writer: words wait, a flush is wanted, or the end
+    std::condition_variable m_done; // flushers: a round of writing ended
+    std::vector<CaptureWord> m_pending;
+    std::uint64_t m_syncedWords = 0; // of the appended ones, those on the disk
+    bool m_flushWanted = false;
+    bool m_stopping = false;
+    bool m_discard = false; // stopping without writing what waits
+    std::thread m_thread;
+};

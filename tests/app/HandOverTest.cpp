@@ -1,0 +1,235 @@
+#include "AppFixture.h"
+#include "WaitUntil.h"
+#include "app/CHandOverServer.h"
+#include "app/CPendingOpens.h"
+#include "app/CRecentFiles.h"
+#include "app/CSingleInstanceLock.h"
+#include "app/HandOverClient.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/CaptureFile.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <future>
+#include <thread>
+
+namespace {
+
+using Parse = HandOverRequest::Parse;
+using Kind = HandOverRequest::Kind;
+
+void RunEventsUntil(const std::function<bool()>& condition) {
+    ASSERT_TRUE(
+        WaitUntil(condition, kWaitBound, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }));
+}
+
+// Runs `work` on a thread of its own (a blocking client) while this thread serves the event loop.
+template <typename T> T WhileServing(std::function<T()> work) {
+    auto result = std::async(std::launch::async, std::move(work));
+    RunEventsUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    return result.get();
+}
+
+// What a raw client gets back for `bytes`: the answer byte, or 0 when the connection ends without one.
+char AnswerTo(const QString& socketPath, const QByteArray& bytes) {
+    return WhileServing<char>([&] {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        if (!socket.waitForConnected(30000)) {
+            return '\0';
+        }
+        socket.write(bytes);
+        socket.waitForBytesWritten(30000);
+        char answer = 0;
+        while (socket.bytesAvailable() == 0 && socket.waitForReadyRead(30000)) {
+        }
+        return socket.getChar(&answer) ? answer : '\0';
+    });
+}
+
+TEST(HandOverRequestTest, DecodesOneWholeRequestAndRefusesEverythingElse) {
+    const QByteArray longPath = '/' + QByteArray(4094, 'a');
+    struct Case {
+        QByteArray bytes;
+        Parse parse;
+        QString path;
+    };
+    const std::vector<Case> cases{
+        {QByteArray("raise\0", 6), Parse::Complete, {}},
+        {QByteArray("open\0/tmp/a b.vtr\0", 18), Parse::Complete, "/tmp/a b.vtr"},
+        {QByteArray("open\0", 5) + longPath + '\0', Parse::Complete, QString::fromLatin1(longPath)},
+        {"", Parse::Incomplete, {}},
+        {"ope", Parse::Incomplete, {}},
+        {QByteArray("open\0/tmp/a", 11), Parse::Incomplete, {}},
+        {QByteArray("open\0", 5), Parse::Incomplete, {}},
+        {QByteArray("open\0relative.vtr\0", 18), Parse::Invalid, {}},
+        {QByteArray("open\0\0", 6), Parse::Invalid, {}},
+        {QByteArray("open\0/a\0/b\0", 11), Parse::Invalid, {}},
+        {QByteArray("raise\0x", 7), Parse::Invalid, {}},
+        {QByteArray("delete\0/a\0", 10), Parse::Invalid, {}},
+        {"garbage without end", Parse::Invalid, {}},
+        {QByteArray("open\0", 5) + longPath + 'a' + '\0', Parse::Invalid, {}},
+        {QByteArray("open\0", 5) + longPath + 'a', Parse::Invalid, {}},
+        {QByteArray("open\0/", 6) + QByteArray(HandOverRequest::kMaxBytes, 'a'), Parse::Invalid, {}},
+    };
+    for (const Case& c : cases) {
+        HandOverRequest request;
+        request.path = QStringLiteral("untouched");
+        EXPECT_EQ(HandOverRequest::Decode(c.bytes, request), c.parse) << c.bytes.left(40).toStdString();
+        if (c.parse == Parse::Complete) {
+            EXPECT_EQ(request.kind, c.path.isEmpty() ? Kind::Raise : Kind::Open);
+            EXPECT_EQ(request.path, c.path);
+        }
+    }
+}
+
+TEST(HandOverRequestTest, EveryPathSurvivesTheWire) {
+    for (const QString& path : {QStringLiteral("/tmp/キャプチャ 1.vtr"),
+                                QStringLiteral("/tmp/line\nbreak.vtr"), QStringLiteral("/")}) {
+        HandOverRequest decoded;
+        ASSERT_EQ(HandOverRequest::Decode(HandOverRequest{Kind::Open, path}.Encode(), decoded),
+                  Parse::Complete);
+        EXPECT_EQ(decoded.path, path);
+    }
+}
+
+class HandOverServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_server.Listen(m_socket));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_socket = m_dir.filePath(QStringLiteral("v.socket"));
+    std::vector<HandOverRequest> m_received;
+    CHandOverServer m_server{[this](const HandOverRequest& request) { m_received.push_back(request); }};
+};
+
+TEST_F(HandOverServerTest, SoundRequestsReachTheHandlerAndTheClientHearsSo) {
+    const HandOverRequest open{Kind::Open, QStringLiteral("/tmp/a.vtr")};
+    EXPECT_TRUE(
+        WhileServing<bool>([&] { return SendHandOver(m_socket, open, std::chrono::milliseconds(0)); }));
+    EXPECT_TRUE(WhileServing<bool>([&] { return SendHandOver(m_socket, {}, std::chrono::milliseconds(0)); }));
+    ASSERT_EQ(m_received.size(), 2u);
+    EXPECT_EQ(m_received[0].kind, Kind::Open);
+    EXPECT_EQ(m_received[0].path, open.path);
+    EXPECT_EQ(m_received[1].kind, Kind::Raise);
+}
+
+TEST_F(HandOverServerTest, UnsoundRequestsAreRefusedAndNeverHandled) {
+    for (const QByteArray& bytes : {QByteArray("open\0relative.vtr\0", 18), QByteArray(8192, 'x'),
+                                    QByteArray("open\0/a\0trailing", 16)}) {
+        EXPECT_EQ(AnswerTo(m_socket, bytes), HandOverRequest::kRefused) << bytes.left(20).toStdString();
+    }
+    EXPECT_TRUE(m_received.empty());
+}
+
+TEST_F(HandOverServerTest, OnlyTheOwnerMayUseTheSocket) {
+    const QFileInfo socket(m_socket);
+    EXPECT_EQ(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+}
+
+TEST_F(HandOverServerTest, ASocketLeftByACrashedRunIsReplaced) {
+    std::vector<HandOverRequest> received;
+    CHandOverServer next([&](const HandOverRequest& request) { received.push_back(request); });
+    // The first server still "owns" the path, as a crashed run's socket file would.
+    ASSERT_TRUE(next.Listen(m_socket));
+    EXPECT_TRUE(WhileServing<bool>([&] { return SendHandOver(m_socket, {}, std::chrono::milliseconds(0)); }));
+    EXPECT_EQ(received.size(), 1u);
+}
+
+TEST(HandOverClientTest, NoRunningProgramIsAnsweredWithinTheBound) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("none.socket"));
+    EXPECT_FALSE(SendHandOver(missing, {}, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(SendHandOver(missing, {}, std::chrono::milliseconds(100)));
+}
+
+TEST(PendingOpensTest, FilesWaitForTheWindowAndOpenOneAfterTheOther) {
+    bool ready = false;
+    QStringList opened;
+    CPendingOpens* self = nullptr;
+    CPendingOpens pending([&] { return ready; },
+                          [&](const QString& path) {
+                              opened.append(path);
+                              if (path == QLatin1String("a")) {
+                                  // Another file arrives while the first one's save question runs its own
+                                  // event loop: it must wait for the first to finish.
+                                  self->Add(QStringLiteral("c"));
+                                  QEventLoop nested;
+                                  QTimer::singleShot(50, &nested, &QEventLoop::quit);
+                                  nested.exec();
+                                  EXPECT_EQ(opened, QStringList{QStringLiteral("a")});
+                              }
+                          });
+    self = &pending;
+    pending.Add(QStringLiteral("a"));
+    pending.Add(QStringLiteral("b"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(pending.Count(), 2u);
+
+    ready = true;
+    RunEventsUntil([&] { return opened.size() == 3; });
+    EXPECT_EQ(opened, (QStringList{"a", "b", "c"}));
+}
+
+// The running program's side, driven by a later start's client on another thread.
+class HandOverAppTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        WordStore words;
+        words.push_back(0x02803041u);
+        m_file = Path(QStringLiteral("handed.vtr"));
+        ASSERT_TRUE(SaveCaptureFile(m_file.toStdString(), words).ok);
+        ASSERT_TRUE(Start());
+    }
+
+    [[nodiscard]] bool HandOver(const QString& path) {
+        const QString socket = QString::fromStdString(CSingleInstanceLock::SocketPath("vantrel-test"));
+        return WhileServing<bool>([&] {
+            return SendHandOver(socket, {Kind::Open, path}, std::chrono::milliseconds(0));
+        });
+    }
+
+    QString m_file;
+};
+
+TEST_F(HandOverAppTest, AHandedFileOpensAsOpenWouldAskingAboutUnsavedChangesFirst) {
+    m_app->Document().AppendWord(0x02803042u);
+    ASSERT_TRUE(m_app->Document().IsModified());
+
+    m_prompts->saveAnswers = {IUserPrompts::SaveAnswer::Cancel};
+    ASSERT_TRUE(HandOver(m_file));
+    RunEventsUntil([&] { return m_prompts->saveQuestions.size() == 1; });
+    EXPECT_TRUE(m_app->Document().GetPathName().empty());
+    EXPECT_TRUE(m_app->Document().IsModified());
+
+    m_prompts->saveAnswers = {IUserPrompts::SaveAnswer::No};
+    ASSERT_TRUE(HandOver(m_file));
+    RunEventsUntil([&] { return !m_app->Document().GetPathName().empty(); });
+    EXPECT_EQ(m_prompts->saveQuestions.size(), 2);
+    EXPECT_EQ(QString::fromStdString(m_app->Document().GetPathName()), m_file);
+    EXPECT_FALSE(m_app->Document().IsModified());
+    EXPECT_EQ(m_app->RecentFiles().Files().value(0), m_file);
+}
+
+TEST_F(HandOverAppTest, WhileMonitoringTheFileIsRefusedWithAMessage) {
+    m_app->m_monitoring = 1;
+    ASSERT_TRUE(HandOver(m_file));
+    RunEventsUntil([&] { return !m_prompts->messages.isEmpty(); });
+    EXPECT_TRUE(m_prompts->messages[0].contains(m_file));
+    EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("モニタ中")));
+    EXPECT_TRUE(m_app->Document().GetPathName().empty());
+    m_app->m_monitoring = 0;
+}
+
+} // namespace

@@ -1,0 +1,425 @@
+// The live journal: the words it holds, its lock, when it goes, and a journal that runs out of room.
+#include "WaitUntil.h"
+#include "capture/CCaptureJournal.h"
+#include "capture/CJournalDirectory.h"
+#include "capture/CJournalKeeper.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sched.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSkip = "skip: ";
+
+// The words 0x02000000 + first, + first + 1, ...: data words that tell their place.
+std::vector<CaptureWord> Counting(std::size_t count, CaptureWord first = 0) {
+    std::vector<CaptureWord> words(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        words[i] = 0x02000000u | ((first + static_cast<CaptureWord>(i)) & 0x00FFFFFFu);
+    }
+    return words;
+}
+
+WordStore Store(const std::vector<CaptureWord>& words) {
+    WordStore store;
+    store.append(words.data(), words.size());
+    return store;
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The file as words, least significant byte first; a torn last word fails the check.
+std::vector<CaptureWord> ReadWords(const std::string& path) {
+    const std::vector<unsigned char> bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.size() % 4, 0U) << path << " ends in a torn word";
+    std::vector<CaptureWord> words;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        words.push_back(static_cast<CaptureWord>(bytes[i]) | static_cast<CaptureWord>(bytes[i + 1]) << 8 |
+                        static_cast<CaptureWord>(bytes[i + 2]) << 16 |
+                        static_cast<CaptureWord>(bytes[i + 3]) << 24);
+    }
+    return words;
+}
+
+// Whether some other open file description holds the lock of `path`.
+bool LockHeld(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    if (fs::exists(dir)) {
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vantrel-journal-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        m_dir = m_root / "state" / "vantrel";
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    [[nodiscard]] CJournalDirectory Directory(const std::string& program = "vantrel") const {
+        return CJournalDirectory(m_dir.string(), program);
+    }
+
+    fs::path m_root;
+    fs::path m_dir;
+};
+
+TEST_F(JournalTest, DefaultDirectoryFollowsXdgStateHome) {
+    const std::string savedState =
+        std::getenv("XDG_STATE_HOME") != nullptr ? std::getenv("XDG_STATE_HOME") : "";
+    const bool hadState = std::getenv("XDG_STATE_HOME") != nullptr;
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/home/someone", 1);
+    const struct {
+        const char* state;
+        const char* expected;
+    } cases[] = {
+        {"/x/state", "/x/state/vantrel"},
+        {"relative", "/home/someone/.local/state/vantrel"}, // a relative path is ignored
+        {"", "/home/someone/.local/state/vantrel"},
+        {nullptr, "/home/someone/.local/state/vantrel"},
+    };
+    for (const auto& c : cases) {
+        if (c.state != nullptr) {
+            ::setenv("XDG_STATE_HOME", c.state, 1);
+        } else {
+            ::unsetenv("XDG_STATE_HOME");
+        }
+        EXPECT_EQ(CJournalDirectory::DefaultPath(), c.expected) << (c.state != nullptr ? c.state : "(unset)");
+    }
+    ::setenv("HOME", home.c_str(), 1);
+    if (hadState) {
+        ::setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_STATE_HOME");
+    }
+}
+
+TEST_F(JournalTest, OnlyTheProgramsOwnJournalNamesAreItsOwn) {
+    const CJournalDirectory dir = Directory("vantrel");
+    const struct {
+        const char* name;
+        bool own;
+    } cases[] = {
+        {"vantrel.123.0.vtr", true},       {"vantrel.1.17.vtr", true}, {"vantrel-copy.123.0.vtr", false},
+        {"vantrel.copy.123.0.vtr", false}, {"vantrel.123.vtr", false}, {"vantrel.12x.0.vtr", false},
+        {"vantrel.123.0.vtr.tmp", false},  {"vantrel..0.vtr", false},  {"other.123.0.vtr", false},
+        {"vantrel.123.0.VTR", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dir.IsOwnName(c.name), c.own) << c.name;
+    }
+}
+
+TEST_F(JournalTest, CreatedJournalIsPrivateLockedAndNoLeftoverWhileHeld) {
+    std::string path;
+    int fd = -1;
+    ASSERT_TRUE(Directory().Create(&path, &fd).ok);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+    ASSERT_EQ(::stat(m_dir.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700U);
+    EXPECT_TRUE(LockHeld(path));
+    EXPECT_TRUE(Directory().FindLeftovers().empty());
+    ::close(fd);
+    EXPECT_FALSE(LockHeld(path));
+    const std::vector<LeftoverJournal> left = Directory().FindLeftovers();
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left[0].path, path);
+}
+
+// Words appended from two threads in batches reach the file whole and in each thread's order, without
+// anyone asking, and Flush waits until all of them are there.
+TEST_F(JournalTest, AppendedWordsReachTheFileInOrder) {
+    std::string path;
+    int fd = -1;
+    ASSERT_TRUE(Directory().Create(&path, &fd).ok);
+    CCaptureJournal journal(path, fd, 0);
+    const std::vector<CaptureWord> first = Counting(1000);
+    journal.Append({first.data(), 10});
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(path).size() == 40; })) << "written without a flush";
+
+    std::thread other([&] {
+        for (std::size_t i = 10; i < first.size(); i += 7) {
+            journal.Append({first.data() + i, std::min<std::size_t>(7, first.size() - i)});
+        }
+    });
+    other.join();
+    EXPECT_EQ(journal.Flush(), 0);
+    EXPECT_EQ(ReadWords(path), first);
+    EXPECT_EQ(journal.Bytes(), first.size() * 4);
+    EXPECT_EQ(journal.AppendedWords(), first.size());
+}
+
+TEST_F(JournalTest, KeeperStartsWithTheDocumentsWordsAndReleasesOnlyWhenTold) {
+    CJournalKeeper keeper(Directory());
+    EXPECT_FALSE(keeper.HoldsUnsavedWords());
+    const std::vector<CaptureWord> opened = Counting(5000, 7);
+    int error = -1;
+    CCaptureJournal* journal = keeper.BeginMonitoring(Store(opened), &error);
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(error, 0);
+    const std::string path = journal->Path();
+    EXPECT_EQ(ReadWords(path), opened);
+    EXPECT_FALSE(keeper.HoldsUnsavedWords()) << "the opened words are in their file";
+
+    const std::vector<CaptureWord> received = Counting(300, 90000);
+    journal->Append(received);
+    EXPECT_TRUE(keeper.HoldsUnsavedWords());
+    // A second Start goes on in the same journal.
+    EXPECT_EQ(keeper.BeginMonitoring(Store({}), &error), journal);
+    journal->Append(received);
+    ASSERT_EQ(journal->Flush(), 0);
+    std::vector<CaptureWord> expected = opened;
+    expected.insert(expected.end(), received.begin(), received.end());
+    expected.insert(expected.end(), received.begin(), received.end());
+    EXPECT_EQ(ReadWords(path), expected);
+
+    keeper.Release();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(keeper.Active(), nullptr);
+    EXPECT_FALSE(keeper.HoldsUnsavedWords());
+}
+
+// A program that ends without releasing its journal (a crash, or the journal closed) leaves it for the
+// next start, which takes it over whole, less a torn last word.
+TEST_F(JournalTest, LeftoverIsAdoptedWithoutItsTornLastWordOrDeletedOnRequest) {
+    const std::vector<CaptureWord> words = Counting(1234);
+    std::string path;
+    {
+        CJournalKeeper keeper(Directory());
+        int error = 0;
+        CCaptureJournal* journal = keeper.BeginMonitoring(Store({}), &error);
+        ASSERT_NE(journal, nullptr);
+        journal->Append(words);
+        path = journal->Path();
+    }
+    ASSERT_EQ(ReadWords(path), words) << "the journal stays, whole, when its keeper goes";
+    {
+        std::ofstream torn(path, std::ios::binary | std::ios::app);
+        torn.write("\x41\x30", 2);
+    }
+
+    CJournalKeeper later(Directory());
+    const std::vector<LeftoverJournal> left = later.Leftovers();
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left[0].bytes, words.size() * 4 + 2);
+    WordStore recovered;
+    ASSERT_TRUE(later.Adopt(left[0].path, recovered).ok);
+    ASSERT_EQ(recovered.size(), words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        ASSERT_EQ(recovered[i], words[i]) << i;
+    }
+    EXPECT_TRUE(later.HoldsUnsavedWords()) << "a recovered capture is in no file";
+    EXPECT_TRUE(LockHeld(path));
+    EXPECT_TRUE(later.Leftovers().empty()) << "adopted, so no longer left over";
+    EXPECT_EQ(later.Delete(path).error, EBUSY) << "a held journal is never deleted";
+
+    // Received words go on after the recovered ones, the torn word gone.
+    int error = 0;
+    CCaptureJournal* journal = later.BeginMonitoring(recovered, &error);
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(journal->Path(), path);
+    const std::vector<CaptureWord> more = Counting(3, 50000);
+    journal->Append(more);
+    ASSERT_EQ(journal->Flush(), 0);
+    std::vector<CaptureWord> expected = words;
+    expected.insert(expected.end(), more.begin(), more.end());
+    EXPECT_EQ(ReadWords(path), expected);
+
+    later.Close();
+    EXPECT_TRUE(fs::exists(path)) << "closing keeps the journal for the next start";
+    ASSERT_TRUE(later.Delete(path).ok);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(JournalTest, ProgramsOfOtherNamesKeepTheirOwnJournals) {
+    for (const char* program : {"vantrel", "vantrel-copy"}) {
+        CJournalKeeper keeper(Directory(program));
+        int error = 0;
+        ASSERT_NE(keeper.BeginMonitoring(Store(Counting(3)), &error), nullptr);
+        keeper.Close();
+    }
+    const std::vector<LeftoverJournal> mine = Directory("vantrel").FindLeftovers();
+    const std::vector<LeftoverJournal> theirs = Directory("vantrel-copy").FindLeftovers();
+    ASSERT_EQ(mine.size(), 1U);
+    ASSERT_EQ(theirs.size(), 1U);
+    EXPECT_EQ(fs::path(mine[0].path).filename().string().rfind("vantrel.", 0), 0U);
+    EXPECT_EQ(fs::path(theirs[0].path).filename().string().rfind("vantrel-copy.", 0), 0U);
+}
+
+// Runs `body` in a child process; returns what it returns (empty when every check held).
+std::string InChild(const std::function<std::string()>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return "pipe";
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        const std::string result = body();
+        const ssize_t written = ::write(pipeFds[1], result.data(), result.size());
+        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string result;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        result.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "the child process ended abnormally: " + result;
+    }
+    return result;
+}
+
+// A private mount namespace where a small tmpfs can be mounted without being seen outside the child.
+std::string PrivateMounts() {
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        return kSkip + "no mount namespace of our own (" + std::strerror(errno) + ")";
+    }
+    if (uid != 0) {
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return kSkip + "mounts cannot be made private (" + std::strerror(errno) + ")";
+    }
+    return {};
+}
+
+// Where at most `room` bytes fit: the document's words go in, then received words beyond the room make
+// the journal fail once with `error`, leaving a file of whole words that begins the capture; words after
+// the failure are not taken, and the next Start makes a new journal once there is room again.
+std::string CheckJournalBeyondRoom(const fs::path& dir, std::size_t room, int error) {
+    CJournalKeeper keeper(CJournalDirectory(dir.string(), "vantrel"));
+    std::atomic<int> failures{0};
+    std::atomic<int> failedWith{0};
+    keeper.SetFailureHandler([&](int e) {
+        ++failures;
+        failedWith = e;
+    });
+    const std::vector<CaptureWord> opened = Counting(100);
+    int made = 0;
+    CCaptureJournal* journal = keeper.BeginMonitoring(Store(opened), &made);
+    if (journal == nullptr) {
+        return std::string("no journal: ") + std::strerror(made);
+    }
+    const std::string path = journal->Path();
+    // Batches of an odd size, so that the room ends within a word.
+    std::vector<CaptureWord> all = opened;
+    for (CaptureWord first = 100; all.size() * 4 < room * 2; first += 333) {
+        const std::vector<CaptureWord> batch = Counting(333, first);
+        journal->Append(batch);
+        all.insert(all.end(), batch.begin(), batch.end());
+    }
+    const int flushed = journal->Flush();
+    if (flushed != error || !WaitUntil([&] { return failures.load() > 0; }) || failures.load() != 1 ||
+        failedWith.load() != error) {
+        return "the journal did not fail once with " + std::string(std::strerror(error)) + " (" +
+               std::to_string(failures.load()) + " failures, " + std::strerror(failedWith.load()) + ")";
+    }
+    journal->Append(Counting(10));
+    const std::vector<unsigned char> bytes = ReadBytes(path);
+    if (bytes.size() % 4 != 0 || bytes.size() < opened.size() * 4 || bytes.size() != journal->Bytes()) {
+        return "the failed journal holds " + std::to_string(bytes.size()) + " bytes";
+    }
+    const std::vector<CaptureWord> kept = ReadWords(path);
+    if (!std::equal(kept.begin(), kept.end(), all.begin())) {
+        return "the failed journal is no beginning of the capture";
+    }
+    if (!keeper.HoldsUnsavedWords()) {
+        return "the failed journal's words count as saved";
+    }
+    keeper.Release();
+    if (!Names(dir).empty()) {
+        return "the released journal stayed";
+    }
+    if (keeper.BeginMonitoring(Store(opened), &made) == nullptr) {
+        return std::string("no new journal once there was room: ") + std::strerror(made);
+    }
+    return {};
+}
+
+TEST_F(JournalTest, FullFileSystemFailsTheJournalOnceAndKeepsWholeWords) {
+    constexpr std::size_t kRoom = 256 * 1024;
+    const std::string result = InChild([&] {
+        if (std::string failure = PrivateMounts(); !failure.empty()) {
+            return failure;
+        }
+        fs::create_directories(m_dir);
+        const std::string size = "size=" + std::to_string(kRoom);
+        if (::mount("vantrel-test", m_dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+            return kSkip + "no small tmpfs (" + std::strerror(errno) + ")";
+        }
+        return CheckJournalBeyondRoom(m_dir, kRoom, ENOSPC);
+    });
+    if (result.rfind(kSkip, 0) == 0) {
+        GTEST_SKIP() << result.substr(kSkip.size());
+    }
+    EXPECT_EQ(result, "");
+}
+
+TEST_F(JournalTest, FileSizeLimitFailsTheJournalOnceAndKeepsWholeWords) {
+    constexpr std::size_t kLimit = 256 * 1024 + 2; // the limit cuts a word
+    EXPECT_EQ(InChild([&] {
+                  std::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{kLimit, kLimit};
+                  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                      return std::string("no file size limit");
+                  }
+                  return CheckJournalBeyondRoom(m_dir, kLimit, EFBIG);
+              }),
+              "");
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+// The journal of the whole program on the simulated box: what it holds, when it goes, the question at
+// the next start, and a journal that cannot be written.
+#include "AppFixture.h"
+#include "WaitUntil.h"
+#include "app/CFileCommands.h"
+#include "app/CMainFrame.h"
+#include "app/CMonitorCommands.h"
+#include "app/CStatusPanes.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/CaptureFile.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QThread>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LiveJournalTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        StartApp();
+        setenv("VANTREL_BOXSIM", "scenario=flood,seed=3", 1);
+    }
+    void TearDown() override {
+        if (m_app && m_app->m_monitoring == 1) {
+            m_app->Monitor().OnStop();
+        }
+        if (m_app) {
+            m_app->Monitor().Join();
+        }
+        unsetenv("VANTREL_BOXSIM");
+        AppFixture::TearDown();
+    }
+
+    void StartApp() {
+        const QByteArray binDir = qgetenv("VANTREL_BIN_DIR");
+        const QString dir =
+            binDir.isEmpty() ? QStringLiteral(VANTREL_BIN_DIR) : QString::fromLocal8Bit(binDir);
+        ASSERT_TRUE(Start({QStringLiteral("--driver"), dir + QStringLiteral("/libvantrel-boxsim.so")}));
+        m_app->m_monitorSetting.BaudRate = 115200;
+        m_app->Monitor().SetOpenSettleTime(std::chrono::milliseconds(0));
+    }
+    // The program ends the way a crash leaves it: nothing asked, nothing removed.
+    void EndWithoutClosing() {
+        m_app->Monitor().Join();
+        m_app.reset();
+        MakeApp();
+    }
+
+    static bool RunUntil(const std::function<bool()>& condition) {
+        return WaitUntil(condition, kWaitBound, [] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        });
+    }
+    // Monitors until the document holds at least `words` words, then stops and takes every word posted.
+    void ExpectJournalHoldsTheDocument();
+    void Receive(std::uint64_t words) {
+        const std::uint64_t target = Doc().RawCount() + words;
+        m_app->Monitor().OnStart();
+        ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
+        ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= target; }));
+        m_app->Monitor().OnStop();
+        m_app->Monitor().Join();
+        ExpectJournalHoldsTheDocument();
+    }
+
+    [[nodiscard]] CVantrelDoc& Doc() const { return m_app->Document(); }
+    [[nodiscard]] std::vector<CaptureWord> DocWords() const {
+        std::vector<CaptureWord> words;
+        for (std::uint64_t i = 0; i < Doc().RawCount(); ++i) {
+            words.push_back(Doc().RawWord(i));
+        }
+        return words;
+    }
+    [[nodiscard]] fs::path JournalDir() const {
+        return fs::path(Path(QStringLiteral("XDG_STATE_HOME")).toStdString()) / "vantrel";
+    }
+    [[nodiscard]] std::vector<fs::path> Journals() const {
+        std::vector<fs::path> found;
+        if (fs::exists(JournalDir())) {
+            for (const auto& entry : fs::directory_iterator(JournalDir())) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+    [[nodiscard]] static std::vector<CaptureWord> FileWords(const fs::path& path) {
+        WordStore store;
+        EXPECT_TRUE(LoadCaptureFile(path.string(), store).ok);
+        std::vector<CaptureWord> words;
+        for (std::size_t i = 0; i < store.size(); ++i) {
+            words.push_back(store[i]);
+        }
+        return words;
+    }
+};
+
+// The journal takes the words as the reader hands them over, the document as the event loop delivers
+// them: once every posted word is delivered, the one journal holds exactly the document's words.
+void LiveJournalTest::ExpectJournalHoldsTheDocument() {
+    const std::vector<fs::path> journals = Journals();
+    ASSERT_EQ(journals.size(), 1U);
+    EXPECT_TRUE(RunUntil([&] { return fs::file_size(journals[0]) == Doc().RawCount() * 4; }))
+        << fs::file_size(journals[0]) << " bytes for " << Doc().RawCount() << " words";
+    EXPECT_EQ(FileWords(journals[0]), DocWords());
+}
+
+TEST_F(LiveJournalTest, ReceivedWordsAreJournaledAfterTheOpenedOnes) {
+    const std::string opened = Path(QStringLiteral("opened.vtr")).toStdString();
+    WordStore words;
+    for (CaptureWord w : {0x02803041u, 0x040003E8u, 0x12800042u}) {
+        words.push_back(w);
+    }
+    ASSERT_TRUE(SaveCaptureFile(opened, words).ok);
+    ASSERT_TRUE(m_app->FileCommands().OpenDocumentFile(QString::fromStdString(opened)));
+    EXPECT_TRUE(Journals().empty()) << "no journal before monitoring";
+
+    Receive(200);
+    ExpectJournalHoldsTheDocument();
+    struct stat info {};
+    ASSERT_EQ(::stat(Journals()[0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+    const auto first = FileWords(Journals()[0]);
+    EXPECT_EQ(std::vector<CaptureWord>(first.begin(), first.begin() + 3),
+              (std::vector<CaptureWord>{0x02803041u, 0x040003E8u, 0x12800042u}));
+
+    // A second session goes on in the same journal.
+    Receive(100);
+    ExpectJournalHoldsTheDocument();
+}
+
+// The journal goes only when the words are saved or the user said no to saving them.
+TEST_F(LiveJournalTest, JournalIsRemovedOnlyWhenTheWordsAreSavedOrDiscarded) {
+    using Answer = IUserPrompts::SaveAnswer;
+    const struct {
+        const char* what;
+        std::function<void(CVantrelApp&, FakeUserPrompts&, const QString& saveAs)> act;
+        bool removed;
+    } cases[] = {
+        {"save as",
+         [](CVantrelApp& app, FakeUserPrompts& user, const QString& saveAs) {
+             user.saveNames.push_back(saveAs);
+             app.FileCommands().OnFileSaveAs();
+         },
+         true},
+        {"new, not saved",
+         [](CVantrelApp& app, FakeUserPrompts& user, const QString&) {
+             user.saveAnswers.push_back(Answer::No);
+             app.FileCommands().OnFileNew();
+         },
+         true},
+        {"new, cancelled",
+         [](CVantrelApp& app, FakeUserPrompts& user, const QString&) {
+             user.saveAnswers.push_back(Answer::Cancel);
+             app.FileCommands().OnFileNew();
+         },
+         false},
+        {"save cancelled in the dialog",
+         [](CVantrelApp& app, FakeUserPrompts& user, const QString&) {
+             user.saveAnswers.push_back(Answer::Yes);
+             app.FileCommands().OnFileNew();
+         },
+         false},
+        {"exit, not saved",
+         [](CVantrelApp& app, FakeUserPrompts& user, const QString&) {
+             user.saveAnswers.push_back(Answer::No);
+             app.MainFrame()->close();
+         },
+         true},
+        {"exit, cancelled",
+         [](CVantrelApp& app, FakeUserPrompts& user, const QString&) {
+             user.saveAnswers.push_back(Answer::Cancel);
+             app.MainFrame()->close();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Receive(50);
+        ASSERT_EQ(Journals().size(), 1U);
+        const std::uint64_t words = Doc().RawCount();
+        c.act(*m_app, *m_prompts, Path(QStringLiteral("saved.vtr")));
+        EXPECT_EQ(Journals().empty(), c.removed);
+        if (!c.removed) {
+            EXPECT_EQ(Doc().RawCount(), words) << "the document stays with its journal";
+            ExpectJournalHoldsTheDocument();
+        }
+        m_prompts->saveAnswers.clear();
+        m_prompts->saveNames.clear();
+        // Every case starts from a fresh program with no journal.
+        m_app->Monitor().ReleaseJournal();
+        EndWithoutClosing();
+        StartApp();
+    }
+}
+
+// A program that did not end properly leaves its journal; the next start asks about it each time until
+// the user opens or deletes it.
+TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
+    Receive(300);
+    const std::vector<CaptureWord> received = DocWords();
+    EndWithoutClosing();
+
+    m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Keep};
+    StartApp();
+    ASSERT_EQ(m_prompts->recoveryQuestions.size(), 1);
+    EXPECT_TRUE(m_prompts->recoveryQuestions[0].contains(
+        QLocale().toString(static_cast<qulonglong>(received.size()))))
+        << m_prompts->recoveryQuestions[0].toStdString();
+    EXPECT_EQ(Doc().RawCount(), 0U);
+    EXPECT_EQ(Journals().size(), 1U);
+    EndWithoutClosing();
+
+    m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Open};
+    StartApp();
+    ASSERT_EQ(m_prompts->recoveryQuestions.size(), 1);
+    EXPECT_EQ(DocWords(), received);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), "");
+    // Monitoring goes on in the recovered journal.
+    Receive(100);
+    ExpectJournalHoldsTheDocument();
+    const std::vector<CaptureWord> more = DocWords();
+    EndWithoutClosing();
+
+    m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Delete};
+    StartApp();
+    EXPECT_EQ(m_prompts->recoveryQuestions.size(), 1);
+    EXPECT_EQ(Doc().RawCount(), 0U);
+    EXPECT_TRUE(Journals().empty());
+    EXPECT_GT(more.size(), received.size());
+}
+
+// A journal that can no longer grow stops monitoring with a message; the document keeps every word.
+TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
+    Receive(100);
+    const auto journalBytes = static_cast<rlim_t>(fs::file_size(Journals()[0]));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{journalBytes + 4096 + 2, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    m_app->Monitor().OnStart();
+    const bool stopped = RunUntil([&] { return m_app->m_monitoring == 0; });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(stopped);
+    m_app->Monitor().Join();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(m_prompts->messages.isEmpty());
+    EXPECT_TRUE(m_prompts->messages.last().contains(QStringLiteral("モニタを停止しました")))
+        << m_prompts->messages.last().toStdString();
+    EXPECT_GT(Doc().RawCount() * 4, journalBytes + 4096)
+        << "the document has what the journal could not take";
+    const std::vector<CaptureWord> kept = FileWords(Journals()[0]);
+    const std::vector<CaptureWord> all = DocWords();
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), all.begin())) << "the journal begins the capture";
+
+    // With room again, Start makes a whole journal anew.
+    Receive(50);
+    ExpectJournalHoldsTheDocument();
+}
+
+TEST_F(LiveJournalTest, StatusBarShowsTheJournalsSizeWhileMonitoring) {
+    m_app->Monitor().OnStart();
+    ASSERT_EQ(m_app->m_monitoring, 1);
+    EXPECT_TRUE(RunUntil([&] {
+        m_app->StatusPanes().Refresh();
+        return m_app->StatusPanes().MonitorText().contains(QStringLiteral("記録 ")) && Doc().RawCount() > 0;
+    })) << m_app->StatusPanes().MonitorText().toStdString();
+    m_app->Monitor().OnStop();
+    m_app->Monitor().Join();
+    ExpectJournalHoldsTheDocument();
+}
+
+} // namespace

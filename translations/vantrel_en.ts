@@ -1,0 +1,1256 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Vantrel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CCommandLine</name>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>--driver: %1 がありません。sim、ftdi、tap、relay か D2XX ライブラリのパスを指定してください。</source>
+        <translation>--driver: %1 does not exist. Give sim, ftdi, tap, relay or the path of a D2XX library.</translation>
+    </message>
+    <message>
+        <source>--export: csv, text, pcap のいずれかを指定してください</source>
+        <translation>--export: give one of csv, text, pcap</translation>
+    </message>
+    <message>
+        <source>--range: all か marks を指定してください</source>
+        <translation>--range: give all or marks</translation>
+    </message>
+    <message>
+        <source>--export と印刷は同時に指定できません</source>
+        <translation>--export cannot be combined with printing</translation>
+    </message>
+    <message>
+        <source>--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です</source>
+        <translation>--export needs the file to write, OUT, and the capture to read, FILE</translation>
+    </message>
+    <message>
+        <source>--range は --export と共に指定してください</source>
+        <translation>--range is only used with --export</translation>
+    </message>
+    <message>
+        <source>--tap は --driver tap と一緒に指定してください。</source>
+        <translation>--tap is only used with --driver tap.</translation>
+    </message>
+    <message>
+        <source>--relay と --relay-link は --driver relay と一緒に指定してください。</source>
+        <translation>--relay and --relay-link are only used with --driver relay.</translation>
+    </message>
+    <message>
+        <source>--driver tap には --tap TXDのポート,RXDのポート を指定してください（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。</source>
+        <translation>--driver tap needs --tap TXD_PORT,RXD_PORT (e.g. --tap /dev/ttyUSB0,/dev/ttyUSB1).</translation>
+    </message>
+    <message>
+        <source>--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。</source>
+        <translation>--driver relay needs --relay PORT (e.g. --relay /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>RS-232C ラインモニタ</source>
+        <translation>RS-232C line monitor</translation>
+    </message>
+    <message>
+        <source>このヘルプを表示します。</source>
+        <translation>Show this help.</translation>
+    </message>
+    <message>
+        <source>バージョンを表示します。</source>
+        <translation>Show the version.</translation>
+    </message>
+    <message>
+        <source>モニタ装置のドライバ: &quot;sim&quot; 模擬装置、&quot;ftdi&quot; libftdi を通した装置、&quot;tap&quot; Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)、&quot;relay&quot; シリアルポートへ中継する疑似端末 (--relay と共に)、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
+        <translation>Driver of the monitor box: &quot;sim&quot; the simulated box, &quot;ftdi&quot; the box through libftdi, &quot;tap&quot; two serial ports on a Y-cable (with --tap), &quot;relay&quot; a pseudo-terminal relayed to a serial port (with --relay), or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
+    </message>
+    <message>
+        <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
+        <translation>With --driver tap: the port that receives the line&apos;s TXD and the one that receives its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1.</translation>
+    </message>
+    <message>
+        <source>--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー (と標準エラー出力) に示す疑似端末を開きます。</source>
+        <translation>With --driver relay: the serial port to relay. Your application opens the pseudo-terminal shown in the status bar (and on stderr) instead of PORT.</translation>
+    </message>
+    <message>
+        <source>--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。</source>
+        <translation>With --driver relay: also make PATH a link to the pseudo-terminal (an existing link there is replaced).</translation>
+    </message>
+    <message>
+        <source>FILE を印刷して終了します。</source>
+        <translation>Print FILE and exit.</translation>
+    </message>
+    <message>
+        <source>FILE を OUT.pdf に印刷して終了します。</source>
+        <translation>Print FILE to OUT.pdf and exit.</translation>
+    </message>
+    <message>
+        <source>FILE を CSV、テキスト、pcap のいずれかで OUT に書き出して終了します。</source>
+        <translation>Export FILE to OUT as CSV, text or pcap and exit.</translation>
+    </message>
+    <message>
+        <source>--export で: すべてのワード、または最初のマークから最後のマークまで。</source>
+        <translation>With --export: all words, or the first to the last mark.</translation>
+    </message>
+    <message>
+        <source>開くキャプチャファイル (.vtr)。</source>
+        <translation>Capture file (.vtr) to open.</translation>
+    </message>
+    <message>
+        <source>--export で: 書き出すファイル。</source>
+        <translation>With --export: the file to write.</translation>
+    </message>
+    <message>
+        <source>印刷するキャプチャファイルが指定されていません</source>
+        <translation>no capture file to print</translation>
+    </message>
+    <message>
+        <source>--pages は印刷するときだけ指定できます</source>
+        <translation>--pages is only used when printing</translation>
+    </message>
+    <message>
+        <source>開けるキャプチャファイルは 1 つだけです</source>
+        <translation>only one capture file can be opened</translation>
+    </message>
+    <message>
+        <source>ページ N だけ、またはページ FROM から TO までを印刷します。</source>
+        <translation>Print only page N, or pages FROM to TO.</translation>
+    </message>
+    <message>
+        <source>--pages: N か FROM-TO の形で指定してください (例: 3 または 2-5)</source>
+        <translation>--pages: expected N or FROM-TO, e.g. 3 or 2-5</translation>
+    </message>
+    <message>
+        <source>このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、.vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。</source>
+        <translation>Register this program with your desktop (launcher, .vtr file type, icons) under $XDG_DATA_HOME, for a copy installed without root, and exit.</translation>
+    </message>
+    <message>
+        <source>--install-desktop-entry は単独で指定してください</source>
+        <translation>--install-desktop-entry takes no other arguments</translation>
+    </message>
+</context>
+<context>
+    <name>CDialogGoTo</name>
+    <message>
+        <source>ジャンプ</source>
+        <translation>Go To</translation>
+    </message>
+    <message>
+        <source>ワード番号(&amp;N)</source>
+        <translation>Word &amp;number</translation>
+    </message>
+    <message>
+        <source>推定時刻(&amp;T)</source>
+        <translation>Estimated &amp;time</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ワードがありません。</source>
+        <translation>There are no words.</translation>
+    </message>
+    <message>
+        <source>0 ～ %1 のワード番号</source>
+        <translation>Word number 0 to %1</translation>
+    </message>
+    <message>
+        <source>開始からの秒 (12.5) または 時:分:秒 (1:02:03.5)</source>
+        <translation>Seconds from the start (12.5) or h:mm:ss (1:02:03.5)</translation>
+    </message>
+    <message>
+        <source>0 ～ %1 のワード番号を入力してください。</source>
+        <translation>Enter a word number from 0 to %1.</translation>
+    </message>
+    <message>
+        <source>時刻は秒 (例: 12.5) または 時:分:秒 (例: 1:02:03.5) で入力してください。</source>
+        <translation>Enter the time in seconds (e.g. 12.5) or as h:mm:ss (e.g. 1:02:03.5).</translation>
+    </message>
+</context>
+<context>
+    <name>CDialogMonitorSetting</name>
+    <message>
+        <source>モニタ設定</source>
+        <translation>Monitor Settings</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>通信速度</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>データ長</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>パリティ</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>ストップビット</source>
+        <translation>Stop bits</translation>
+    </message>
+</context>
+<context>
+    <name>CDialogSearch</name>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>文字列</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>10進数</source>
+        <translation>Decimal</translation>
+    </message>
+    <message>
+        <source>16進数</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>上候補</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>下候補</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CDialogViewSetting</name>
+    <message>
+        <source>表示設定</source>
+        <translation>View Settings</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>フォントサイズ</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>表示列数</source>
+        <translation>Columns</translation>
+    </message>
+</context>
+<context>
+    <name>CExportCommands</name>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>%1 を書き出しています...</source>
+        <translation>Exporting %1...</translation>
+    </message>
+    <message>
+        <source>%1 に書き出せませんでした。
+%2</source>
+        <translation>Could not export to %1.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>CExportDialog</name>
+    <message>
+        <source>エクスポート</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>CSV - 1 ワード 1 行 (表計算ソフト向け)(&amp;C)</source>
+        <translation>&amp;CSV - one word per line (for spreadsheets)</translation>
+    </message>
+    <message>
+        <source>テキスト - 画面と同じ表(&amp;T)</source>
+        <translation>&amp;Text - the table as on screen</translation>
+    </message>
+    <message>
+        <source>pcap - Wireshark、tshark 向け(&amp;P)</source>
+        <translation>&amp;pcap - for Wireshark, tshark</translation>
+    </message>
+    <message>
+        <source>すべてのワード(&amp;A)</source>
+        <translation>&amp;All words</translation>
+    </message>
+    <message>
+        <source>最初のマークから最後のマークまで(&amp;M)</source>
+        <translation>From the first to the last &amp;mark</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>形式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>範囲</source>
+        <translation>Range</translation>
+    </message>
+</context>
+<context>
+    <name>CFileCommands</name>
+    <message>
+        <source>メモリが足りないため、読み込めませんでした。</source>
+        <translation>There was not enough memory to read it.</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>%1 を読み込んでいます...</source>
+        <translation>Reading %1...</translation>
+    </message>
+    <message>
+        <source>%1 を開けませんでした。
+%2</source>
+        <translation>Could not open %1.
+%2</translation>
+    </message>
+    <message>
+        <source>%1 を保存しています...</source>
+        <translation>Saving %1...</translation>
+    </message>
+    <message>
+        <source>%1 に保存できませんでした。
+%2</source>
+        <translation>Could not save to %1.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>CJournalRecovery</name>
+    <message>
+        <source>前回、保存されずに終了したモニタの受信データが残っています。
+%1 ワード、最終更新 %2
+%3
+
+開くと無題のキャプチャとして表示します。残しておくと次回の起動時にもう一度確認します。</source>
+        <translation>Data received while monitoring was left unsaved when Vantrel last ended.
+%1 words, last changed %2
+%3
+
+Open shows it as an untitled capture. Keep asks again at the next start.</translation>
+    </message>
+    <message>
+        <source>%1 を削除できませんでした。
+%2</source>
+        <translation>Could not delete %1.
+%2</translation>
+    </message>
+    <message>
+        <source>受信データを復元しています...</source>
+        <translation>Recovering the received data...</translation>
+    </message>
+    <message>
+        <source>%1 を開けませんでした。
+%2</source>
+        <translation>Could not open %1.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>レディ</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>標準</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>モニタ装置のドライバ</source>
+        <translation>Driver of the monitor box</translation>
+    </message>
+</context>
+<context>
+    <name>CMonitorCommands</name>
+    <message>
+        <source>ドライバなし</source>
+        <translation>No driver</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>メモリが不足したため、モニタを停止しました。
+それまでに受信したデータは保持されています。</source>
+        <translation>Monitoring stopped because the memory ran out.
+The data received until then is kept.</translation>
+    </message>
+    <message>
+        <source>モニタ装置との接続が切れました。モニタを停止しました。
+それまでに受信したデータは保持されています。</source>
+        <translation>The connection to the monitor box was lost. Monitoring stopped.
+The data received until then is kept.</translation>
+    </message>
+    <message>
+        <source>%1
+（%2）</source>
+        <translation>%1
+(%2)</translation>
+    </message>
+    <message>
+        <source>受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。
+%2</source>
+        <translation>Monitoring cannot start: the file that records the received data cannot be created in %1.
+%2</translation>
+    </message>
+    <message>
+        <source>受信データを記録するファイル %1 に書き込めないため、モニタを停止しました。
+%2
+それまでに受信したデータは保持されています。保存してください。</source>
+        <translation>Monitoring stopped: the file that records the received data, %1, cannot be written.
+%2
+The data received until then is kept. Please save it.</translation>
+    </message>
+</context>
+<context>
+    <name>CNotFoundNotice</name>
+    <message>
+        <source>見つかりませんでした。</source>
+        <translation>Not found.</translation>
+    </message>
+</context>
+<context>
+    <name>CPrintCommands</name>
+    <message>
+        <source>印刷を開始できませんでした。</source>
+        <translation>Printing could not be started.</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>印刷しています... %1 / %2 ページ</source>
+        <translation>Printing... page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>CPrintPreviewDialog</name>
+    <message>
+        <source>印刷プレビュー</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>ページ設定(&amp;U)...</source>
+        <translation>Page Set&amp;up...</translation>
+    </message>
+    <message>
+        <source>先頭ページ</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>前ページ(&amp;V)</source>
+        <translation>Pre&amp;vious Page</translation>
+    </message>
+    <message>
+        <source>次ページ(&amp;N)</source>
+        <translation>&amp;Next Page</translation>
+    </message>
+    <message>
+        <source>最終ページ</source>
+        <translation>Last page</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>幅に合わせる</source>
+        <translation>Fit width</translation>
+    </message>
+    <message>
+        <source>ページ全体</source>
+        <translation>Fit page</translation>
+    </message>
+    <message>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source> / %1 ページ </source>
+        <translation> / %1 pages </translation>
+    </message>
+</context>
+<context>
+    <name>CQtExportPrompts</name>
+    <message>
+        <source>エクスポート先</source>
+        <translation>Export To</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>テキスト ファイル (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>pcap ファイル (*.pcap)</source>
+        <translation>pcap files (*.pcap)</translation>
+    </message>
+</context>
+<context>
+    <name>CQtUserPrompts</name>
+    <message>
+        <source>Vantrel Files (*.vtr)</source>
+        <translation>Vantrel Files (*.vtr)</translation>
+    </message>
+    <message>
+        <source>%1 への変更を保存しますか?</source>
+        <translation>Save changes to %1?</translation>
+    </message>
+    <message>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>%1 は既に存在します。
+上書きしますか?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>残しておく(&amp;K)</source>
+        <translation>&amp;Keep</translation>
+    </message>
+    <message>
+        <source>削除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+</context>
+<context>
+    <name>CReadCommands</name>
+    <message>
+        <source>キャプチャはその時刻より前に終わっています。最後のワードへ移動しました。</source>
+        <translation>The capture ends before that time. Moved to the last word.</translation>
+    </message>
+    <message>
+        <source>表示行 %1 をコピーしました。</source>
+        <translation>Copied display row %1.</translation>
+    </message>
+</context>
+<context>
+    <name>CStatusPanes</name>
+    <message>
+        <source>モニタ中  受信 %1 ワード</source>
+        <translation>Monitoring  %1 words received</translation>
+    </message>
+    <message>
+        <source>  %1 ワード/秒</source>
+        <translation>  %1 words/s</translation>
+    </message>
+    <message>
+        <source>  記録 %1</source>
+        <translation>  Journal %1</translation>
+    </message>
+    <message>
+        <source>  ディスクの空きわずか (%1)</source>
+        <translation>  Disk almost full (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>CVantrelApp</name>
+    <message>
+        <source>すでに起動されています。</source>
+        <translation>Vantrel is already running.</translation>
+    </message>
+    <message>
+        <source>メッセージ</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>%1 を作れないため、後から開いたファイルをこのウィンドウに渡せません。</source>
+        <translation>%1 cannot be created, so files opened later cannot be handed to this window.</translation>
+    </message>
+    <message>
+        <source>モニタ中は %1 を開けません。停止してから開いてください。</source>
+        <translation>%1 cannot be opened while monitoring. Stop monitoring, then open it.</translation>
+    </message>
+</context>
+<context>
+    <name>Command</name>
+    <message>
+        <source>最近使ったファイル</source>
+        <translation>Recent File</translation>
+    </message>
+    <message>
+        <source>新規作成	Ctrl+N</source>
+        <translation>&amp;New	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>新規にファイルを作成</source>
+        <translation>Create a new file</translation>
+    </message>
+    <message>
+        <source>新規ファイル</source>
+        <translation>New file</translation>
+    </message>
+    <message>
+        <source>開く...	Ctrl+O</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>既存のファイルを開く</source>
+        <translation>Open an existing file</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>作業中のファイルを閉じる</source>
+        <translation>Close the current file</translation>
+    </message>
+    <message>
+        <source>上書き保存	Ctrl+S</source>
+        <translation>&amp;Save	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>作業中のファイルを上書きして保存</source>
+        <translation>Save the current file</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>作業中のファイルを新しい名前で保存</source>
+        <translation>Save the current file under a new name</translation>
+    </message>
+    <message>
+        <source>名前をつけて保存</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>エクスポート(&amp;E)...</source>
+        <translation>&amp;Export...</translation>
+    </message>
+    <message>
+        <source>キャプチャを CSV、テキスト、pcap のファイルに書き出す</source>
+        <translation>Write the capture to a CSV, text or pcap file</translation>
+    </message>
+    <message>
+        <source>エクスポート</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>ページ レイアウトの設定</source>
+        <translation>Page Setup</translation>
+    </message>
+    <message>
+        <source>印刷オプションの変更</source>
+        <translation>Change the printing options</translation>
+    </message>
+    <message>
+        <source>プリンタの設定(&amp;R)...</source>
+        <translation>P&amp;rint Setup...</translation>
+    </message>
+    <message>
+        <source>プリンタおよび印刷オプションの変更</source>
+        <translation>Change the printer and printing options</translation>
+    </message>
+    <message>
+        <source>印刷設定</source>
+        <translation>Print setup</translation>
+    </message>
+    <message>
+        <source>印刷...	Ctrl+P</source>
+        <translation>&amp;Print...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>作業中のファイルを印刷</source>
+        <translation>Print the current file</translation>
+    </message>
+    <message>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>印刷プレビュー(&amp;V)</source>
+        <translation>Print Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>印刷イメージを表示</source>
+        <translation>Show the pages as they will be printed</translation>
+    </message>
+    <message>
+        <source>印刷プレビュー</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>指定のファイルを開く</source>
+        <translation>Open this file</translation>
+    </message>
+    <message>
+        <source>アプリケーションの終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>アプリケーションを終了し、ファイルの保存を指示</source>
+        <translation>Quit the application; asks to save the file</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>コピー	Ctrl+C</source>
+        <translation>&amp;Copy	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>カーソルのある表示行をテキストでクリップボードにコピー</source>
+        <translation>Copy the display row at the cursor to the clipboard as text</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>切り取り</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>選択範囲を切り取ってクリップボードに移動</source>
+        <translation>Cut the selection and put it on the clipboard</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>クリップボードの内容を貼り付け</source>
+        <translation>Insert the clipboard contents</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>直前に行った動作を元に戻す</source>
+        <translation>Undo the last action</translation>
+    </message>
+    <message>
+        <source>検索	Ctrl+F</source>
+        <translation>&amp;Search	Ctrl+F</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>上候補	Shift+F3</source>
+        <translation>Find &amp;Previous	Shift+F3</translation>
+    </message>
+    <message>
+        <source>上候補</source>
+        <translation>Find previous</translation>
+    </message>
+    <message>
+        <source>下候補	F3</source>
+        <translation>Find &amp;Next	F3</translation>
+    </message>
+    <message>
+        <source>下候補</source>
+        <translation>Find next</translation>
+    </message>
+    <message>
+        <source>ジャンプ...	Ctrl+G</source>
+        <translation>&amp;Go To...	Ctrl+G</translation>
+    </message>
+    <message>
+        <source>ワード番号か推定時刻を指定してカーソルを移動</source>
+        <translation>Move the cursor to a word number or an estimated time</translation>
+    </message>
+    <message>
+        <source>ジャンプ</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>マーク設定/解除	Ctrl+B</source>
+        <translation>Toggle &amp;Mark	Ctrl+B</translation>
+    </message>
+    <message>
+        <source>マーク設定/解除</source>
+        <translation>Toggle mark</translation>
+    </message>
+    <message>
+        <source>前のマーク	Shift+F6</source>
+        <translation>P&amp;revious Mark	Shift+F6</translation>
+    </message>
+    <message>
+        <source>前のマーク</source>
+        <translation>Previous mark</translation>
+    </message>
+    <message>
+        <source>次のマーク	F6</source>
+        <translation>Ne&amp;xt Mark	F6</translation>
+    </message>
+    <message>
+        <source>次のマーク</source>
+        <translation>Next mark</translation>
+    </message>
+    <message>
+        <source>すべてのマーク解除</source>
+        <translation>Clear All Marks</translation>
+    </message>
+    <message>
+        <source>ASCII表示</source>
+        <translation>ASCII</translation>
+    </message>
+    <message>
+        <source>JIS8表示</source>
+        <translation>JIS8</translation>
+    </message>
+    <message>
+        <source>EBCDIC表示</source>
+        <translation>EBCDIC</translation>
+    </message>
+    <message>
+        <source>EBCDIK表示</source>
+        <translation>EBCDIK</translation>
+    </message>
+    <message>
+        <source>2進数表示</source>
+        <translation>Binary</translation>
+    </message>
+    <message>
+        <source>10進数表示</source>
+        <translation>Decimal</translation>
+    </message>
+    <message>
+        <source>16進数表示</source>
+        <translation>Hexadecimal</translation>
+    </message>
+    <message>
+        <source>アイドル時間表示</source>
+        <translation>Idle Times</translation>
+    </message>
+    <message>
+        <source>ラインステータス表示</source>
+        <translation>Line Status</translation>
+    </message>
+    <message>
+        <source>オンライン中最新データ表示</source>
+        <translation>Follow Newest Data While Monitoring</translation>
+    </message>
+    <message>
+        <source>表示設定</source>
+        <translation>View settings</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>モニタ設定</source>
+        <translation>Monitor settings</translation>
+    </message>
+    <message>
+        <source>バージョン情報 (&amp;A)...</source>
+        <translation>&amp;About Vantrel...</translation>
+    </message>
+    <message>
+        <source>プログラム情報、バージョン、著作権を表示します。</source>
+        <translation>Show the program information, version and copyright.</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>各ラインステータス</source>
+        <translation>Line Status Lines</translation>
+    </message>
+    <message>
+        <source>モニタ(&amp;M)</source>
+        <translation>&amp;Monitor</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopIntegration</name>
+    <message>
+        <source>%1 に書き込めませんでした。%2</source>
+        <translation>Could not write %1. %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExportJob</name>
+    <message>
+        <source>%1 を開けませんでした: %2</source>
+        <translation>could not open %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 にはマークがありません (--range marks)</source>
+        <translation>%1 has no marks (--range marks)</translation>
+    </message>
+    <message>
+        <source>%1 に書き出せませんでした: %2</source>
+        <translation>could not export to %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrorText</name>
+    <message>
+        <source>デバイスファイルはキャプチャファイルとして開けません。</source>
+        <translation>A device file cannot be opened as a capture file.</translation>
+    </message>
+    <message>
+        <source>名前付きパイプ(FIFO)はキャプチャファイルとして開けません。</source>
+        <translation>A named pipe (FIFO) cannot be opened as a capture file.</translation>
+    </message>
+    <message>
+        <source>ソケットはキャプチャファイルとして開けません。</source>
+        <translation>A socket cannot be opened as a capture file.</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダーが見つかりません。</source>
+        <translation>The file or folder does not exist.</translation>
+    </message>
+    <message>
+        <source>アクセスする権限がありません。</source>
+        <translation>Permission denied.</translation>
+    </message>
+    <message>
+        <source>ディスクの空き容量が足りません。</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>ディスクの使用量が上限 (クォータ) に達しています。</source>
+        <translation>The disk quota is exceeded.</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます。</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>フォルダーです。ファイルを指定してください。</source>
+        <translation>This is a folder. Choose a file.</translation>
+    </message>
+    <message>
+        <source>パスの途中にフォルダーでないものがあります。</source>
+        <translation>A part of the path is not a folder.</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます。</source>
+        <translation>The file name is too long.</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクがループしているか、多すぎます。</source>
+        <translation>Too many levels of symbolic links, or a loop of them.</translation>
+    </message>
+    <message>
+        <source>読み取り専用のファイルシステムには書き込めません。</source>
+        <translation>The file system is read-only.</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>ディスクの読み書きでエラーが起きました。</source>
+        <translation>An input/output error occurred on the disk.</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます。</source>
+        <translation>Too many open files.</translation>
+    </message>
+    <message>
+        <source>ファイルは使用中です。</source>
+        <translation>The file is busy.</translation>
+    </message>
+    <message>
+        <source>デバイスがありません。</source>
+        <translation>No such device.</translation>
+    </message>
+    <message>
+        <source>取り消されました。</source>
+        <translation>Canceled.</translation>
+    </message>
+</context>
+<context>
+    <name>InputCheck</name>
+    <message>
+        <source>入力エラー</source>
+        <translation>Input Error</translation>
+    </message>
+    <message>
+        <source>0 ～ 255 の整数を入力してください。</source>
+        <translation>Enter a whole number from 0 to 255.</translation>
+    </message>
+    <message>
+        <source>00 ～ FF の16進数を入力してください。</source>
+        <translation>Enter a hexadecimal number from 00 to FF.</translation>
+    </message>
+</context>
+<context>
+    <name>OpenFailureMessage</name>
+    <message>
+        <source>USBのオープンに失敗しました。</source>
+        <translation>Could not open the USB device.</translation>
+    </message>
+    <message>
+        <source>一般ユーザーで開くには、udev ルール 99-vantrel-ftdi.rules を /etc/udev/rules.d/ に置き、plugdev グループに入ってから装置を挿し直してください（README「モニタ装置の接続」）。</source>
+        <translation>To open it as a normal user, put the udev rule 99-vantrel-ftdi.rules into /etc/udev/rules.d/, join the plugdev group and plug the box in again (README, &quot;Connecting the monitor box&quot;).</translation>
+    </message>
+    <message>
+        <source>%1
+（%2）</source>
+        <translation>%1
+(%2)</translation>
+    </message>
+    <message>
+        <source>ドライバのライブラリを読み込めません。
+</source>
+        <translation>The driver library cannot be loaded.
+</translation>
+    </message>
+    <message>
+        <source>
+ファイル名だけのライブラリは、システムのライブラリパス（LD_LIBRARY_PATH、/etc/ld.so.conf に挙げたディレクトリ、/usr/lib など）で探しました。</source>
+        <translation>
+A library given by its file name alone was looked for in the system&apos;s library paths (LD_LIBRARY_PATH, the directories listed in /etc/ld.so.conf, /usr/lib and so on).</translation>
+    </message>
+    <message>
+        <source>
+FTDI の D2XX ライブラリ libftd2xx.so を入れて ldconfig を実行するか、libftdi1 を入れて --driver ftdi で起動してください。</source>
+        <translation>
+Install FTDI&apos;s D2XX library libftd2xx.so and run ldconfig, or install libftdi1 and start with --driver ftdi.</translation>
+    </message>
+    <message>
+        <source>ライブラリ %1 には D2XX の関数 %2 がありません。
+--driver には D2XX のライブラリを指定してください。</source>
+        <translation>The library %1 lacks the D2XX functions %2.
+Give --driver a D2XX library.</translation>
+    </message>
+    <message>
+        <source>USB 機器が見つかりません。モニタ装置の USB ケーブルと電源を確認してください。</source>
+        <translation>No USB device was found. Check the USB cable and the power of the monitor box.</translation>
+    </message>
+    <message>
+        <source>USB 機器はありますが開けません。カーネルの ftdi_sio ドライバか他のプログラムが使用中か、開く権限がありません。
+sudo rmmod ftdi_sio で ftdi_sio を外すか、--driver ftdi で起動してください（ほかの FTDI のシリアル変換器はそのまま使えます）。
+</source>
+        <translation>The USB device is there but cannot be opened: the kernel&apos;s ftdi_sio driver or another program is using it, or there is no permission to open it.
+Unload ftdi_sio with sudo rmmod ftdi_sio, or start with --driver ftdi (other FTDI serial adapters keep working).
+</translation>
+    </message>
+    <message>
+        <source>USB 機器との通信に失敗しました。ケーブルを挿し直してください。</source>
+        <translation>Communication with the USB device failed. Plug the cable in again.</translation>
+    </message>
+    <message>
+        <source>ドライバがエラー %1 を返しました。</source>
+        <translation>The driver returned error %1.</translation>
+    </message>
+    <message>
+        <source>機器は使用中です。ほかにこの機器を開いているプログラムを終了してください。</source>
+        <translation>The device is in use. Quit the other program that has it open.</translation>
+    </message>
+    <message>
+        <source>機器を開く権限がありません。
+</source>
+        <translation>There is no permission to open the device.
+</translation>
+    </message>
+    <message>
+        <source>
+シリアルポート（--driver tap、relay）は dialout グループのユーザーが開けます（sudo usermod -aG dialout $USER の後、ログインし直してください）。</source>
+        <translation>
+Serial ports (--driver tap, relay) can be opened by members of the dialout group (run sudo usermod -aG dialout $USER, then log in again).</translation>
+    </message>
+    <message>
+        <source>シリアルポートが見つかりません。ポートの名前と接続を確認してください。</source>
+        <translation>The serial port does not exist. Check the port&apos;s name and its connection.</translation>
+    </message>
+    <message>
+        <source>機器との通信に失敗しました。ケーブルを挿し直してください。</source>
+        <translation>Communication with the device failed. Plug the cable in again.</translation>
+    </message>
+    <message>
+        <source>ドライバの設定が正しくありません。vantrel --help を参照してください。</source>
+        <translation>The driver&apos;s settings are wrong. See vantrel --help.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCaptureFile</name>
+    <message>
+        <source>%1: キャプチャファイルを読み込めません: %2</source>
+        <translation>%1: cannot read the capture file: %2</translation>
+    </message>
+    <message>
+        <source>プリンタが設定されていないため、%1 を印刷できません</source>
+        <translation>no printer is set up; cannot print %1</translation>
+    </message>
+    <message>
+        <source>%1 は 1-%2 ページに印刷されます。%3-%4 ページには何も印刷されません</source>
+        <translation>%1 prints on pages 1-%2; pages %3-%4 hold none of them</translation>
+    </message>
+    <message>
+        <source>%1 を %2 で印刷できません</source>
+        <translation>cannot print %1 on %2</translation>
+    </message>
+    <message>
+        <source>%1 に書き込めません</source>
+        <translation>cannot write %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramMain</name>
+    <message>
+        <source>データを置くディレクトリがわかりません（HOME を確認してください）。</source>
+        <translation>The data directory is unknown (check HOME).</translation>
+    </message>
+    <message>
+        <source>デスクトップに登録しました: %1</source>
+        <translation>Registered with the desktop: %1</translation>
+    </message>
+</context>
+<context>
+    <name>UserText</name>
+    <message>
+        <source>リレー（ポート未設定）</source>
+        <translation>Relay (no port set)</translation>
+    </message>
+    <message>
+        <source>リレー %1 ⇔ %2</source>
+        <translation>Relay %1 ⇔ %2</translation>
+    </message>
+    <message>
+        <source>リレー %1 (%2) ⇔ %3</source>
+        <translation>Relay %1 (%2) ⇔ %3</translation>
+    </message>
+    <message>
+        <source>タップ（ポート未設定）</source>
+        <translation>Tap (no ports set)</translation>
+    </message>
+    <message>
+        <source>タップ TXD %1 / RXD %2</source>
+        <translation>Tap TXD %1 / RXD %2</translation>
+    </message>
+    <message>
+        <source>模擬モニタ装置</source>
+        <translation>Simulated monitor box</translation>
+    </message>
+</context>
+<context>
+    <name>WordDescription</name>
+    <message>
+        <source>ワード %1 / %2</source>
+        <translation>Word %1 / %2</translation>
+    </message>
+    <message>
+        <source>データ %1</source>
+        <translation>Data %1</translation>
+    </message>
+    <message>
+        <source>0x%1 = %2 = %3 「%4」</source>
+        <translation>0x%1 = %2 = %3 &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>フラグ %1</source>
+        <translation>Flag %1</translation>
+    </message>
+    <message>
+        <source>アイドル時間 %1</source>
+        <translation>Idle time %1</translation>
+    </message>
+    <message>
+        <source>種別なし 0x%1</source>
+        <translation>No kind 0x%1</translation>
+    </message>
+    <message>
+        <source>≈%1 秒</source>
+        <translation>≈%1 s</translation>
+    </message>
+    <message>
+        <source>マーク</source>
+        <translation>Marked</translation>
+    </message>
+</context>
+</TS>
