@@ -1,7 +1,7 @@
 // End to end: the simulated box flooding through the driver binding, the reader thread, posted events,
-// the document and the view, with the real event loop, against the document taking the same batches
-// directly; a 10 ms timer
-// measures how responsive the loop stays meanwhile, against the same timer on an idle loop.
+// the document and the view, with the real event loop. Unpaced, the whole path against the document
+// taking the same batches directly; paced at a rate far above any real line, whether the path keeps up
+// and how responsive the loop stays meanwhile (a 10 ms timer, against the same timer on an idle loop).
 #include "BenchRatio.h"
 #include "boxsim/FloodPattern.h"
 #include "capture/CVantrelDoc.h"
@@ -24,10 +24,14 @@
 
 namespace {
 
-// The whole path keeps at least this share of the rate at which the document alone takes the same
-// batches, and a 10 ms timer's 99th-percentile interval stays within this many times its interval on an
-// idle loop.
+// Unpaced, the whole path keeps at least this share of the rate at which the document alone takes the
+// same batches. Paced at kPacedRate (about 170 times a line at 115200 baud both ways), it takes at least
+// kKeepUpBound of the words the box sends, and a 10 ms timer's 99th-percentile interval stays within
+// kTimerBound times its interval on an idle loop.
 constexpr double kRateBound = 0.25;
+constexpr const char* kPacedFlood = "scenario=flood,rate=4M";
+constexpr double kPacedRate = 4e6;
+constexpr double kKeepUpBound = 0.9;
 constexpr double kTimerBound = 6.0;
 constexpr int kRunMs = 3000;
 
@@ -81,48 +85,71 @@ double DocumentAppendRate() {
     return static_cast<double>(doc.RawCount()) / elapsed.count();
 }
 
-} // namespace
+struct FloodRun {
+    double wordsPerSecond = 0;
+    double timerP99 = 0;
+    double bytesPerWord = 0;
+};
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("VANTREL_BOXSIM", "scenario=flood", 1);
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-
-    const double idleP99 = P99(TickIntervals(app, 1000));
-    const double appendRate = DocumentAppendRate();
-
+// A session of the box configured by `options` into a fresh document and view for kRunMs.
+FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options) {
+    setenv("VANTREL_BOXSIM", options, 1);
     CViewSetting settings;
     settings.NewScroll = 1;
     CVantrelDoc doc(settings);
     CVantrelView view(&doc, settings);
     view.resize(1280, 800);
     view.show();
-    CCaptureLink link;
-    double rate = 0.0;
-    double floodP99 = 0.0;
-    if (link.Binding().LoadDriver(SimLibrary())) {
-        CCaptureController controller(link);
-        if (controller.Start(CMonitorSetting{}, &view)) {
-            QElapsedTimer run;
-            run.start();
-            floodP99 = P99(TickIntervals(app, kRunMs));
-            controller.Stop();
-            const double seconds = static_cast<double>(run.elapsed()) / 1000.0;
-            controller.Join();
-            rate = static_cast<double>(doc.RawCount()) / seconds;
-        }
+    FloodRun result;
+    CCaptureController controller(link);
+    if (!controller.Start(CMonitorSetting{}, &view)) {
+        return result;
     }
-    std::printf("flood end to end: %.1f million words/s, the document alone %.1f million words/s\n",
-                rate / 1e6, appendRate / 1e6);
-    std::printf("document memory: %.2f bytes per word\n",
-                doc.RawCount() == 0
-                    ? 0.0
-                    : static_cast<double>(doc.MemoryBytes()) / static_cast<double>(doc.RawCount()));
+    QElapsedTimer run;
+    run.start();
+    result.timerP99 = P99(TickIntervals(app, kRunMs));
+    // What the window took while the loop ran, not what waited in the queue when it ended.
+    result.wordsPerSecond =
+        static_cast<double>(doc.RawCount()) / (static_cast<double>(run.elapsed()) / 1000.0);
+    controller.Stop();
+    controller.Join();
+    if (doc.RawCount() > 0) {
+        result.bytesPerWord = static_cast<double>(doc.MemoryBytes()) / static_cast<double>(doc.RawCount());
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+
+    const double idleP99 = P99(TickIntervals(app, 1000));
+    const double appendRate = DocumentAppendRate();
+
+    CCaptureLink link;
+    FloodRun unpaced;
+    FloodRun paced;
+    if (link.Binding().LoadDriver(SimLibrary())) {
+        unpaced = Flood(app, link, "scenario=flood,rate=max");
+        paced = Flood(app, link, kPacedFlood);
+    }
+    std::printf(
+        "unpaced flood end to end: %.1f million words/s (10 ms timer p99 %.0f ms), the document alone "
+        "%.1f million words/s; document memory %.2f bytes per word\n",
+        unpaced.wordsPerSecond / 1e6, unpaced.timerP99, appendRate / 1e6, unpaced.bytesPerWord);
+    std::printf("flood paced at %.1f million words/s: %.2f million words/s taken, 10 ms timer p99 %.0f ms "
+                "(idle %.0f ms)\n",
+                kPacedRate / 1e6, paced.wordsPerSecond / 1e6, paced.timerP99, idleP99);
 
     BenchVerdict verdict;
-    verdict.Ratio("end-to-end words/s / the document alone", rate, appendRate, kRateBound,
+    verdict.Ratio("unpaced: end-to-end words/s / the document alone", unpaced.wordsPerSecond, appendRate,
+                  kRateBound, BenchVerdict::Bound::AtLeast);
+    verdict.Ratio("paced: words/s taken / words/s sent", paced.wordsPerSecond, kPacedRate, kKeepUpBound,
                   BenchVerdict::Bound::AtLeast);
-    verdict.Ratio("10 ms timer p99 interval, flooding / idle (ms)", floodP99, idleP99, kTimerBound);
+    verdict.Ratio("paced: 10 ms timer p99 interval, flooding / idle (ms)", paced.timerP99, idleP99,
+                  kTimerBound);
     return verdict.ExitCode();
 }

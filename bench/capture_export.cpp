@@ -178,24 +178,22 @@ BENCHMARK(BM_WriteTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 BENCHMARK(BM_ExportPcap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_WritePcapBytes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// Peak memory beyond the capture: a few buffers, whatever the capture's size.
-constexpr long kPeakTargetKiB = 64 * 1024;
+// Peak memory beyond the capture: a few buffers, whatever the capture's size (64 MiB of the 400 MB that
+// 100 million words take).
+constexpr double kPeakBound = 0.16;
 
-bool PrintMemory() {
-    bool ok = true;
+void JudgeMemory(BenchVerdict& verdict) {
     const char* names[] = {"CSV", "text", "pcap"};
     const ExportFormat formats[] = {ExportFormat::Csv, ExportFormat::Text, ExportFormat::Pcap};
-    std::printf("\n%zu words (%.0f MB in memory)\n", Words().size(),
-                static_cast<double>(Words().size()) * 4 / 1e6);
+    const double captureBytes = static_cast<double>(Words().size()) * 4;
+    std::printf("\n%zu words (%.0f MB in memory)\n", Words().size(), captureBytes / 1e6);
     for (int i = 0; i < 3; ++i) {
-        const long growth = PeakGrowthKiB()[formats[i]];
-        const bool pass = growth >= 0 && growth <= kPeakTargetKiB;
-        ok = ok && pass;
-        std::printf("%-5s export: %8.1f MB written, peak memory +%6.1f MB (target %ld MB) %s\n", names[i],
-                    static_cast<double>(BytesWritten()[formats[i]]) / 1e6, static_cast<double>(growth) / 1024,
-                    kPeakTargetKiB / 1024, pass ? "OK" : "OVER");
+        const double growth = static_cast<double>(PeakGrowthKiB()[formats[i]]) * 1024;
+        std::printf("%-5s export: %8.1f MB written, peak memory +%6.1f MB\n", names[i],
+                    static_cast<double>(BytesWritten()[formats[i]]) / 1e6, growth / 1048576);
+        verdict.Ratio(std::string(names[i]) + " export's peak memory growth / capture bytes", growth,
+                      captureBytes, kPeakBound);
     }
-    return ok;
 }
 
 } // namespace
@@ -203,16 +201,14 @@ bool PrintMemory() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     (void)Words(); // built before any measurement
-    RatioReporter reporter({
-        {"BM_ExportCsv", "BM_WriteCsvBytes", 3.0},
-        {"BM_ExportText", "BM_WriteTextBytes", 3.0},
-        {"BM_ExportPcap", "BM_WritePcapBytes", 3.0},
-    });
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool ratios = reporter.PrintRatios();
-    const bool memory = PrintMemory();
-    const bool ok = ratios && memory;
+    BenchVerdict verdict;
+    reporter.Ratio(verdict, "BM_ExportCsv", "BM_WriteCsvBytes", 3.0);
+    reporter.Ratio(verdict, "BM_ExportText", "BM_WriteTextBytes", 3.0);
+    reporter.Ratio(verdict, "BM_ExportPcap", "BM_WritePcapBytes", 3.0);
+    JudgeMemory(verdict);
     ::rmdir(Directory().c_str());
     benchmark::Shutdown();
-    return ok ? 0 : 1;
+    return verdict.ExitCode();
 }

@@ -71,7 +71,7 @@ double ProcessCpuSeconds() {
 void BM_FloodWordsPerSecond(benchmark::State& state) {
     CCaptureLink link;
     CountingSink sink;
-    StartSim(link, sink, "scenario=flood");
+    StartSim(link, sink, "scenario=flood,rate=max");
     std::uint64_t total = 0;
     double seconds = 0;
     for (auto _ : state) {

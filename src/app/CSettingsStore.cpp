@@ -1,5 +1,6 @@
 #include "app/CSettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,24 +62,23 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
     struct stat st {};
     std::optional<std::string> text;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= limit) {
+        // In chunks, not into a buffer of the limit's size: the files are small (those in /proc even report
+        // size 0), and zeroing a mebibyte for each read cost more than everything else here.
+        std::string buffer;
+        buffer.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit) + 1);
+        char chunk[4096];
         // One byte more than allowed tells a file that grew since fstat.
-        std::string buffer(limit + 1, '\0');
-        std::size_t done = 0;
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+        while (buffer.size() <= limit) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
             if (n <= 0) {
                 break;
             }
-            done += static_cast<std::size_t>(n);
-            if (done == buffer.size()) {
-                break;
-            }
+            buffer.append(chunk, static_cast<std::size_t>(n));
         }
-        if (done <= limit) {
-            buffer.resize(done);
+        if (buffer.size() <= limit) {
             text = std::move(buffer);
         }
     }
@@ -135,8 +135,8 @@ void MakeParents(const std::string& path) {
 
 } // namespace
 
-CSettingsStore::CSettingsStore(std::string path, std::string bootId)
-    : m_path(std::move(path)), m_bootId(std::move(bootId)) {}
+CSettingsStore::CSettingsStore(std::string path, std::string bootId, int (*syncFile)(int fd))
+    : m_path(std::move(path)), m_bootId(std::move(bootId)), m_syncFile(syncFile) {}
 
 std::string CSettingsStore::DefaultPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -220,7 +220,7 @@ bool CSettingsStore::WriteKey(const std::map<std::string, std::uint32_t>& values
         ok = n > 0;
         done += ok ? static_cast<std::size_t>(n) : 0;
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && m_syncFile(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), m_path.c_str()) == 0;
     if (!ok) {

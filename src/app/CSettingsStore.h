@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 // The per-user settings key: one 32-bit value per field name in a text file, stamped with the boot id
 // so that the key is gone after the machine restarts. A missing, unreadable or foreign-boot file reads
@@ -23,7 +24,8 @@ public:
         std::string statFile = "/proc/stat";
     };
 
-    CSettingsStore(std::string path, std::string bootId);
+    // syncFile flushes a written key to disk before it replaces the old one (tests put in one that fails).
+    CSettingsStore(std::string path, std::string bootId, int (*syncFile)(int fd) = ::fsync);
 
     // Fields whose value is stored take it; the others keep theirs.
     void Load(CViewSetting& setting) const;
@@ -55,4 +57,5 @@ private:
 
     std::string m_path;
     std::string m_bootId;
+    int (*m_syncFile)(int fd);
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 namespace {
 
@@ -177,6 +178,8 @@ void CBoxSim::BeginStreaming() {
     m_streamStart = Clock::now();
     m_nextDueNs = 0;
     m_hasNext = false;
+    m_floodOffset = 0;
+    m_floodScheduled = 0;
     const LineFormat format = LineFormat::FromConfigByte(m_config);
     switch (m_options.scenario) {
     case SimScenario::Demo:
@@ -202,18 +205,15 @@ void CBoxSim::Pump() {
     if (m_state != State::Streaming) {
         return;
     }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - m_streamStart);
+    const auto now = static_cast<std::uint64_t>(elapsed.count());
     if (m_options.scenario == SimScenario::Flood) {
-        // As fast as the host reads: there is always a pattern's worth waiting.
-        if (m_queue.Size() < m_floodPattern.size()) {
-            m_queue.Append(m_floodPattern);
-        }
+        PumpFlood(now);
         return;
     }
     if (!m_source) {
         return;
     }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - m_streamStart);
-    const auto now = static_cast<std::uint64_t>(elapsed.count());
     while (m_queue.Size() < kQueueLimit) {
         if (!m_hasNext) {
             if (!m_source->Next(m_next)) {
@@ -228,6 +228,31 @@ void CBoxSim::Pump() {
         }
         m_queue.AppendWord(m_next.word);
         m_hasNext = false;
+    }
+}
+
+void CBoxSim::PumpFlood(std::uint64_t nowNs) {
+    const std::uint64_t rate = m_options.rate.value_or(SimOptions::kDefaultFloodRate);
+    if (rate == 0) {
+        // As fast as the host reads: there is always a pattern's worth waiting.
+        if (m_queue.Size() < m_floodPattern.size()) {
+            m_queue.Append(m_floodPattern);
+        }
+        return;
+    }
+    // Split so that the product stays within 64 bits for any rate up to kMaxFloodRate.
+    constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
+    const std::uint64_t due = nowNs / kNsPerSecond * rate + nowNs % kNsPerSecond * rate / kNsPerSecond;
+    const std::size_t room = kQueueLimit > m_queue.Size() ? (kQueueLimit - m_queue.Size()) / 4 : 0;
+    std::size_t words = static_cast<std::size_t>(std::min<std::uint64_t>(due - m_floodScheduled, room));
+    // What a full queue could not take is never sent: a host that stalls gets the line's pace back
+    // afterwards, not a burst of everything it missed.
+    m_floodScheduled = due;
+    while (words > 0) {
+        const std::size_t run = std::min(words, (m_floodPattern.size() - m_floodOffset) / 4);
+        m_queue.Append(std::span(m_floodPattern).subspan(m_floodOffset, run * 4));
+        m_floodOffset = (m_floodOffset + run * 4) % m_floodPattern.size();
+        words -= run;
     }
 }
 

@@ -45,6 +45,7 @@ private:
     void BeginStreaming();
     // Moves every word that is due by now into the queue.
     void Pump();
+    void PumpFlood(std::uint64_t nowNs);
     // Bytes the host may read now: the queue, cut at the scenario's byte limit.
     [[nodiscard]] std::size_t Available() const;
     void NoteUnplug();
@@ -56,6 +57,8 @@ private:
     std::uint8_t m_config = 0;
     WordStore m_replayWords;
     std::vector<std::uint8_t> m_floodPattern;
+    std::size_t m_floodOffset = 0;      // where in the pattern the next word comes from, in bytes
+    std::uint64_t m_floodScheduled = 0; // words the paced flood has produced or let pass
     std::unique_ptr<CWordSource> m_source;
     CByteQueue m_queue;
     Clock::time_point m_streamStart;

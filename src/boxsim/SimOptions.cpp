@@ -31,6 +31,27 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
     return !text.empty() && result.ec == std::errc{} && result.ptr == end;
 }
 
+// Words per second, with an optional k (thousand) or M (million); "max" for no pacing.
+[[nodiscard]] bool ParseRate(std::string_view text, std::optional<std::uint64_t>& rate, std::string& error) {
+    if (text == "max") {
+        rate = 0;
+        return true;
+    }
+    std::string_view digits = text;
+    std::uint64_t scale = 1;
+    if (!digits.empty() && (digits.back() == 'k' || digits.back() == 'M')) {
+        scale = digits.back() == 'k' ? 1'000 : 1'000'000;
+        digits.remove_suffix(1);
+    }
+    std::uint64_t number = 0;
+    if (!ParseNumber(digits, number) || number == 0 || number > SimOptions::kMaxFloodRate / scale) {
+        error = "'rate' needs words per second from 1 to 1000M, or max, not " + Quoted(text);
+        return false;
+    }
+    rate = number * scale;
+    return true;
+}
+
 [[nodiscard]] bool ParseItem(std::string_view key, std::string_view value, SimOptions& options,
                              std::string& error) {
     if (key == "scenario") {
@@ -50,6 +71,9 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
     if (key == "hostlog") {
         options.hostlog = value;
         return true;
+    }
+    if (key == "rate") {
+        return ParseRate(value, options.rate, error);
     }
     if (key == "seed" || key == "after") {
         std::uint64_t number = 0;
@@ -92,6 +116,10 @@ bool ParseSimOptions(const std::string& text, SimOptions& options, std::string& 
     }
     if (options.scenario == SimScenario::Replay && options.file.empty()) {
         error = "scenario=replay needs file=PATH";
+        return false;
+    }
+    if (options.rate && options.scenario != SimScenario::Flood) {
+        error = "rate= paces scenario=flood only";
         return false;
     }
     return true;

@@ -13,6 +13,14 @@ struct SimOptions {
     std::string hostlog; // every byte the host writes is appended here
     std::uint64_t seed = 1;
     std::optional<std::uint64_t> after; // unplug: bytes before failing; midword: whole words before stopping
+    // flood: words per second, paced by a monotonic clock (kDefaultFloodRate when not given); 0 floods
+    // as fast as the host reads.
+    std::optional<std::uint64_t> rate;
+
+    // Far above any real line (a few ten thousand words a second) and still a pace that a desktop keeps
+    // up with; the unpaced flood is there for measuring the capture path's own speed.
+    static constexpr std::uint64_t kDefaultFloodRate = 1'000'000;
+    static constexpr std::uint64_t kMaxFloodRate = 1'000'000'000;
 };
 
 // Parses text into options; on failure returns false and says why in error.

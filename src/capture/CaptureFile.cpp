@@ -299,7 +299,7 @@ FileResult SaveCaptureFile(const std::string& path, const WordStore& words, cons
             return fail(ECANCELED);
         }
     }
-    if (::fsync(fd.get()) != 0) {
+    if (options.syncFile(fd.get()) != 0) {
         return fail(errno);
     }
     if (temp.empty()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 // A capture file is the raw words, 4 bytes each, least significant byte first, nothing else.
 
@@ -29,8 +30,10 @@ FileResult LoadCaptureFile(const std::string& path, WordStore& words, const File
 
 // Where a save finds its open files by descriptor number to give the unnamed temporary file a name.
 // Without that directory (no /proc) the temporary is a named file from the start.
+// syncFile flushes the written temporary to disk before it replaces the file (tests put in one that fails).
 struct SaveOptions {
     std::string fdDirectory = "/proc/self/fd";
+    int (*syncFile)(int fd) = ::fsync;
 };
 
 // Writes `words` to a temporary file beside the file `path` names, flushes it to disk and renames it over

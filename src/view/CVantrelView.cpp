@@ -96,7 +96,8 @@ std::int32_t& LineFlag(CViewSetting& setting, ControlLine line) {
 
 CVantrelView::CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* parent)
     : QAbstractScrollArea(parent), m_doc(doc), m_setting(setting), m_navigator(m_state, *doc, setting),
-      m_painter(setting, m_codes, m_metrics) {
+      m_painter(setting, m_codes, m_metrics),
+      m_liveRefresh([this] { ShowLiveData(); }, kLiveRefreshMs, this) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -163,7 +164,17 @@ void CVantrelView::SyncScrollBars() {
     horizontal->setValue(m_state.firstColumn);
 }
 
+void CVantrelView::ShowLiveData() {
+    SyncScrollBars();
+    viewport()->update();
+}
+
 void CVantrelView::OnRowsChanged() {
+    if (m_takingCaptureData) {
+        // The positions follow at once; the live refresh after the batch shows them.
+        m_navigator.ClampToDocument();
+        return;
+    }
     UpdateScrollBars();
     viewport()->update();
 }
@@ -247,7 +258,7 @@ bool CVantrelView::event(QEvent* event) {
         return true;
     }
     if (event->type() == CapturePaintEvent::EventType()) {
-        viewport()->update();
+        m_liveRefresh.Request();
         return true;
     }
     if (event->type() == CaptureEndedEvent::EventType()) {
@@ -259,15 +270,14 @@ bool CVantrelView::event(QEvent* event) {
 }
 
 bool CVantrelView::OnCaptureData(std::span<const CaptureWord> words) {
-    if (!m_doc->AppendWords(words)) {
-        return false;
-    }
-    if (m_doc->RowCount() > 0 && m_setting.NewScroll == 1) {
+    m_takingCaptureData = true;
+    const bool taken = m_doc->AppendWords(words);
+    m_takingCaptureData = false;
+    if (taken && m_doc->RowCount() > 0 && m_setting.NewScroll == 1) {
         m_navigator.FollowNewestWord(WindowPageSize());
-        SyncScrollBars();
-        viewport()->update();
     }
-    return true;
+    m_liveRefresh.Request();
+    return taken;
 }
 
 void CVantrelView::paintEvent(QPaintEvent* /*event*/) {

@@ -5,6 +5,7 @@
 #include "capture/CViewSetting.h"
 #include "capture/CaptureWord.h"
 #include "device/CaptureSink.h"
+#include "view/CThrottledRefresh.h"
 #include "view/CViewPainter.h"
 #include "view/DisplayCodes.h"
 #include "view/NavigationState.h"
@@ -73,8 +74,8 @@ public:
     // The five line commands are available only while line status is not 0.
     [[nodiscard]] bool LineCommandsEnabled() const { return m_setting.LineStatus != 0; }
 
-    // One batch from the capture reader: appended, then followed when the latest-data option is on.
-    // False when the document could not take it.
+    // One batch from the capture reader: appended, then followed when the latest-data option is on; the
+    // scroll bars and the window show it within kLiveRefreshMs. False when the document could not take it.
     bool OnCaptureData(std::span<const CaptureWord> words);
 
     void OnRowsChanged() override;
@@ -97,6 +98,8 @@ private:
     void OnThumbReleased(ScrollBarKind bar);
     // Mirrors the positions into the scroll bars without clamping them.
     void SyncScrollBars();
+    // The live refresh: scroll bars and window.
+    void ShowLiveData();
     [[nodiscard]] PageSize WindowPageSize() const;
 
     CVantrelDoc* m_doc;
@@ -106,6 +109,12 @@ private:
     NavigationState m_state;
     ViewNavigator m_navigator;
     CViewPainter m_painter;
+    // While a capture runs the view shows its new words at most this often: a flood brings far more
+    // batches than anyone can read, and repainting the window and its scroll bars for each of them kept
+    // the user interface busy.
+    static constexpr int kLiveRefreshMs = 40;
+    CThrottledRefresh m_liveRefresh;
+    bool m_takingCaptureData = false;
     // A session whose batch the document could not take: its later batches are dropped, so that the
     // capture never has a gap in its middle.
     unsigned m_failedSession = 0;

@@ -10,7 +10,13 @@
 QFont MakeViewFont(int points) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpiY = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
-    QFont font(QString::fromLatin1(kViewFontFamily));
+    QFont font;
+    const QStringList subs = QFont::substitutes(QString::fromLatin1(kViewFontFamily));
+    font.setFamilies(subs.isEmpty() ? QStringList{QString::fromLatin1(kViewFontFamily)} : subs);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    if (!subs.isEmpty()) {
+        font.setStyleStrategy(QFont::NoFontMerging);
+    }
     // In floating point, so that no point size overflows the pixel count.
     font.setPixelSize(static_cast<int>(std::lround(std::clamp(points * dpiY / 72.0, 1.0, 1e6))));
     return font;

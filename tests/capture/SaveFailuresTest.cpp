@@ -162,4 +162,29 @@ TEST_F(SaveFailures, FileSizeLimitKeepsTheOldFile) {
     }));
 }
 
+// A flush to disk that fails (an I/O error of the disk, or a network file system that lost the data) is
+// a failed save: the old file stays byte for byte and nothing is left beside it, whether the temporary
+// had a name from the start or not.
+TEST_F(SaveFailures, FailedFlushToDiskKeepsTheOldFile) {
+    const auto failingSync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    const std::string path = (m_dir / "cap.vtr").string();
+    ASSERT_TRUE(SaveCaptureFile(path, Words(4)).ok);
+    const std::vector<char> old = ReadBytes(path);
+    for (const std::string& fdDirectory : {std::string("/proc/self/fd"), (m_dir / "no-proc").string()}) {
+        const FileResult failed =
+            SaveCaptureFile(path, Words(100), {}, SaveOptions{fdDirectory, failingSync});
+        EXPECT_FALSE(failed.ok) << fdDirectory;
+        EXPECT_EQ(failed.error, EIO) << fdDirectory;
+        EXPECT_EQ(ReadBytes(path), old) << fdDirectory;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"cap.vtr"}) << fdDirectory;
+    }
+}
+
 } // namespace

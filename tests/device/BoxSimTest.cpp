@@ -1,5 +1,6 @@
 #include "RecordingSink.h"
 #include "WaitUntil.h"
+#include "boxsim/FloodPattern.h"
 #include "capture/CaptureFile.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
@@ -111,7 +112,7 @@ TEST_F(BoxSimFixture, SameSeedSameConversation) {
 
 TEST_F(BoxSimFixture, FloodDeliversInBoundedBatches) {
     m_sink.KeepBatches(false);
-    ASSERT_TRUE(Start("scenario=flood"));
+    ASSERT_TRUE(Start("scenario=flood,rate=max"));
     ASSERT_TRUE(m_sink.WaitFor([](const auto& r) { return r.words.size() >= 1'000'000; }));
     m_link->Stop();
     m_link->Join();
@@ -119,6 +120,35 @@ TEST_F(BoxSimFixture, FloodDeliversInBoundedBatches) {
     EXPECT_LE(record.maxBatch, CWordAssembler::kMaxBatchWords);
     EXPECT_TRUE(std::all_of(record.words.begin(), record.words.end(),
                             [](CaptureWord w) { return IsDataWord(w) || IsIdleWord(w); }));
+}
+
+// A paced flood never runs ahead of its rate (a loaded machine can only make it slower), and its words
+// follow the pattern without a gap across the pacing steps and the pattern's end.
+TEST_F(BoxSimFixture, PacedFloodKeepsItsRate) {
+    m_sink.KeepBatches(false);
+    constexpr double kRate = 200'000;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Start("scenario=flood,rate=200k"));
+    const auto ahead = [&] {
+        const std::size_t words = m_sink.WordCount();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        return static_cast<double>(words) > kRate * elapsed.count() + 1;
+    };
+    const std::vector<std::uint8_t> bytes = MakeFloodPattern(1, 65536);
+    const std::vector<CaptureWord> pattern = CWordAssembler::Assemble(bytes);
+    bool wasAhead = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        wasAhead = wasAhead || ahead();
+        return m_sink.WordCount() >= pattern.size() + 10'000;
+    }));
+    EXPECT_FALSE(wasAhead);
+    m_link->Stop();
+    m_link->Join();
+    EXPECT_FALSE(ahead());
+    const auto words = m_sink.Snapshot().words;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        ASSERT_EQ(words[i], pattern[i % pattern.size()]) << "word " << i;
+    }
 }
 
 TEST_F(BoxSimFixture, ReplayReproducesACapture) {
@@ -188,9 +218,10 @@ TEST_F(BoxSimFixture, SilentBoxTakesBytesAndSendsNothing) {
 }
 
 TEST_F(BoxSimFixture, OpenFailsForNoDeviceAndBadOptions) {
-    const char* cases[] = {"scenario=nodevice", "scenario=bogus",
-                           "colour=red",        "seed=x",
-                           "scenario=replay",   "scenario=replay,file=/nonexistent.vtr"};
+    const char* cases[] = {"scenario=nodevice",    "scenario=bogus",
+                           "colour=red",           "seed=x",
+                           "scenario=replay",      "scenario=replay,file=/nonexistent.vtr",
+                           "scenario=flood,rate=0"};
     for (const char* options : cases) {
         EXPECT_FALSE(Start(options)) << options;
         EXPECT_FALSE(m_link->Running()) << options;

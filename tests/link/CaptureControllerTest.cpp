@@ -205,7 +205,7 @@ TEST(ControllerOnTheSimulatedBox, AFloodArrivesWholeAndInOrder) {
     const std::string dir = binDir != nullptr ? binDir : VANTREL_BIN_DIR;
     CDriverBinding binding;
     ASSERT_TRUE(binding.LoadDriver(dir + "/" + kSimDriverLibrary)) << binding.LastError();
-    setenv("VANTREL_BOXSIM", "scenario=flood", 1);
+    setenv("VANTREL_BOXSIM", "scenario=flood,rate=max", 1);
     CCaptureLink link(binding, 0ms);
     Receiver receiver;
     {

@@ -146,6 +146,27 @@ TEST_F(LineRecorderTest, PausesOfAMillisecondOrMoreOnBothLinesBecomeIdleWords) {
                                      CW_DATA | CW_CTS | CW_DSR | 6, CW_DATA | CW_CTS | CW_DSR | 7));
 }
 
+TEST_F(LineRecorderTest, IdleTimesAreRoundedToTheNearestMillisecond) {
+    const struct {
+        std::uint64_t pauseNs;
+        std::uint32_t ms;
+    } cases[] = {{kMs, 1},
+                 {kMs + kMs / 2 - 1, 1},
+                 {kMs + kMs / 2, 2},
+                 {25 * kMs + kMs / 2 - 1, 25},
+                 {25 * kMs + kMs / 2, 26},
+                 {26 * kMs - 1, 26}};
+    for (const auto& c : cases) {
+        m_words.clear();
+        m_recorder.Restart();
+        Chunk(true, kMs, {1});
+        Chunk(true, kMs + kChar + c.pauseNs, {2});
+        EXPECT_THAT(m_words, ElementsAre(CW_DATA | CW_TXD | CW_CTS | CW_DSR | 1, CW_IDLE | c.ms,
+                                         CW_DATA | CW_TXD | CW_CTS | CW_DSR | 2))
+            << c.pauseNs << " ns";
+    }
+}
+
 TEST_F(LineRecorderTest, LongPausesStopAtTheLargestIdleTimeAndRestartForgetsThePast) {
     Chunk(true, kMs, {1});
     Chunk(true, kMs + 20'000'000 * kMs, {2});

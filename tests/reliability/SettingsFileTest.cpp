@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -130,5 +131,29 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               32}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A flush to disk that fails makes the save fail: the key keeps its old values and no temporary is left.
+TEST(SettingsSave, FailedFlushToDiskKeepsTheOldKey) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string path = dir / "registry";
+    {
+        std::ofstream out(path);
+        out << kKey;
+    }
+    const CSettingsStore store(path, "b", [](int) {
+        errno = EIO;
+        return -1;
+    });
+    CViewSetting view;
+    view.Cols = 8;
+    EXPECT_FALSE(store.Save(view));
+    std::ifstream in(path);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, kKey);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        1);
+}
 
 } // namespace

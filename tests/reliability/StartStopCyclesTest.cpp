@@ -69,7 +69,7 @@ TEST(StartStopCycles, AThousandSessionsOnEveryKindOfBoxLeaveNoThreadBehind) {
         bool sends; // words arrive while the session runs
         bool ends;  // the box goes away by itself
     };
-    const Box boxes[] = {{"scenario=flood", true, false},
+    const Box boxes[] = {{"scenario=flood,rate=max", true, false},
                          {"scenario=demo,seed=7", true, false},
                          {"scenario=silent", false, false},
                          {"scenario=midword,after=2", true, false},

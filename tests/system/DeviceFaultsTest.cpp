@@ -255,7 +255,7 @@ TEST_F(DeviceFaultsTest, RunningOutOfMemoryStopsMonitoringAndKeepsTheWords) {
         if (!LimitAddressSpace(std::uint64_t{768} << 20)) {
             std::_Exit(2);
         }
-        StartOn("scenario=flood");
+        StartOn("scenario=flood,rate=max");
         if (m_app->m_monitoring != 1) {
             std::_Exit(3);
         }

@@ -1,6 +1,8 @@
 #include "ViewTestSupport.h"
+#include "WaitUntil.h"
 #include "link/CaptureEvents.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -312,7 +314,9 @@ TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
     EXPECT_EQ(View().CursorRow(), 10);
     EXPECT_EQ(View().CursorColumn(), 4);
     EXPECT_EQ(View().TopRow(), 8);
-    EXPECT_EQ(View().verticalScrollBar()->value(), 8);
+    // The scroll bar shows it with the next live refresh.
+    EXPECT_TRUE(WaitUntil([&] { return View().verticalScrollBar()->value() == 8; }, kWaitBound,
+                          [] { QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10); }));
 
     std::vector<std::pair<unsigned, CaptureEnd>> ends;
     QObject::connect(&View(), &CVantrelView::captureEnded,
@@ -320,6 +324,29 @@ TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
     QCoreApplication::postEvent(&View(), new CaptureEndedEvent(1, CaptureEnd::DeviceLost));
     QApplication::processEvents();
     EXPECT_THAT(ends, ::testing::ElementsAre(std::pair{1U, CaptureEnd::DeviceLost}));
+}
+
+// A flood of batches refreshes the scroll bars (and the window with them) a few times a second, not once
+// per batch; the last batch is always shown.
+TEST_F(ViewInteractionTest, ABurstOfBatchesCostsFewRefreshes) {
+    m_h.FitWholeRowsAndCells(3, 20);
+    View().ToggleNewScroll();
+    int refreshes = 0;
+    QObject::connect(View().verticalScrollBar(), &QScrollBar::rangeChanged, [&refreshes] { ++refreshes; });
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kBatches = 200;
+    for (int i = 0; i < kBatches; ++i) {
+        QCoreApplication::postEvent(&View(), new CaptureDataEvent(1, DataWords(16)));
+    }
+    const auto shown = [&] {
+        return View().verticalScrollBar()->maximum() == kBatches - 1 &&
+               View().verticalScrollBar()->value() == View().TopRow();
+    };
+    ASSERT_TRUE(
+        WaitUntil(shown, kWaitBound, [] { QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10); }));
+    EXPECT_EQ(View().TopRow(), kBatches - 3);
+    EXPECT_LE(refreshes, 2 + clock.elapsed() / 40) << clock.elapsed() << " ms";
 }
 
 TEST_F(ViewInteractionTest, NewDocumentRemovesTheCursor) {

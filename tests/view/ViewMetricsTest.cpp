@@ -2,6 +2,7 @@
 
 #include "capture/CVantrelDoc.h"
 #include "view/CVantrelView.h"
+#include "view/DisplayCodes.h"
 #include "view/ViewFont.h"
 
 #include <QFontDatabase>
@@ -100,7 +101,6 @@ TEST(ViewFontTest, PixelSizeFromScreenResolution) {
     const std::pair<int, int> cases[] = {{6, 8}, {8, 11}, {9, 12}, {10, 13}, {11, 15}, {24, 32}};
     for (const auto& [points, pixels] : cases) {
         const QFont font = MakeViewFont(points);
-        EXPECT_EQ(font.family(), QStringLiteral("MS UI Gothic"));
         EXPECT_EQ(font.pixelSize(), pixels) << points;
         EXPECT_FALSE(font.bold());
         EXPECT_FALSE(font.italic());
@@ -115,10 +115,27 @@ TEST(ViewFontTest, WindowsFacesResolveToAJapaneseFont) {
         ASSERT_FALSE(subs.isEmpty()) << face;
         EXPECT_TRUE(QFontDatabase::families().contains(subs.first(), Qt::CaseInsensitive)) << face;
     }
-    const QFontInfo info(MakeViewFont(9));
-    EXPECT_TRUE(QFontDatabase::families().contains(info.family()));
+    // Our first installed candidate, not whatever the system's font configuration offers for the name.
+    const QString shown = QFontInfo(MakeViewFont(9)).family();
+    const QString first = QFont::substitutes(QStringLiteral("MS UI Gothic")).first();
+    EXPECT_EQ(shown.compare(first, Qt::CaseInsensitive), 0)
+        << shown.toStdString() << " / " << first.toStdString();
+}
+
+// The view font is a single face, without fallback to others: it must have every character that a cell
+// can show in the four character codes.
+TEST(ViewFontTest, HasEveryCharacterOfTheDisplayCodes) {
+    InstallFontSubstitutions();
     const QFontMetrics fm(MakeViewFont(9));
-    EXPECT_TRUE(fm.inFont(QChar(0xFF71))); // halfwidth katakana
+    const CDisplayCodes codes;
+    for (int viewText = 3; viewText <= 6; ++viewText) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (const QChar c : codes.CellText(viewText, static_cast<std::uint8_t>(byte))) {
+                EXPECT_TRUE(fm.inFont(c)) << "code " << viewText << " byte " << byte << " U+" << std::hex
+                                          << static_cast<unsigned>(c.unicode());
+            }
+        }
+    }
     EXPECT_TRUE(fm.inFont(QChar(0x3002)));
 }
 

@@ -9,11 +9,11 @@ void CLineRecorder::Record(bool txd, std::uint64_t arrivalNs, std::span<const Re
     }
     const std::uint64_t onLine = m_characterNs * chunk.size();
     const std::uint64_t start = arrivalNs > onLine ? arrivalNs - onLine : 0;
-    if (m_seen && start > m_busyUntil) {
-        const std::uint64_t ms = (start - m_busyUntil) / 1'000'000;
-        if (ms >= 1) {
-            words.push_back(CW_IDLE | static_cast<CaptureWord>(std::min<std::uint64_t>(ms, kMaxIdleMs)));
-        }
+    constexpr std::uint64_t kNsPerMs = 1'000'000;
+    if (m_seen && start >= m_busyUntil + kNsPerMs) {
+        // To the nearest millisecond: truncating made every idle time up to a millisecond short.
+        const std::uint64_t ms = (start - m_busyUntil + kNsPerMs / 2) / kNsPerMs;
+        words.push_back(CW_IDLE | static_cast<CaptureWord>(std::min<std::uint64_t>(ms, kMaxIdleMs)));
     }
     m_busyUntil = m_seen ? std::max(m_busyUntil, arrivalNs) : arrivalNs;
     m_seen = true;

@@ -9,7 +9,8 @@
 
 // Turns characters received from the line into capture words as the box makes them: a data word per
 // character, and an idle-time word before a character that follows a pause of at least 1 ms on both
-// lines. Times are nanoseconds of a monotonic clock, given by the caller, so tests choose them.
+// lines, holding the pause to the nearest millisecond. Times are nanoseconds of a monotonic clock, given by
+// the caller, so tests choose them.
 //
 // A port hands over characters after they have been received, often several at once: a chunk of n
 // characters that arrives at time t occupied the line from t - n * (character time) at the latest, and

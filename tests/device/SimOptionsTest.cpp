@@ -1,0 +1,40 @@
+#include "boxsim/SimOptions.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(SimOptionsTest, FloodRateInWordsPerSecond) {
+    const struct {
+        const char* text;
+        std::optional<std::uint64_t> rate;
+    } cases[] = {
+        {"scenario=flood", std::nullopt},      {"scenario=flood,rate=max", 0},
+        {"rate=250k,scenario=flood", 250'000}, {"scenario=flood,rate=3M", 3'000'000},
+        {"scenario=flood,rate=1", 1},          {"scenario=flood,rate=1000M", 1'000'000'000},
+    };
+    for (const auto& c : cases) {
+        SimOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseSimOptions(c.text, options, error)) << c.text << ": " << error;
+        EXPECT_EQ(options.rate, c.rate) << c.text;
+    }
+}
+
+TEST(SimOptionsTest, RefusesRatesItCannotPace) {
+    const char* cases[] = {"scenario=flood,rate=0",   "scenario=flood,rate=",
+                           "scenario=flood,rate=k",   "scenario=flood,rate=1001M",
+                           "scenario=flood,rate=-1",  "scenario=flood,rate=1.5M",
+                           "scenario=flood,rate=12x", "scenario=flood,rate=MAX",
+                           "scenario=demo,rate=10",   "rate=10"};
+    for (const char* text : cases) {
+        SimOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseSimOptions(text, options, error)) << text;
+        EXPECT_NE(error.find("rate"), std::string::npos) << text << ": " << error;
+    }
+}
+
+} // namespace
