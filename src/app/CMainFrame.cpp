@@ -257,5 +257,5 @@ void CMainFrame::UpdateIndicators() {
 }
 
 bool CMainFrame::Monitoring() const {
-    return m_app.m_monitoring == 1;
+    return m_app.Monitoring();
 }

@@ -70,7 +70,7 @@ void CMonitorCommands::Bind(CCommandTable& table) {
 }
 
 void CMonitorCommands::OnStart() {
-    if (m_app.m_monitoring == 1) {
+    if (m_app.Monitoring()) {
         return;
     }
     // A journal made now starts with the document's words: those of the last session come in first.
@@ -124,7 +124,7 @@ void CMonitorCommands::ReleaseJournal() {
 void CMonitorCommands::OnJournalFailed(int error) {
     // Also after Stop: the last words may fail to reach the disk, and the user must know the journal is
     // no longer whole.
-    if (m_app.m_monitoring == 1) {
+    if (m_app.Monitoring()) {
         OnStop();
     }
     const QString cause = SystemErrorText(error);
@@ -139,7 +139,7 @@ void CMonitorCommands::OnJournalFailed(int error) {
 }
 
 void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
-    if (m_app.m_monitoring != 1 || session != m_controller.Session()) {
+    if (!m_app.Monitoring() || session != m_controller.Session()) {
         return;
     }
     // Everything received so far is already in the document; monitoring ends as if Stop was chosen.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QStatusBar>
+#include <utility>
 
 namespace {
 
@@ -34,8 +35,8 @@ QLabel* MakePane(QStatusBar& bar, int index) {
 } // namespace
 
 CStatusPanes::CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSetting& monitorSetting,
-                           const int& monitoring)
-    : m_bar(bar), m_view(view), m_monitorSetting(monitorSetting), m_monitoring(monitoring) {
+                           std::function<bool()> monitoring)
+    : m_bar(bar), m_view(view), m_monitorSetting(monitorSetting), m_monitoring(std::move(monitoring)) {
     m_cursorPane = MakePane(bar, 1);
     m_monitorPane = MakePane(bar, 2);
     m_monitorPane->hide();
@@ -108,7 +109,7 @@ void CStatusPanes::RefreshCursor() {
 }
 
 void CStatusPanes::RefreshMonitor() {
-    const bool monitoring = m_monitoring == 1;
+    const bool monitoring = m_monitoring();
     const std::uint64_t count = m_view.Document()->RawCount();
     if (monitoring && !m_wasMonitoring) {
         m_startCount = count;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 class CJournalKeeper;
 class CVantrelView;
@@ -22,7 +23,7 @@ class CStatusPanes : public QObject {
     Q_OBJECT
 public:
     CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSetting& monitorSetting,
-                 const int& monitoring);
+                 std::function<bool()> monitoring);
 
     void Refresh();
     // While monitoring, the size of its journal and a warning when its disk runs low are shown too.
@@ -43,7 +44,7 @@ private:
     QStatusBar& m_bar;
     CVantrelView& m_view;
     const CMonitorSetting& m_monitorSetting;
-    const int& m_monitoring;
+    std::function<bool()> m_monitoring;
     const CJournalKeeper* m_journal = nullptr;
     QLabel* m_cursorPane = nullptr;
     QLabel* m_monitorPane = nullptr;

@@ -34,13 +34,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStatusBar>
-#include <cassert>
 #include <chrono>
 #include <cstdio>
 
 namespace {
 
-CVantrelApp* g_instance = nullptr;
 // Command states follow the program at most this often while it is busy.
 constexpr int kIdleRefreshMs = 100;
 // A running program holds its lock a moment before it listens; a file is worth waiting that long for.
@@ -52,13 +50,10 @@ CVantrelApp::CVantrelApp()
     : m_prompts(std::make_unique<CQtUserPrompts>()), m_exportPrompts(std::make_unique<CQtExportPrompts>()) {
     // The resources live in a static library; this keeps the linker from dropping them.
     Q_INIT_RESOURCE(vantrel);
-    assert(g_instance == nullptr);
-    g_instance = this;
 }
 
 CVantrelApp::~CVantrelApp() {
     CloseWindow();
-    g_instance = nullptr;
 }
 
 void CVantrelApp::CloseWindow() {
@@ -78,10 +73,6 @@ void CVantrelApp::CloseWindow() {
     m_statusPanes.reset();
     m_printCommands.reset();
     m_frame.reset();
-}
-
-CVantrelApp* CVantrelApp::Instance() {
-    return g_instance;
 }
 
 void CVantrelApp::SetUserPrompts(std::unique_ptr<IUserPrompts> prompts) {
@@ -127,8 +118,8 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     });
     m_view = new CVantrelView(m_doc.get(), m_viewSetting);
     m_frame->SetCentralView(m_view);
-    m_statusPanes =
-        std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting, m_monitoring);
+    m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting,
+                                                   [this] { return Monitoring(); });
     const auto notice = [this](const QString& text) { m_statusPanes->ShowNotice(text); };
     m_beeper = std::make_unique<CBeeper>();
     m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
@@ -214,7 +205,7 @@ void CVantrelApp::OnHandOver(const HandOverRequest& request) {
 
 void CVantrelApp::OpenHandedOverFile(const QString& path) {
     BringWindowToFront();
-    if (m_monitoring == 1) {
+    if (Monitoring()) {
         m_prompts->ShowMessage(QCoreApplication::translate(
                                    "CVantrelApp", "モニタ中は %1 を開けません。停止してから開いてください。")
                                    .arg(path),
@@ -261,7 +252,7 @@ int CVantrelApp::RunPrintJob(const CCommandLine& commandLine) {
 }
 
 void CVantrelApp::UpdateRecentFileMenu(CommandState& state, int index) const {
-    state.enabled = m_monitoring != 1 && index < m_recentFiles->Files().size();
+    state.enabled = !Monitoring() && index < m_recentFiles->Files().size();
 }
 
 void CVantrelApp::LoadSettings() {
@@ -273,8 +264,8 @@ void CVantrelApp::LoadSettings() {
 
 void CVantrelApp::BindCommands() {
     CCommandTable& table = Commands();
-    const auto idle = [this](CommandState& state) { state.enabled = m_monitoring != 1; };
-    const auto busy = [this](CommandState& state) { state.enabled = m_monitoring == 1; };
+    const auto idle = [this](CommandState& state) { state.enabled = !Monitoring(); };
+    const auto busy = [this](CommandState& state) { state.enabled = Monitoring(); };
     table.SetHandler(
         ID_FILE_NEW, [this] { m_fileCommands->OnFileNew(); }, idle);
     table.SetHandler(

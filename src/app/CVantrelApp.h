@@ -34,7 +34,7 @@ struct CommandState;
 struct HandOverRequest;
 
 // The one application object: the settings records, the monitoring state shared with the device link,
-// and the start and end of the program. Reached from everywhere through Instance().
+// and the start and end of the program.
 class CVantrelApp {
 public:
     CVantrelApp();
@@ -42,13 +42,11 @@ public:
     CVantrelApp& operator=(const CVantrelApp&) = delete;
     ~CVantrelApp();
 
-    // The live application object; null before it is made and after it is gone.
-    [[nodiscard]] static CVantrelApp* Instance();
-
     CViewSetting m_viewSetting;
     CMonitorSetting m_monitorSetting;
     // 1 from a successful Start until Stop.
     int m_monitoring = 0;
+    [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
 
     // Before InitInstance: the questions to the user (default: real dialogs) and the name that the
     // single-instance lock and the recent-file profile use (default: the executable's base name).
