@@ -2,6 +2,7 @@
 // same way (a temporary beside the target, flushed to disk, renamed), and the export's peak memory beyond
 // the capture itself, which must not grow with the capture.
 #include "BenchRatio.h"
+#include "ProcessMemory.h"
 #include "capture/CaptureExport.h"
 
 #include <benchmark/benchmark.h>
@@ -80,21 +81,6 @@ std::map<ExportFormat, std::uint64_t>& BytesWritten() {
 std::map<ExportFormat, long>& PeakGrowthKiB() {
     static std::map<ExportFormat, long> growth;
     return growth;
-}
-
-long StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field, 0) == 0) {
-            return std::strtol(line.c_str() + std::string(field).size(), nullptr, 10);
-        }
-    }
-    return -1;
-}
-
-// Sets the peak resident size back to the present one.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void Export(benchmark::State& state, ExportFormat format) {

@@ -4,6 +4,7 @@
 #include "BenchRatio.h"
 #include "CpuSamples.h"
 #include "OffscreenBench.h"
+#include "ProcessMemory.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/WordStore.h"
 #include "view/CPreviewPages.h"
@@ -32,21 +33,6 @@ std::vector<double> g_bigSamples;
 double g_smallGrowthKiB = 0;
 double g_bigGrowthKiB = 0;
 double g_bigFirstOpenMs = 0;
-
-long StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field, 0) == 0) {
-            return std::strtol(line.c_str() + std::string(field).size(), nullptr, 10);
-        }
-    }
-    return -1;
-}
-
-// Sets the peak resident size back to the present one.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 void UsePaper(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -1,5 +1,6 @@
 // The program killed at random moments while the simulated box talks: the next start recovers what it
 // had received, as a beginning of the conversation with no torn or shifted word.
+#include "PrivateProgramEnvironment.h"
 #include "WaitUntil.h"
 #include "capture/CaptureFile.h"
 
@@ -36,14 +37,8 @@ class CrashRecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
-            const QString path = m_dir.filePath(QString::fromLatin1(name));
-            ASSERT_TRUE(QDir().mkpath(path));
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            m_env.insert(QString::fromLatin1(name), path);
-        }
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_env = PrivateProgramEnvironment(m_dir);
+        ASSERT_FALSE(m_env.isEmpty());
         m_journals = fs::path(m_dir.filePath(QStringLiteral("XDG_STATE_HOME/vantrel")).toStdString());
     }
 

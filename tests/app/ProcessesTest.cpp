@@ -1,3 +1,4 @@
+#include "PrivateProgramEnvironment.h"
 #include "WaitUntil.h"
 #include "app/CSingleInstanceLock.h"
 
@@ -20,14 +21,8 @@ class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
-            const QString path = m_dir.filePath(QString::fromLatin1(name));
-            ASSERT_TRUE(QDir().mkpath(path));
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            m_env.insert(QString::fromLatin1(name), path);
-        }
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_env = PrivateProgramEnvironment(m_dir);
+        ASSERT_FALSE(m_env.isEmpty());
     }
 
     void TearDown() override {

@@ -1,4 +1,5 @@
 // The live journal: the words it holds, its lock, when it goes, and a journal that runs out of room.
+#include "ChildProcess.h"
 #include "WaitUntil.h"
 #include "capture/CCaptureJournal.h"
 #include "capture/CJournalDirectory.h"
@@ -16,13 +17,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <sched.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -30,8 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kSkip = "skip: ";
 
 // The words 0x02000000 + first, + first + 1, ...: data words that tell their place.
 std::vector<CaptureWord> Counting(std::size_t count, CaptureWord first = 0) {
@@ -289,52 +286,6 @@ TEST_F(JournalTest, ProgramsOfOtherNamesKeepTheirOwnJournals) {
     ASSERT_EQ(theirs.size(), 1U);
     EXPECT_EQ(fs::path(mine[0].path).filename().string().rfind("vantrel.", 0), 0U);
     EXPECT_EQ(fs::path(theirs[0].path).filename().string().rfind("vantrel-copy.", 0), 0U);
-}
-
-// Runs `body` in a child process; returns what it returns (empty when every check held).
-std::string InChild(const std::function<std::string()>& body) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        return "pipe";
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        const std::string result = body();
-        const ssize_t written = ::write(pipeFds[1], result.data(), result.size());
-        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::string result;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "the child process ended abnormally: " + result;
-    }
-    return result;
-}
-
-// A private mount namespace where a small tmpfs can be mounted without being seen outside the child.
-std::string PrivateMounts() {
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-        return kSkip + "no mount namespace of our own (" + std::strerror(errno) + ")";
-    }
-    if (uid != 0) {
-        std::ofstream("/proc/self/setgroups") << "deny";
-        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return kSkip + "mounts cannot be made private (" + std::strerror(errno) + ")";
-    }
-    return {};
 }
 
 // Where at most `room` bytes fit: the document's words go in, then received words beyond the room make

@@ -1,6 +1,7 @@
 // Saves that fail for want of room: a file system that fills up part way, and the file size limit. Each
 // runs in a child process, which may mount a small file system of its own and lower its own limits
 // without touching the machine.
+#include "ChildProcess.h"
 #include "capture/CaptureFile.h"
 
 #include <cerrno>
@@ -12,47 +13,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <sched.h>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kSkip = "skip: ";
-
-// Runs `body` in a child process; returns what it returns (empty when every check held).
-std::string InChild(const std::function<std::string()>& body) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        return "pipe";
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        const std::string result = body();
-        const ssize_t written = ::write(pipeFds[1], result.data(), result.size());
-        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::string result;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "the child process ended abnormally: " + result;
-    }
-    return result;
-}
 
 std::vector<char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -93,25 +62,6 @@ std::string CheckSaveBeyondRoom(const fs::path& dir, std::size_t room, int error
     }
     if (!SaveCaptureFile(path, Words(room / 8)).ok || ReadBytes(path).size() != room / 8 * 4) {
         return "a save that fits failed after the failed one";
-    }
-    return {};
-}
-
-// A private mount namespace (as root, or as root of a new user namespace) where a small tmpfs can be
-// mounted without being seen outside the child.
-std::string PrivateMounts() {
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-        return kSkip + "no mount namespace of our own (" + std::strerror(errno) + ")";
-    }
-    if (uid != 0) {
-        std::ofstream("/proc/self/setgroups") << "deny";
-        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return kSkip + "mounts cannot be made private (" + std::strerror(errno) + ")";
     }
     return {};
 }

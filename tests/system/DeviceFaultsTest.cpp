@@ -1,7 +1,7 @@
 // The whole program path (command table, controller, reader thread, posted events, view, document) on the
 // simulated box when the box misbehaves: unplugged at any moment, never answering, stopping mid-word.
-#include "AppFixture.h"
 #include "MemoryLimit.h"
+#include "SimulatedBoxFixture.h"
 #include "WaitUntil.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
@@ -29,38 +29,13 @@ namespace {
 constexpr const char* kUnplugMessage = "エラー|モニタ装置との接続が切れました。モニタを停止しました。\n"
                                        "それまでに受信したデータは保持されています。";
 
-class DeviceFaultsTest : public AppFixture {
+class DeviceFaultsTest : public SimulatedBoxFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        const QByteArray binDir = qgetenv("VANTREL_BIN_DIR");
-        const QString dir =
-            binDir.isEmpty() ? QStringLiteral(VANTREL_BIN_DIR) : QString::fromLocal8Bit(binDir);
-        ASSERT_TRUE(Start({QStringLiteral("--driver"), dir + QStringLiteral("/libvantrel-boxsim.so")}));
-        // The fastest line the box knows keeps the paced scenarios short; the simulated box needs no
-        // pause after opening, which the hundred starts below would pay each.
-        m_app->m_monitorSetting.BaudRate = 115200;
-        m_app->Monitor().SetOpenSettleTime(std::chrono::milliseconds(0));
-    }
-    void TearDown() override {
-        if (m_app && m_app->m_monitoring == 1) {
-            m_app->Monitor().OnStop();
-        }
-        if (m_app) {
-            m_app->Monitor().Join();
-        }
-        unsetenv("VANTREL_BOXSIM");
-        AppFixture::TearDown();
+        StartOnSimulatedBox();
     }
 
-    // Runs the event loop until the condition holds; false after the limit, which only guards a hang.
-    static bool RunUntil(const std::function<bool()>& condition,
-                         std::chrono::milliseconds limit = kWaitBound) {
-        return WaitUntil(condition, limit, [] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        });
-    }
     // Runs the event loop for a while.
     static void RunFor(std::chrono::milliseconds time) {
         RunUntil([] { return false; }, time);

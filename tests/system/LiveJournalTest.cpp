@@ -1,7 +1,6 @@
 // The journal of the whole program on the simulated box: what it holds, when it goes, the question at
 // the next start, and a journal that cannot be written.
-#include "AppFixture.h"
-#include "WaitUntil.h"
+#include "SimulatedBoxFixture.h"
 #include "app/CFileCommands.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorCommands.h"
@@ -24,31 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LiveJournalTest : public AppFixture {
+class LiveJournalTest : public SimulatedBoxFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        StartApp();
+        StartOnSimulatedBox();
         setenv("VANTREL_BOXSIM", "scenario=flood,seed=3", 1);
-    }
-    void TearDown() override {
-        if (m_app && m_app->m_monitoring == 1) {
-            m_app->Monitor().OnStop();
-        }
-        if (m_app) {
-            m_app->Monitor().Join();
-        }
-        unsetenv("VANTREL_BOXSIM");
-        AppFixture::TearDown();
-    }
-
-    void StartApp() {
-        const QByteArray binDir = qgetenv("VANTREL_BIN_DIR");
-        const QString dir =
-            binDir.isEmpty() ? QStringLiteral(VANTREL_BIN_DIR) : QString::fromLocal8Bit(binDir);
-        ASSERT_TRUE(Start({QStringLiteral("--driver"), dir + QStringLiteral("/libvantrel-boxsim.so")}));
-        m_app->m_monitorSetting.BaudRate = 115200;
-        m_app->Monitor().SetOpenSettleTime(std::chrono::milliseconds(0));
     }
     // The program ends the way a crash leaves it: nothing asked, nothing removed.
     void EndWithoutClosing() {
@@ -57,12 +37,6 @@ protected:
         MakeApp();
     }
 
-    static bool RunUntil(const std::function<bool()>& condition) {
-        return WaitUntil(condition, kWaitBound, [] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        });
-    }
     // Monitors until the document holds at least `words` words, then stops and takes every word posted.
     void ExpectJournalHoldsTheDocument();
     void Receive(std::uint64_t words) {
@@ -201,7 +175,7 @@ TEST_F(LiveJournalTest, JournalIsRemovedOnlyWhenTheWordsAreSavedOrDiscarded) {
         // Every case starts from a fresh program with no journal.
         m_app->Monitor().ReleaseJournal();
         EndWithoutClosing();
-        StartApp();
+        StartOnSimulatedBox();
     }
 }
 
@@ -213,7 +187,7 @@ TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
     EndWithoutClosing();
 
     m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Keep};
-    StartApp();
+    StartOnSimulatedBox();
     ASSERT_EQ(m_prompts->recoveryQuestions.size(), 1);
     EXPECT_TRUE(m_prompts->recoveryQuestions[0].contains(
         QLocale().toString(static_cast<qulonglong>(received.size()))))
@@ -223,7 +197,7 @@ TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
     EndWithoutClosing();
 
     m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Open};
-    StartApp();
+    StartOnSimulatedBox();
     ASSERT_EQ(m_prompts->recoveryQuestions.size(), 1);
     EXPECT_EQ(DocWords(), received);
     EXPECT_TRUE(Doc().IsModified());
@@ -235,7 +209,7 @@ TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
     EndWithoutClosing();
 
     m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Delete};
-    StartApp();
+    StartOnSimulatedBox();
     EXPECT_EQ(m_prompts->recoveryQuestions.size(), 1);
     EXPECT_EQ(Doc().RawCount(), 0U);
     EXPECT_TRUE(Journals().empty());
