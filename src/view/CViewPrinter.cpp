@@ -31,7 +31,8 @@ int GridWidth(const ViewMetrics& metrics, int cols) {
 // the width with legible text.
 CellPadding PaperPadding(const QPaintDevice* device, int printableWidth, int cols) {
     const CellPadding full = PaddingAt(device->logicalDpiX(), device->logicalDpiY());
-    const std::int64_t margins = 4 * static_cast<std::int64_t>(full.x) * (std::max(cols, 0) + 1);
+    const std::int64_t margins =
+        4 * static_cast<std::int64_t>(full.x) * (std::max<std::int64_t>(cols, 0) + 1);
     if (margins <= printableWidth || full.x <= 0) {
         return full;
     }
