@@ -1,5 +1,7 @@
 #include "app/CSettingsStore.h"
 
+#include "capture/HomeDirectory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,22 +85,6 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
     }
     ::close(fd);
     return text;
-}
-
-// The home directory: $HOME, or the user's entry in the password database where it is not set.
-std::string HomeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') {
-        return home;
-    }
-    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(hint > 0 ? static_cast<std::size_t>(hint) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
-        buffer.resize(buffer.size() * 2);
-    }
-    return found != nullptr && found->pw_dir != nullptr ? found->pw_dir : "";
 }
 
 // The boot moment in seconds since 1970: the "btime" line of the system's statistics, else the clock

@@ -1,12 +1,13 @@
 #include "capture/CJournalDirectory.h"
 
+#include "capture/HomeDirectory.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,16 +15,6 @@
 namespace {
 
 const std::string kExtension = ".vtr";
-
-std::string HomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-        return home;
-    }
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-        return entry->pw_dir;
-    }
-    return "/tmp";
-}
 
 // Makes every missing directory of `path` (itself included), private to the user.
 int MakeDirectories(const std::string& path) {
@@ -51,7 +42,11 @@ CJournalDirectory::CJournalDirectory(std::string path, std::string programName)
 std::string CJournalDirectory::DefaultPath() {
     const char* state = std::getenv("XDG_STATE_HOME");
     // The base directory specification ignores a relative path.
-    const std::string base = state != nullptr && state[0] == '/' ? state : HomeDirectory() + "/.local/state";
+    if (state != nullptr && state[0] == '/') {
+        return std::string(state) + "/vantrel";
+    }
+    const std::string home = HomeDirectory();
+    const std::string base = (home.empty() ? std::string("/tmp") : home) + "/.local/state";
     return base + "/vantrel";
 }
 
