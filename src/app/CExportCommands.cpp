@@ -1,10 +1,10 @@
 #include "app/CExportCommands.h"
 
 #include "app/IExportPrompts.h"
-#include "app/IUserPrompts.h"
 #include "capture/CVantrelDoc.h"
 #include "view/ExportSettings.h"
 #include "view/FileErrorText.h"
+#include "view/IUserPrompts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,6 +54,7 @@ void CExportCommands::OnFileExport() {
     }
     if (!result.ok && result.error != ECANCELED) {
         m_prompts.ShowMessage(
+            nullptr,
             QCoreApplication::translate("CExportCommands", "%1 に書き出せませんでした。\n%2")
                 .arg(absolute, FileErrorText(result)),
             QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);

@@ -1,10 +1,10 @@
 #include "app/CFileCommands.h"
 
 #include "app/CRecentFiles.h"
-#include "app/IUserPrompts.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "view/FileErrorText.h"
+#include "view/IUserPrompts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -131,7 +131,8 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
         if (result.error == ECANCELED) {
             return Load::Cancelled;
         }
-        m_prompts.ShowMessage(QCoreApplication::translate("CFileCommands", "%1 を開けませんでした。\n%2")
+        m_prompts.ShowMessage(nullptr,
+                              QCoreApplication::translate("CFileCommands", "%1 を開けませんでした。\n%2")
                                   .arg(absolute, ReasonOf(result)),
                               kCaption, IUserPrompts::Icon::Error);
         return Load::Failed;
@@ -155,6 +156,7 @@ bool CFileCommands::SaveFile(const QString& path) {
     if (!result.ok) {
         if (result.error != ECANCELED) {
             m_prompts.ShowMessage(
+                nullptr,
                 QCoreApplication::translate("CFileCommands", "%1 に保存できませんでした。\n%2")
                     .arg(absolute, ReasonOf(result)),
                 kCaption, IUserPrompts::Icon::Error);

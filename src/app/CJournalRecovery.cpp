@@ -1,9 +1,9 @@
 #include "app/CJournalRecovery.h"
 
 #include "app/CFileCommands.h"
-#include "app/IUserPrompts.h"
 #include "capture/CJournalKeeper.h"
 #include "view/FileErrorText.h"
+#include "view/IUserPrompts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -38,6 +38,7 @@ void CJournalRecovery::Offer() {
         case IUserPrompts::RecoveryAnswer::Delete:
             if (const FileResult deleted = m_journal.Delete(left.path); !deleted.ok) {
                 m_prompts.ShowMessage(
+                    nullptr,
                     QCoreApplication::translate("CJournalRecovery", "%1 を削除できませんでした。\n%2")
                         .arg(path, FileErrorText(deleted)),
                     QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
@@ -67,7 +68,8 @@ bool CJournalRecovery::Open(const LeftoverJournal& left) {
         }
     }
     if (result.error != ECANCELED) {
-        m_prompts.ShowMessage(QCoreApplication::translate("CJournalRecovery", "%1 を開けませんでした。\n%2")
+        m_prompts.ShowMessage(nullptr,
+                              QCoreApplication::translate("CJournalRecovery", "%1 を開けませんでした。\n%2")
                                   .arg(path, FileErrorText(result)),
                               QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
     }

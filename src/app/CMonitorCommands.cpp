@@ -4,13 +4,13 @@
 #include "app/CMainFrame.h"
 #include "app/CVantrelApp.h"
 #include "app/CommandIds.h"
-#include "app/IUserPrompts.h"
 #include "app/OpenFailureMessage.h"
 #include "app/TranslatedUserText.h"
 #include "capture/CVantrelDoc.h"
 #include "device/DriverPath.h"
 #include "view/CVantrelView.h"
 #include "view/FileErrorText.h"
+#include "view/IUserPrompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +84,7 @@ void CMonitorCommands::OnStart() {
             tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
                 .arg(QString::fromStdString(m_journal.Directory().Path()), SystemErrorText(journalError));
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
-        m_prompts.ShowMessage(message, tr("エラー"), IUserPrompts::Icon::Error);
+        m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
     if (!m_controller.Start(m_app.m_monitorSetting, &m_view, journal)) {
@@ -99,7 +99,7 @@ void CMonitorCommands::OnStart() {
         }
         const QString message = OpenFailureMessage(driver, failure);
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
-        m_prompts.ShowMessage(message, tr("エラー"), IUserPrompts::Icon::Error);
+        m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
     m_app.m_monitoring = 1;
@@ -135,7 +135,7 @@ void CMonitorCommands::OnJournalFailed(int error) {
                             "それまでに受信したデータは保持されています。保存してください。")
                              .arg(path, cause);
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
-    m_prompts.ShowMessage(text, tr("エラー"), IUserPrompts::Icon::Error);
+    m_prompts.ShowMessage(nullptr, text, tr("エラー"), IUserPrompts::Icon::Error);
 }
 
 void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
@@ -157,5 +157,5 @@ void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
         }
     }
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
-    m_prompts.ShowMessage(text, tr("エラー"), IUserPrompts::Icon::Error);
+    m_prompts.ShowMessage(nullptr, text, tr("エラー"), IUserPrompts::Icon::Error);
 }

@@ -15,7 +15,7 @@
 #include <QCoreApplication>
 
 CReadCommands::CReadCommands(CVantrelView& view, const CMonitorSetting& monitorSetting, CWordTimes& times,
-                             IUserPrompt& prompt, Notice notice)
+                             IUserPrompts& prompt, Notice notice)
     : m_view(view), m_monitorSetting(monitorSetting), m_times(times), m_prompt(prompt),
       m_notice(std::move(notice)) {}
 

@@ -8,7 +8,7 @@ class CCommandTable;
 class CMonitorSetting;
 class CVantrelView;
 class CWordTimes;
-class IUserPrompt;
+class IUserPrompts;
 
 // Commands that read the capture without changing it: "ジャンプ" (Ctrl+G) to a word number or an
 // estimated time, and "コピー" (Ctrl+C) of the cursor's display row as text.
@@ -17,7 +17,7 @@ public:
     using Notice = std::function<void(const QString&)>;
 
     CReadCommands(CVantrelView& view, const CMonitorSetting& monitorSetting, CWordTimes& times,
-                  IUserPrompt& prompt, Notice notice);
+                  IUserPrompts& prompt, Notice notice);
     CReadCommands(const CReadCommands&) = delete;
     CReadCommands& operator=(const CReadCommands&) = delete;
 
@@ -34,6 +34,6 @@ private:
     CVantrelView& m_view;
     const CMonitorSetting& m_monitorSetting;
     CWordTimes& m_times;
-    IUserPrompt& m_prompt;
+    IUserPrompts& m_prompt;
     Notice m_notice;
 };

@@ -14,7 +14,6 @@
 #include "app/CNotFoundNotice.h"
 #include "app/CPendingOpens.h"
 #include "app/CQtExportPrompts.h"
-#include "app/CQtUserPrompts.h"
 #include "app/CReadCommands.h"
 #include "app/CRecentFiles.h"
 #include "app/CSettingsStore.h"
@@ -25,8 +24,8 @@
 #include "app/HandOverClient.h"
 #include "capture/CVantrelDoc.h"
 #include "navigation/CBeeper.h"
-#include "navigation/CMessageBoxPrompt.h"
 #include "view/CPrintCommands.h"
+#include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
@@ -123,17 +122,16 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     const auto notice = [this](const QString& text) { m_statusPanes->ShowNotice(text); };
     m_beeper = std::make_unique<CBeeper>();
     m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
-    m_searchPrompt = std::make_unique<CMessageBoxPrompt>();
-    m_viewCommands = std::make_unique<CViewCommands>(*this, *m_view, *m_notFound, *m_searchPrompt);
+    m_viewCommands = std::make_unique<CViewCommands>(*this, *m_view, *m_notFound, *m_prompts);
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
-                                                     *m_searchPrompt, notice);
+                                                     *m_prompts, notice);
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
     m_monitorCommands = std::make_unique<CMonitorCommands>(*this, *m_view, *m_prompts);
     m_statusPanes->SetJournal(&m_monitorCommands->Journal());
     m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorCommands->DriverText());
-    m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting);
+    m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting, *m_prompts);
     BindCommands();
     m_fileCommands->SetJournalHooks(
         {[this] { return m_monitorCommands && m_monitorCommands->Journal().HoldsUnsavedWords(); },
@@ -171,7 +169,7 @@ void CVantrelApp::HandOverToRunningProgram(const CCommandLine& commandLine, cons
             (void)SendHandOver(socketPath, HandOverRequest{}, std::chrono::milliseconds(0));
         }
     }
-    m_prompts->ShowMessage(QCoreApplication::translate("CVantrelApp", "すでに起動されています。"),
+    m_prompts->ShowMessage(nullptr, QCoreApplication::translate("CVantrelApp", "すでに起動されています。"),
                            QCoreApplication::translate("CVantrelApp", "メッセージ"),
                            IUserPrompts::Icon::Information);
 }
@@ -206,7 +204,8 @@ void CVantrelApp::OnHandOver(const HandOverRequest& request) {
 void CVantrelApp::OpenHandedOverFile(const QString& path) {
     BringWindowToFront();
     if (Monitoring()) {
-        m_prompts->ShowMessage(QCoreApplication::translate(
+        m_prompts->ShowMessage(nullptr,
+                               QCoreApplication::translate(
                                    "CVantrelApp", "モニタ中は %1 を開けません。停止してから開いてください。")
                                    .arg(path),
                                QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);

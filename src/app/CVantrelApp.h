@@ -18,7 +18,6 @@ class CPrintCommands;
 class CVantrelView;
 class CViewCommands;
 class CBeeper;
-class CMessageBoxPrompt;
 class CMainFrame;
 class CNotFoundNotice;
 class CPendingOpens;
@@ -120,7 +119,6 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     CVantrelView* m_view = nullptr; // owned by the frame
     std::unique_ptr<CBeeper> m_beeper;
-    std::unique_ptr<CMessageBoxPrompt> m_searchPrompt;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CMonitorCommands> m_monitorCommands;
     std::unique_ptr<CPrintCommands> m_printCommands;

@@ -22,7 +22,7 @@ void CheckWhenOne(CommandState& state, std::int32_t value) {
 } // namespace
 
 CViewCommands::CViewCommands(CVantrelApp& app, CVantrelView& view, INotFoundSignal& notFound,
-                             IUserPrompt& prompt)
+                             IUserPrompts& prompt)
     : m_app(app), m_view(view), m_notFound(notFound), m_prompt(prompt) {}
 
 void CViewCommands::Bind(CCommandTable& table) {

@@ -8,13 +8,13 @@ class CCommandTable;
 class CVantrelApp;
 class CVantrelView;
 class INotFoundSignal;
-class IUserPrompt;
+class IUserPrompts;
 
 // Binds the commands that act on the view: display options, marks, search and the two settings
 // dialogs. Menu items, toolbar buttons and keys all reach them through the command table.
 class CViewCommands {
 public:
-    CViewCommands(CVantrelApp& app, CVantrelView& view, INotFoundSignal& notFound, IUserPrompt& prompt);
+    CViewCommands(CVantrelApp& app, CVantrelView& view, INotFoundSignal& notFound, IUserPrompts& prompt);
     CViewCommands(const CViewCommands&) = delete;
     CViewCommands& operator=(const CViewCommands&) = delete;
 
@@ -34,5 +34,5 @@ private:
     CVantrelApp& m_app;
     CVantrelView& m_view;
     INotFoundSignal& m_notFound;
-    IUserPrompt& m_prompt;
+    IUserPrompts& m_prompt;
 };

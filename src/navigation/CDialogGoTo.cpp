@@ -2,8 +2,8 @@
 
 #include "navigation/DialogControls.h"
 #include "navigation/GoToWord.h"
-#include "navigation/IUserPrompt.h"
 #include "navigation/InputCheck.h"
+#include "view/IUserPrompts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +17,7 @@ CDialogGoTo::Target g_lastTarget = CDialogGoTo::Target::Word;
 
 } // namespace
 
-CDialogGoTo::CDialogGoTo(IUserPrompt& prompt, std::uint64_t wordCount, QWidget* parent)
+CDialogGoTo::CDialogGoTo(IUserPrompts& prompt, std::uint64_t wordCount, QWidget* parent)
     : QDialog(parent), m_prompt(prompt), m_wordCount(wordCount) {
     const CDialogUnits units = SetUpDialog(*this, tr("ジャンプ"), 186, 76);
     m_byWord = new QRadioButton(tr("ワード番号(&N)"), this);
@@ -71,7 +71,7 @@ void CDialogGoTo::OnOk() {
         message = tr("時刻は秒 (例: 12.5) または 時:分:秒 (例: 1:02:03.5) で入力してください。");
     }
     if (!value) {
-        m_prompt.ShowMessage(this, message, InputErrorCaption());
+        m_prompt.ShowMessage(this, message, InputErrorCaption(), IUserPrompts::Icon::None);
         m_edit->setFocus();
         m_edit->selectAll();
         return;

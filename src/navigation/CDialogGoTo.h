@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <cstdint>
 
-class IUserPrompt;
+class IUserPrompts;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -18,7 +18,7 @@ class CDialogGoTo final : public QDialog {
 public:
     enum class Target { Word, Time };
 
-    CDialogGoTo(IUserPrompt& prompt, std::uint64_t wordCount, QWidget* parent = nullptr);
+    CDialogGoTo(IUserPrompts& prompt, std::uint64_t wordCount, QWidget* parent = nullptr);
 
     [[nodiscard]] Target GetTarget() const;
     // The raw index (Word) or the time in microseconds (Time), once accepted.
@@ -28,7 +28,7 @@ private:
     void OnTargetClicked();
     void OnOk();
 
-    IUserPrompt& m_prompt;
+    IUserPrompts& m_prompt;
     std::uint64_t m_wordCount;
     QRadioButton* m_byWord = nullptr;
     QRadioButton* m_byTime = nullptr;

@@ -1,8 +1,8 @@
 #include "navigation/CDialogSearch.h"
 
 #include "navigation/DialogControls.h"
-#include "navigation/IUserPrompt.h"
 #include "navigation/InputCheck.h"
+#include "view/IUserPrompts.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ QRadioButton* AddModeButton(QDialog& dialog, const CDialogUnits& units, int id, 
 
 } // namespace
 
-CDialogSearch::CDialogSearch(IUserPrompt& prompt, QWidget* parent) : QDialog(parent), m_prompt(prompt) {
+CDialogSearch::CDialogSearch(IUserPrompts& prompt, QWidget* parent) : QDialog(parent), m_prompt(prompt) {
     const CDialogUnits units = SetUpDialog(*this, tr("検索"), 168, 62);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("edit1000"));
@@ -97,7 +97,7 @@ void CDialogSearch::OnCandidate(bool backward) {
         check = CheckHexInput(text);
     }
     if (check.verdict != InputVerdict::Accept) {
-        m_prompt.ShowMessage(this, check.message, InputErrorCaption());
+        m_prompt.ShowMessage(this, check.message, InputErrorCaption(), IUserPrompts::Icon::None);
         m_edit->clear();
         if (check.verdict == InputVerdict::RefuseFocusEdit) {
             m_edit->setFocus();

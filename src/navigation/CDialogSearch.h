@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class IUserPrompt;
+class IUserPrompts;
 class QLineEdit;
 class QRadioButton;
 
@@ -15,7 +15,7 @@ class CDialogSearch final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CDialogSearch(IUserPrompt& prompt, QWidget* parent = nullptr);
+    explicit CDialogSearch(IUserPrompts& prompt, QWidget* parent = nullptr);
 
     [[nodiscard]] bool Backward() const { return m_backward; }
 
@@ -27,7 +27,7 @@ private:
     void OnCandidate(bool backward);
     [[nodiscard]] SearchMode CheckedMode() const;
 
-    IUserPrompt& m_prompt;
+    IUserPrompts& m_prompt;
     QLineEdit* m_edit = nullptr;
     QRadioButton* m_modeText = nullptr;
     QRadioButton* m_modeDecimal = nullptr;

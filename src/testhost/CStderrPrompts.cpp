@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-void CStderrPrompts::ShowMessage(const QString& text, const QString& caption, Icon /*icon*/) {
+void CStderrPrompts::ShowMessage(QWidget* /*owner*/, const QString& text, const QString& caption,
+                                 Icon /*icon*/) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     std::fflush(stderr);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CQtUserPrompts.h"
+#include "view/CQtUserPrompts.h"
 
 // The real questions to the user, except that a message goes to stderr as "caption: text" and needs
 // nobody to press OK, and the question about a left journal is told there too and answered as set.
@@ -8,7 +8,7 @@ class CStderrPrompts final : public CQtUserPrompts {
 public:
     explicit CStderrPrompts(RecoveryAnswer recovery = RecoveryAnswer::Keep) : m_recovery(recovery) {}
 
-    void ShowMessage(const QString& text, const QString& caption, Icon icon) override;
+    void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
 
 private:

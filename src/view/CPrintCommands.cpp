@@ -3,26 +3,17 @@
 #include "view/CPrintDialogPageLimits.h"
 #include "view/CPrintPreviewDialog.h"
 #include "view/CViewPrinter.h"
+#include "view/IUserPrompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 
-namespace {
-
-void ReportPrintFailure(QWidget* parent) {
-    QMessageBox::warning(parent, QApplication::applicationDisplayName(),
-                         QCoreApplication::translate("CPrintCommands", "印刷を開始できませんでした。"));
-}
-
-} // namespace
-
-CPrintCommands::CPrintCommands(const CVantrelDoc& doc, const CViewSetting& setting)
-    : m_doc(doc), m_setting(setting) {}
+CPrintCommands::CPrintCommands(const CVantrelDoc& doc, const CViewSetting& setting, IUserPrompts& prompts)
+    : m_doc(doc), m_setting(setting), m_prompts(prompts) {}
 
 CPrintCommands::~CPrintCommands() = default;
 
@@ -68,7 +59,9 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
     });
     progress.close();
     if (outcome == PrintOutcome::Failed) {
-        ReportPrintFailure(parent);
+        m_prompts.ShowMessage(parent,
+                              QCoreApplication::translate("CPrintCommands", "印刷を開始できませんでした。"),
+                              QApplication::applicationDisplayName(), IUserPrompts::Icon::Warning);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 class CVantrelDoc;
 class CViewSetting;
+class IUserPrompts;
 class QPrinter;
 class QWidget;
 
@@ -12,8 +13,8 @@ class QWidget;
 // and options chosen once stay for the next job.
 class CPrintCommands {
 public:
-    // Both must outlive the commands.
-    CPrintCommands(const CVantrelDoc& doc, const CViewSetting& setting);
+    // All must outlive the commands; `prompts` tells a job that cannot start.
+    CPrintCommands(const CVantrelDoc& doc, const CViewSetting& setting, IUserPrompts& prompts);
     CPrintCommands(const CPrintCommands&) = delete;
     CPrintCommands& operator=(const CPrintCommands&) = delete;
     ~CPrintCommands();
@@ -35,5 +36,6 @@ private:
 
     const CVantrelDoc& m_doc;
     const CViewSetting& m_setting;
+    IUserPrompts& m_prompts;
     std::unique_ptr<QPrinter> m_printer;
 };

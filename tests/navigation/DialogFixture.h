@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/IUserPrompt.h"
+#include "FakeUserPrompts.h"
 
 #include <QFont>
 #include <QString>
@@ -12,15 +12,17 @@ inline void UseDialogFace() {
     QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), QStringLiteral("IPAGothic"));
 }
 
-class RecordingPrompt final : public IUserPrompt {
+// The dialogs' user: each message with the window it belongs to and its icon.
+class RecordingPrompt final : public FakeUserPrompts {
 public:
     struct Message {
         QWidget* owner;
         QString text;
         QString caption;
+        Icon icon;
     };
-    void ShowMessage(QWidget* owner, const QString& text, const QString& caption) override {
-        messages.push_back({owner, text, caption});
+    void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) override {
+        messages.push_back({owner, text, caption, icon});
     }
     std::vector<Message> messages;
 };

@@ -3,6 +3,7 @@
 #include "PdfProbe.h"
 #include "ViewTestSupport.h"
 #include "view/CPrintCommands.h"
+#include "view/CQtUserPrompts.h"
 
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -46,7 +47,8 @@ protected:
 
     QTemporaryDir m_dir;
     ViewHarness m_view;
-    CPrintCommands m_commands{m_view.m_doc, m_view.m_setting};
+    CQtUserPrompts m_prompts;
+    CPrintCommands m_commands{m_view.m_doc, m_view.m_setting, m_prompts};
 };
 
 TEST_F(PrintCommandsTest, AcceptedDialogPrintsEveryPage) {

@@ -4,6 +4,7 @@
 #include "view/CPreviewPages.h"
 #include "view/CPrintCommands.h"
 #include "view/CPrintPreviewDialog.h"
+#include "view/CQtUserPrompts.h"
 #include "view/CViewPrinter.h"
 #include "view/PrintPageRange.h"
 
@@ -78,6 +79,7 @@ protected:
 
     QTemporaryDir m_dir;
     ViewHarness m_view;
+    CQtUserPrompts m_prompts;
     CViewPrinter m_viewPrinter{m_view.m_doc, m_view.m_setting};
     QPrinter m_printer{QPrinter::HighResolution};
 };
@@ -284,7 +286,7 @@ void WithModalDialog(const std::function<void()>& open, const std::function<void
 
 TEST_F(ViewPrintTest, PrintCommandsOfferEveryPage) {
     LoadRows(25);
-    CPrintCommands commands(m_view.m_doc, m_view.m_setting);
+    CPrintCommands commands(m_view.m_doc, m_view.m_setting, m_prompts);
     SetPageHeightInRows(commands.Printer(), m_viewPrinter, 10.5);
     const ViewMetrics metrics = m_view.m_view.Metrics();
 
@@ -385,7 +387,7 @@ TEST_F(ViewPrintTest, InnerMarginsKeepTheirSizeOnPaperAtEveryResolution) {
 
 TEST_F(ViewPrintTest, PreviewOfAHundredThousandPagesRendersOnlyThePagesInView) {
     LoadRows(100'000);
-    CPrintCommands commands(m_view.m_doc, m_view.m_setting);
+    CPrintCommands commands(m_view.m_doc, m_view.m_setting, m_prompts);
     MakePdfPrinter(commands.Printer(), Pdf());
     SetPageHeightInRows(commands.Printer(), m_viewPrinter, 1.5);
     WithModalDialog<CPrintPreviewDialog>(
@@ -414,7 +416,7 @@ TEST_F(ViewPrintTest, PreviewOfAHundredThousandPagesRendersOnlyThePagesInView) {
 
 TEST_F(ViewPrintTest, PrintDialogPageLimitsFollowTheOrientationChosenInIt) {
     LoadRows(400);
-    CPrintCommands commands(m_view.m_doc, m_view.m_setting);
+    CPrintCommands commands(m_view.m_doc, m_view.m_setting, m_prompts);
     MakePdfPrinter(commands.Printer(), Pdf());
     const int portraitPages = m_viewPrinter.PageCount(commands.Printer());
     commands.Printer().setPageOrientation(QPageLayout::Landscape);
@@ -457,7 +459,7 @@ TEST_F(ViewPrintTest, PrintDialogPageLimitsFollowTheOrientationChosenInIt) {
 
 TEST_F(ViewPrintTest, CancelInTheProgressDialogEndsTheJobWithoutOutputOrComplaint) {
     LoadRows(20'000); // hundreds of A4 pages: the job runs long after its progress window shows
-    CPrintCommands commands(m_view.m_doc, m_view.m_setting);
+    CPrintCommands commands(m_view.m_doc, m_view.m_setting, m_prompts);
     MakePdfPrinter(commands.Printer(), Pdf());
     const QString pages = QStringLiteral("/ %1 ページ").arg(m_viewPrinter.PageCount(commands.Printer()));
     QString seen;

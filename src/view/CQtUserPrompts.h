@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/IUserPrompts.h"
+#include "view/IUserPrompts.h"
 
 #include <QPointer>
 #include <QWidget>
 
 // The real user: message boxes, file dialogs and a progress dialog, owned by `parent` once it is set
-// (a message before the main window exists has no owner).
+// (a message before the main window exists has no owner) or by the dialog that asked.
 class CQtUserPrompts : public IUserPrompts {
 public:
     void SetParent(QWidget* parent) { m_parent = parent; }
 
-    void ShowMessage(const QString& text, const QString& caption, Icon icon) override;
+    void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     SaveAnswer AskSaveChanges(const QString& title) override;
     QString AskOpenFileName() override;
     QString AskSaveFileName(const QString& suggestion) override;

@@ -4,17 +4,24 @@
 
 #include <QString>
 
-// Every question the shell puts to the user, so that the logic behind it runs with a fake user in tests.
+class QWidget;
+
+// Every question and message the program puts to the user, so that the logic behind it runs with a fake
+// user in tests and without dialogs in unattended runs.
 class IUserPrompts {
 public:
-    enum class Icon { Information, Warning, Error };
+    enum class Icon { None, Information, Warning, Error };
     enum class SaveAnswer { Yes, No, Cancel };
     enum class RecoveryAnswer { Open, Keep, Delete };
 
+    IUserPrompts() = default;
+    IUserPrompts(const IUserPrompts&) = delete;
+    IUserPrompts& operator=(const IUserPrompts&) = delete;
     virtual ~IUserPrompts() = default;
 
-    // A message box with an OK button.
-    virtual void ShowMessage(const QString& text, const QString& caption, Icon icon) = 0;
+    // A message box with an OK button, in front of `owner` (a dialog that asked), or of the program's
+    // window when `owner` is null.
+    virtual void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) = 0;
     // Asks whether to save the changes of the document titled `title` before they are dropped.
     virtual SaveAnswer AskSaveChanges(const QString& title) = 0;
     // The file to open or to save to; empty when the user cancels.

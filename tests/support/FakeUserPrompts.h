@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IUserPrompts.h"
+#include "view/IUserPrompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +10,7 @@
 // run dry).
 class FakeUserPrompts : public IUserPrompts {
 public:
-    void ShowMessage(const QString& text, const QString& caption, Icon) override {
+    void ShowMessage(QWidget*, const QString& text, const QString& caption, Icon) override {
         messages.append(caption + QStringLiteral("|") + text);
     }
     SaveAnswer AskSaveChanges(const QString& title) override {

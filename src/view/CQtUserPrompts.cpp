@@ -1,4 +1,4 @@
-#include "app/CQtUserPrompts.h"
+#include "view/CQtUserPrompts.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -16,13 +16,25 @@ QString Filter() {
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
 
+QMessageBox::Icon MessageBoxIcon(IUserPrompts::Icon icon) {
+    switch (icon) {
+    case IUserPrompts::Icon::None:
+        return QMessageBox::NoIcon;
+    case IUserPrompts::Icon::Information:
+        return QMessageBox::Information;
+    case IUserPrompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case IUserPrompts::Icon::Error:
+        break;
+    }
+    return QMessageBox::Critical;
+}
+
 } // namespace
 
-void CQtUserPrompts::ShowMessage(const QString& text, const QString& caption, Icon icon) {
-    QMessageBox box(icon == Icon::Information ? QMessageBox::Information
-                    : icon == Icon::Warning   ? QMessageBox::Warning
-                                              : QMessageBox::Critical,
-                    caption, text, QMessageBox::Ok, m_parent);
+void CQtUserPrompts::ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) {
+    QMessageBox box(MessageBoxIcon(icon), caption, text, QMessageBox::Ok,
+                    owner != nullptr ? owner : m_parent.data());
     box.exec();
 }
 
