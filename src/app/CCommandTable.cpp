@@ -1,11 +1,14 @@
 #include "app/CCommandTable.h"
 
+#include "app/CommandIds.h"
 #include "app/ToolbarIcons.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -27,6 +30,15 @@ std::map<int, QList<QKeySequence>> KeysByCommand() {
     return keys;
 }
 
+// The menu shows the command's first key where its text has the place for it.
+QString MenuText(const CommandInfo& info, const QList<QKeySequence>& keys) {
+    const QString text = Translated(info.menuText);
+    if (keys.isEmpty() || !text.contains(QLatin1String("\t%1"))) {
+        return text;
+    }
+    return text.arg(keys.first().toString(QKeySequence::PortableText));
+}
+
 std::set<int> IdsInMenusOrToolbar() {
     std::set<int> ids(ToolbarLayout().begin(), ToolbarLayout().end());
     for (const MenuSpec& menu : MenuLayout()) {
@@ -40,41 +52,44 @@ std::set<int> IdsInMenusOrToolbar() {
 
 } // namespace
 
-CCommandTable::CCommandTable(QObject* parent) : QObject(parent) {
+CCommandTable::CCommandTable(CommandConditions conditions, QObject* parent)
+    : QObject(parent), m_conditions(std::move(conditions)) {
     const auto keys = KeysByCommand();
     for (const CommandInfo& info : CommandInfos()) {
-        auto* action = new QAction(Translated(info.menuText), this);
+        const auto found = keys.find(info.id);
+        const QList<QKeySequence> commandKeys = found != keys.end() ? found->second : QList<QKeySequence>();
+        auto* action = new QAction(MenuText(info, commandKeys), this);
         action->setData(info.id);
         action->setStatusTip(Translated(info.prompt));
         action->setToolTip(Translated(info.tooltip));
-        action->setCheckable(info.checkable);
+        action->setCheckable(info.check.field != nullptr);
         action->setIcon(ToolbarIcon(info.id));
         action->setIconVisibleInMenu(false);
-        if (const auto found = keys.find(info.id); found != keys.end()) {
-            action->setShortcuts(found->second);
-        }
+        action->setShortcuts(commandKeys);
         const int id = info.id;
         connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
-        m_commands[id].action = action;
+        m_commands[id] = {action, info.enabling, info.check, {}};
     }
     UpdateAll();
 }
 
 CCommandTable::~CCommandTable() = default;
 
-void CCommandTable::SetHandler(int id, Handler handler, StateHandler stateHandler) {
-    Command& command = m_commands.at(id);
-    command.handler = std::move(handler);
-    if (stateHandler) {
-        command.stateHandler = std::move(stateHandler);
+void CCommandTable::Bind(int id, Handler handler) {
+    const auto found = m_commands.find(id);
+    if (found == m_commands.end()) {
+        throw std::logic_error("command " + std::to_string(id) + " has no definition");
     }
-    Update(command);
+    if (found->second.handler) {
+        throw std::logic_error("command " + std::to_string(id) + " is bound twice");
+    }
+    SetHandler(id, std::move(handler));
 }
 
-void CCommandTable::SetStateHandler(int id, StateHandler stateHandler) {
+void CCommandTable::SetHandler(int id, Handler handler) {
     Command& command = m_commands.at(id);
-    command.stateHandler = std::move(stateHandler);
-    Update(command);
+    command.handler = std::move(handler);
+    Update(id, command);
 }
 
 void CCommandTable::Execute(int id) {
@@ -82,7 +97,7 @@ void CCommandTable::Execute(int id) {
     if (found == m_commands.end()) {
         return;
     }
-    // Copied: a handler may rebind its own command.
+    // Copied: a handler may replace its own command's.
     const Handler handler = found->second.handler;
     if (handler) {
         handler();
@@ -95,14 +110,14 @@ void CCommandTable::UpdateActions(const QList<QAction*>& actions) {
         bool ok = false;
         const int id = action->data().toInt(&ok);
         if (const auto found = ok ? m_commands.find(id) : m_commands.end(); found != m_commands.end()) {
-            Update(found->second);
+            Update(id, found->second);
         }
     }
 }
 
 void CCommandTable::UpdateAll() {
     for (auto& [id, command] : m_commands) {
-        Update(command);
+        Update(id, command);
     }
 }
 
@@ -136,14 +151,30 @@ std::vector<QAction*> CCommandTable::KeyOnlyActions() const {
     return actions;
 }
 
-void CCommandTable::Update(Command& command) {
-    CommandState state{static_cast<bool>(command.handler), command.action->isChecked()};
-    if (command.stateHandler) {
-        state.enabled = true;
-        command.stateHandler(state);
+bool CCommandTable::Enabled(int id, const Command& command) const {
+    switch (command.enabling) {
+    case Enabling::Always:
+        return true;
+    case Enabling::NotMonitoring:
+        return !m_conditions.monitoring();
+    case Enabling::WhileMonitoring:
+        return m_conditions.monitoring();
+    case Enabling::LineStatusShown:
+        return m_conditions.lineStatusShown();
+    case Enabling::DocumentHasRows:
+        return m_conditions.documentHasRows();
+    case Enabling::CursorSet:
+        return m_conditions.cursorSet();
+    case Enabling::RecentFileListed:
+        return !m_conditions.monitoring() && id - ID_FILE_MRU_FILE1 < m_conditions.recentFileCount();
     }
-    command.action->setEnabled(state.enabled);
-    if (command.action->isCheckable()) {
-        command.action->setChecked(state.checked);
+    return false;
+}
+
+void CCommandTable::Update(int id, Command& command) {
+    // Rules are asked only of bound commands: before the program is whole, a rule may have nothing to read.
+    command.action->setEnabled(command.handler && Enabled(id, command));
+    if (command.check.field != nullptr) {
+        command.action->setChecked(m_conditions.viewSetting->*command.check.field == command.check.value);
     }
 }

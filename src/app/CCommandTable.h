@@ -8,42 +8,44 @@
 #include <vector>
 
 class QAction;
-class QWidget;
 
-// What a state handler decides for one command.
-struct CommandState {
-    bool enabled = true;
-    bool checked = false;
+// The program's state that the commands' enabling rules and check marks read, asked at every update.
+struct CommandConditions {
+    std::function<bool()> monitoring;
+    std::function<bool()> lineStatusShown;
+    std::function<bool()> documentHasRows;
+    std::function<bool()> cursorSet;
+    std::function<qsizetype()> recentFileCount;
+    const CViewSetting* viewSetting = nullptr; // the check marks' settings; must outlive the table
 };
 
-// Every command of the program: one QAction per id (text, keys, prompt, tooltip, icon), the handler
-// run when the command is chosen and the state handler that sets its check mark and enabled state.
-// Menus, the toolbar and the keys all share the command's action. A command with neither handler nor
-// state handler is shown disabled; one whose handler is bound later does nothing until then.
+// Every command of the program: one QAction per id (text, keys, prompt, tooltip, icon) and the handler
+// run when the command is chosen. Whether a command is enabled and checked follows its definition
+// (CommandDefs.h) and the conditions; a command without a handler is shown disabled. Menus, the toolbar
+// and the keys all share the command's action.
 class CCommandTable : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<void()>;
-    using StateHandler = std::function<void(CommandState&)>;
 
-    explicit CCommandTable(QObject* parent = nullptr);
+    explicit CCommandTable(CommandConditions conditions, QObject* parent = nullptr);
     CCommandTable(const CCommandTable&) = delete;
     CCommandTable& operator=(const CCommandTable&) = delete;
     ~CCommandTable() override;
 
-    // Binds the command's handler. A state handler given here replaces the current one; an empty one
-    // keeps it (so the monitoring-flag rules stay when a layer binds only the action).
-    void SetHandler(int id, Handler handler, StateHandler stateHandler = {});
-    void SetStateHandler(int id, StateHandler stateHandler);
+    // Binds the command's one handler. Throws std::logic_error for an id without a definition and for a
+    // command already bound: which handler runs must not depend on the order of binding.
+    void Bind(int id, Handler handler);
+    // Stands in for the handler of a command already bound (tests); its rules stay.
+    void SetHandler(int id, Handler handler);
 
     // Runs the handler (if any), then brings every command's state up to date.
     void Execute(int id);
-    // Runs the state handlers of the given actions (a menu that opens) or of all commands.
+    // Brings the given actions (a menu that opens) or all commands up to date.
     void UpdateActions(const QList<QAction*>& actions);
     void UpdateAll();
 
     [[nodiscard]] QAction* Action(int id) const;
-    [[nodiscard]] bool Contains(int id) const { return m_commands.contains(id); }
     [[nodiscard]] bool HasHandler(int id) const;
     [[nodiscard]] std::vector<int> Ids() const;
     // The actions that only carry keys (no menu item, no button) must live on a window to be heard.
@@ -52,10 +54,13 @@ public:
 private:
     struct Command {
         QAction* action = nullptr;
+        Enabling enabling = Enabling::Always;
+        CheckRule check;
         Handler handler;
-        StateHandler stateHandler;
     };
-    void Update(Command& command);
+    [[nodiscard]] bool Enabled(int id, const Command& command) const;
+    void Update(int id, Command& command);
 
+    CommandConditions m_conditions;
     std::map<int, Command> m_commands;
 };

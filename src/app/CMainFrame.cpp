@@ -4,7 +4,6 @@
 #include "app/CCommandTable.h"
 #include "app/CFileCommands.h"
 #include "app/CRecentFiles.h"
-#include "app/CVantrelApp.h"
 #include "app/CommandIds.h"
 #include "capture/CVantrelDoc.h"
 
@@ -42,12 +41,15 @@ QString DroppedFile(const QMimeData* data) {
 
 } // namespace
 
-CMainFrame::CMainFrame(CVantrelApp& app) : m_app(app) {
+CMainFrame::CMainFrame(CCommandTable& commands, CFileCommands& fileCommands, const CRecentFiles& recentFiles,
+                       const CVantrelDoc& doc, std::function<bool()> monitoring)
+    : m_commands(commands), m_fileCommands(fileCommands), m_recentFiles(recentFiles), m_doc(doc),
+      m_monitoring(std::move(monitoring)) {
     setAcceptDrops(true);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
-    for (QAction* action : m_app.Commands().KeyOnlyActions()) {
+    for (QAction* action : m_commands.KeyOnlyActions()) {
         addAction(action);
     }
     UpdateFrame();
@@ -65,9 +67,9 @@ void CMainFrame::UpdateFrame() {
 }
 
 void CMainFrame::UpdateRecentFileEntries() {
-    const QStringList& files = m_app.RecentFiles().Files();
+    const QStringList& files = m_recentFiles.Files();
     for (int i = 0; i < kRecentFileCount; ++i) {
-        QAction* action = m_app.Commands().Action(ID_FILE_MRU_FILE1 + i);
+        QAction* action = m_commands.Action(ID_FILE_MRU_FILE1 + i);
         if (i < files.size()) {
             // "&" in a path would turn into a mnemonic.
             QString path = QDir::toNativeSeparators(files[i]);
@@ -108,28 +110,28 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (Monitoring() || !m_app.FileCommands().SaveModified()) {
+    if (m_monitoring() || !m_fileCommands.SaveModified()) {
         event->ignore();
         return;
     }
-    m_app.FileCommands().DocumentClosed();
+    m_fileCommands.DocumentClosed();
     event->accept();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (!Monitoring() && !DroppedFile(event->mimeData()).isEmpty()) {
+    if (!m_monitoring() && !DroppedFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     const QString path = DroppedFile(event->mimeData());
-    if (Monitoring() || path.isEmpty()) {
+    if (m_monitoring() || path.isEmpty()) {
         return;
     }
     event->acceptProposedAction();
     activateWindow();
-    m_app.FileCommands().OpenDocumentFile(path);
+    m_fileCommands.OpenDocumentFile(path);
 }
 
 void CMainFrame::paintEvent(QPaintEvent* event) {
@@ -148,13 +150,13 @@ void CMainFrame::BuildMenus() {
             if (entry.submenuTitle != nullptr) {
                 QMenu* submenu = BuildMenu(QCoreApplication::translate("Command", entry.submenuTitle), menu);
                 for (const int id : entry.children) {
-                    submenu->addAction(m_app.Commands().Action(id));
+                    submenu->addAction(m_commands.Action(id));
                 }
                 menu->addMenu(submenu);
             } else if (entry.id == kSeparator) {
                 menu->addSeparator();
             } else {
-                menu->addAction(m_app.Commands().Action(entry.id));
+                menu->addAction(m_commands.Action(entry.id));
             }
         }
         menuBar()->addMenu(menu);
@@ -169,7 +171,7 @@ QMenu* CMainFrame::BuildMenu(const QString& title, QWidget* parent) {
         if (menu == m_menus.value(0)) {
             UpdateRecentFileEntries();
         }
-        m_app.Commands().UpdateActions(menu->actions());
+        m_commands.UpdateActions(menu->actions());
     });
     return menu;
 }
@@ -183,7 +185,7 @@ void CMainFrame::BuildToolBar() {
         if (id == kSeparator) {
             m_toolBar->addSeparator();
         } else {
-            m_toolBar->addAction(m_app.Commands().Action(id));
+            m_toolBar->addAction(m_commands.Action(id));
         }
     }
 }
@@ -220,15 +222,15 @@ QString CMainFrame::DriverText() const {
 
 void CMainFrame::UpdateTitle() {
     const QString title =
-        m_app.FileCommands().Title() + QStringLiteral("[*] - ") + QString::fromUtf8(kApplicationTitle);
+        m_fileCommands.Title() + QStringLiteral("[*] - ") + QString::fromUtf8(kApplicationTitle);
     if (windowTitle() != title) {
         setWindowTitle(title);
     }
-    setWindowModified(m_app.Document().IsModified());
+    setWindowModified(m_doc.IsModified());
 }
 
 void CMainFrame::UpdateCloseButton() {
-    const bool block = Monitoring();
+    const bool block = m_monitoring();
     if (block == m_closeBlocked) {
         return;
     }
@@ -254,8 +256,4 @@ void CMainFrame::UpdateIndicators() {
         // An unlit indicator shows an empty pane, as a lock key that is off.
         m_indicators[i]->setText(lit[i] ? QString::fromLatin1(kIndicatorNames[i]) : QString());
     }
-}
-
-bool CMainFrame::Monitoring() const {
-    return m_app.Monitoring();
 }

@@ -7,7 +7,10 @@
 #include <functional>
 #include <optional>
 
-class CVantrelApp;
+class CCommandTable;
+class CFileCommands;
+class CRecentFiles;
+class CVantrelDoc;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -18,7 +21,9 @@ class QToolBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CVantrelApp& app);
+    // All must outlive the window; `monitoring` says whether the program is monitoring.
+    CMainFrame(CCommandTable& commands, CFileCommands& fileCommands, const CRecentFiles& recentFiles,
+               const CVantrelDoc& doc, std::function<bool()> monitoring);
 
     // Puts `view` in the middle of the window (the window owns it from then on).
     void SetCentralView(QWidget* view);
@@ -51,9 +56,12 @@ private:
     void UpdateTitle();
     void UpdateCloseButton();
     void UpdateIndicators();
-    [[nodiscard]] bool Monitoring() const;
 
-    CVantrelApp& m_app;
+    CCommandTable& m_commands;
+    CFileCommands& m_fileCommands;
+    const CRecentFiles& m_recentFiles;
+    const CVantrelDoc& m_doc;
+    std::function<bool()> m_monitoring;
     QToolBar* m_toolBar = nullptr;
     QList<QMenu*> m_menus;
     QLabel* m_message = nullptr;

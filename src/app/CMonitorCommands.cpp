@@ -1,8 +1,6 @@
 #include "app/CMonitorCommands.h"
 
 #include "app/CCommandTable.h"
-#include "app/CMainFrame.h"
-#include "app/CVantrelApp.h"
 #include "app/CommandIds.h"
 #include "app/OpenFailureMessage.h"
 #include "app/TranslatedUserText.h"
@@ -17,9 +15,12 @@
 #include <QFileInfo>
 #include <cstdio>
 
-CMonitorCommands::CMonitorCommands(CVantrelApp& app, CVantrelView& view, IUserPrompts& prompts)
-    : m_app(app), m_view(view), m_prompts(prompts),
-      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), app.ProgramName().toStdString())) {
+CMonitorCommands::CMonitorCommands(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
+                                   const QString& programName, IUserPrompts& prompts,
+                                   std::function<void()> monitoringChanged)
+    : m_view(view), m_setting(setting), m_monitoring(monitoring), m_prompts(prompts),
+      m_monitoringChanged(std::move(monitoringChanged)),
+      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())) {
     connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorCommands::OnCaptureEnded);
     // The writer's thread reports here through the event queue.
     m_journal.SetFailureHandler([this](int error) {
@@ -64,13 +65,12 @@ QString CMonitorCommands::DriverText() const {
 }
 
 void CMonitorCommands::Bind(CCommandTable& table) {
-    // The enabling by the monitoring flag is the application's; only the handlers are added here.
-    table.SetHandler(ID_MONITOR_START, [this] { OnStart(); });
-    table.SetHandler(ID_MONITOR_STOP, [this] { OnStop(); });
+    table.Bind(ID_MONITOR_START, [this] { OnStart(); });
+    table.Bind(ID_MONITOR_STOP, [this] { OnStop(); });
 }
 
 void CMonitorCommands::OnStart() {
-    if (m_app.Monitoring()) {
+    if (Monitoring()) {
         return;
     }
     // A journal made now starts with the document's words: those of the last session come in first.
@@ -78,7 +78,7 @@ void CMonitorCommands::OnStart() {
     m_controller.Join();
     m_controller.DeliverPending();
     int journalError = 0;
-    CCaptureJournal* journal = m_journal.BeginMonitoring(m_app.Document().Words(), &journalError);
+    CCaptureJournal* journal = m_journal.BeginMonitoring(m_view.Document()->Words(), &journalError);
     if (journal == nullptr) {
         const QString message =
             tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
@@ -87,7 +87,7 @@ void CMonitorCommands::OnStart() {
         m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
-    if (!m_controller.Start(m_app.m_monitorSetting, &m_view, journal)) {
+    if (!m_controller.Start(m_setting, &m_view, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),
                            binding.MissingEntries()};
@@ -102,17 +102,18 @@ void CMonitorCommands::OnStart() {
         m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
-    m_app.m_monitoring = 1;
-    if (CMainFrame* frame = m_app.MainFrame()) {
-        frame->UpdateFrame();
-    }
+    SetMonitoring(1);
 }
 
 void CMonitorCommands::OnStop() {
     m_controller.Stop();
-    m_app.m_monitoring = 0;
-    if (CMainFrame* frame = m_app.MainFrame()) {
-        frame->UpdateFrame();
+    SetMonitoring(0);
+}
+
+void CMonitorCommands::SetMonitoring(int monitoring) {
+    m_monitoring = monitoring;
+    if (m_monitoringChanged) {
+        m_monitoringChanged();
     }
 }
 
@@ -124,7 +125,7 @@ void CMonitorCommands::ReleaseJournal() {
 void CMonitorCommands::OnJournalFailed(int error) {
     // Also after Stop: the last words may fail to reach the disk, and the user must know the journal is
     // no longer whole.
-    if (m_app.Monitoring()) {
+    if (Monitoring()) {
         OnStop();
     }
     const QString cause = SystemErrorText(error);
@@ -139,7 +140,7 @@ void CMonitorCommands::OnJournalFailed(int error) {
 }
 
 void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
-    if (!m_app.Monitoring() || session != m_controller.Session()) {
+    if (!Monitoring() || session != m_controller.Session()) {
         return;
     }
     // Everything received so far is already in the document; monitoring ends as if Stop was chosen.

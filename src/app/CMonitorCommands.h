@@ -8,11 +8,12 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 class CCommandTable;
-class CVantrelApp;
+class CMonitorSetting;
 class CVantrelView;
 class IUserPrompts;
 
@@ -23,7 +24,11 @@ class CMonitorCommands : public QObject {
     Q_OBJECT
 
 public:
-    CMonitorCommands(CVantrelApp& app, CVantrelView& view, IUserPrompts& prompts);
+    // All must outlive the commands. `monitoring` is the program's flag, 1 while monitoring; the journals
+    // are named after `programName`; `monitoringChanged` runs after Start and Stop changed the flag.
+    CMonitorCommands(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
+                     const QString& programName, IUserPrompts& prompts,
+                     std::function<void()> monitoringChanged);
     // Waits for a reader that is still ending.
     ~CMonitorCommands() override;
     CMonitorCommands(const CMonitorCommands&) = delete;
@@ -56,9 +61,14 @@ private:
     // On the user interface thread, after the journal's writer failed with `error`.
     void OnJournalFailed(int error);
 
-    CVantrelApp& m_app;
+    [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
+    void SetMonitoring(int monitoring);
+
     CVantrelView& m_view;
+    const CMonitorSetting& m_setting;
+    int& m_monitoring;
     IUserPrompts& m_prompts;
+    std::function<void()> m_monitoringChanged;
     std::vector<std::string> m_triedLibraries;
     provider::Error m_settingsError; // the library's refusal of its settings
     CJournalKeeper m_journal;

@@ -20,12 +20,8 @@ CReadCommands::CReadCommands(CVantrelView& view, const CMonitorSetting& monitorS
       m_notice(std::move(notice)) {}
 
 void CReadCommands::Bind(CCommandTable& table) {
-    table.SetHandler(
-        ID_EDIT_GOTO, [this] { OnGoTo(); },
-        [this](CommandState& state) { state.enabled = m_view.Document()->RowCount() > 0; });
-    table.SetHandler(
-        ID_EDIT_COPY, [this] { OnCopy(); },
-        [this](CommandState& state) { state.enabled = m_view.CursorRow() >= 0; });
+    table.Bind(ID_EDIT_GOTO, [this] { OnGoTo(); });
+    table.Bind(ID_EDIT_COPY, [this] { OnCopy(); });
 }
 
 void CReadCommands::OnGoTo() {

@@ -101,9 +101,14 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     LoadSettings();
 
     m_doc = std::make_unique<CVantrelDoc>(m_viewSetting);
-    m_commands = std::make_unique<CCommandTable>();
+    // The rules read the view only for commands bound, which happens once the view exists.
+    m_commands = std::make_unique<CCommandTable>(CommandConditions{
+        [this] { return Monitoring(); }, [this] { return m_view->LineCommandsEnabled(); },
+        [this] { return m_doc->RowCount() > 0; }, [this] { return m_view->CursorRow() >= 0; },
+        [this] { return m_recentFiles->Files().size(); }, &m_viewSetting});
     m_fileCommands = std::make_unique<CFileCommands>(*m_doc, *m_prompts, *m_recentFiles);
-    m_frame = std::make_unique<CMainFrame>(*this);
+    m_frame = std::make_unique<CMainFrame>(*m_commands, *m_fileCommands, *m_recentFiles, *m_doc,
+                                           [this] { return Monitoring(); });
     if (auto* prompts = dynamic_cast<CQtUserPrompts*>(m_prompts.get())) {
         prompts->SetParent(m_frame.get());
     }
@@ -122,12 +127,14 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     const auto notice = [this](const QString& text) { m_statusPanes->ShowNotice(text); };
     m_beeper = std::make_unique<CBeeper>();
     m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
-    m_viewCommands = std::make_unique<CViewCommands>(*this, *m_view, *m_notFound, *m_prompts);
+    m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
-    m_monitorCommands = std::make_unique<CMonitorCommands>(*this, *m_view, *m_prompts);
+    m_monitorCommands =
+        std::make_unique<CMonitorCommands>(*m_view, m_monitorSetting, m_monitoring, ProgramName(), *m_prompts,
+                                           [this] { m_frame->UpdateFrame(); });
     m_statusPanes->SetJournal(&m_monitorCommands->Journal());
     m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorCommands->DriverText());
@@ -250,10 +257,6 @@ int CVantrelApp::RunPrintJob(const CCommandLine& commandLine) {
     return code;
 }
 
-void CVantrelApp::UpdateRecentFileMenu(CommandState& state, int index) const {
-    state.enabled = !Monitoring() && index < m_recentFiles->Files().size();
-}
-
 void CVantrelApp::LoadSettings() {
     const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
     store.Load(m_viewSetting);
@@ -263,40 +266,22 @@ void CVantrelApp::LoadSettings() {
 
 void CVantrelApp::BindCommands() {
     CCommandTable& table = Commands();
-    const auto idle = [this](CommandState& state) { state.enabled = !Monitoring(); };
-    const auto busy = [this](CommandState& state) { state.enabled = Monitoring(); };
-    table.SetHandler(
-        ID_FILE_NEW, [this] { m_fileCommands->OnFileNew(); }, idle);
-    table.SetHandler(
-        ID_FILE_OPEN, [this] { m_fileCommands->OnFileOpen(); }, idle);
-    table.SetHandler(
-        ID_FILE_SAVE, [this] { m_fileCommands->OnFileSave(); }, idle);
-    table.SetHandler(
-        ID_FILE_SAVE_AS, [this] { m_fileCommands->OnFileSaveAs(); }, idle);
-    table.SetHandler(
-        ID_APP_ABOUT, [this] { OnAppAbout(); }, idle);
-    table.SetHandler(
-        ID_APP_EXIT, [this] { m_frame->close(); }, idle);
-    table.SetHandler(
-        ID_FILE_EXPORT, [this] { m_exportCommands->OnFileExport(); }, idle);
-    table.SetHandler(
-        ID_FILE_PRINT, [this] { m_printCommands->OnFilePrint(m_frame.get()); }, idle);
-    table.SetHandler(
-        ID_FILE_PRINT_PREVIEW, [this] { m_printCommands->OnFilePrintPreview(m_frame.get()); }, idle);
-    table.SetHandler(
-        ID_FILE_PRINT_SETUP, [this] { m_printCommands->OnFilePrintSetup(m_frame.get()); }, idle);
-    for (const int id : {ID_MONITOR_START, ID_MONITOR_SETTING}) {
-        table.SetStateHandler(id, idle);
+    table.Bind(ID_FILE_NEW, [this] { m_fileCommands->OnFileNew(); });
+    table.Bind(ID_FILE_OPEN, [this] { m_fileCommands->OnFileOpen(); });
+    table.Bind(ID_FILE_SAVE, [this] { m_fileCommands->OnFileSave(); });
+    table.Bind(ID_FILE_SAVE_AS, [this] { m_fileCommands->OnFileSaveAs(); });
+    table.Bind(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    table.Bind(ID_APP_EXIT, [this] { m_frame->close(); });
+    table.Bind(ID_FILE_EXPORT, [this] { m_exportCommands->OnFileExport(); });
+    table.Bind(ID_FILE_PRINT, [this] { m_printCommands->OnFilePrint(m_frame.get()); });
+    table.Bind(ID_FILE_PRINT_PREVIEW, [this] { m_printCommands->OnFilePrintPreview(m_frame.get()); });
+    table.Bind(ID_FILE_PRINT_SETUP, [this] { m_printCommands->OnFilePrintSetup(m_frame.get()); });
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        table.Bind(ID_FILE_MRU_FILE1 + i, [this, i] { m_fileCommands->OnOpenRecent(i); });
     }
-    table.SetStateHandler(ID_MONITOR_STOP, busy);
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
     m_monitorCommands->Bind(table);
-    for (int i = 0; i < kRecentFileCount; ++i) {
-        table.SetHandler(
-            ID_FILE_MRU_FILE1 + i, [this, i] { m_fileCommands->OnOpenRecent(i); },
-            [this, i](CommandState& state) { UpdateRecentFileMenu(state, i); });
-    }
 }
 
 void CVantrelApp::OnAppAbout() {

@@ -29,11 +29,10 @@ class CVantrelDoc;
 class IExportPrompts;
 class IUserPrompts;
 class QWidget;
-struct CommandState;
 struct HandOverRequest;
 
-// The one application object: the settings records, the monitoring state shared with the device link,
-// and the start and end of the program.
+// The one application object: the settings records, the monitoring flag, the parts of the running
+// program, and its start and end.
 class CVantrelApp {
 public:
     CVantrelApp();
@@ -75,14 +74,10 @@ public:
     [[nodiscard]] CCommandTable& Commands() const { return *m_commands; }
     [[nodiscard]] CFileCommands& FileCommands() const { return *m_fileCommands; }
     [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
-    [[nodiscard]] IUserPrompts& UserPrompts() const { return *m_prompts; }
     [[nodiscard]] CVantrelView& View() const { return *m_view; }
     [[nodiscard]] CMonitorCommands& Monitor() const { return *m_monitorCommands; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
-
-    // State of the recent-file entry `index`: greyed while monitoring and when the entry is empty.
-    void UpdateRecentFileMenu(CommandState& state, int index) const;
 
     // The name that the single-instance lock, the recent-file profile and the journals use.
     [[nodiscard]] QString ProgramName() const;

@@ -5,7 +5,7 @@
 #include <optional>
 
 class CCommandTable;
-class CVantrelApp;
+class CMonitorSetting;
 class CVantrelView;
 class INotFoundSignal;
 class IUserPrompts;
@@ -14,7 +14,9 @@ class IUserPrompts;
 // dialogs. Menu items, toolbar buttons and keys all reach them through the command table.
 class CViewCommands {
 public:
-    CViewCommands(CVantrelApp& app, CVantrelView& view, INotFoundSignal& notFound, IUserPrompts& prompt);
+    // All must outlive the commands; the view settings are the view's own.
+    CViewCommands(CVantrelView& view, CMonitorSetting& monitorSetting, INotFoundSignal& notFound,
+                  IUserPrompts& prompt);
     CViewCommands(const CViewCommands&) = delete;
     CViewCommands& operator=(const CViewCommands&) = delete;
 
@@ -31,8 +33,8 @@ private:
     void OnSearch();
     void Repaint();
 
-    CVantrelApp& m_app;
     CVantrelView& m_view;
+    CMonitorSetting& m_monitorSetting;
     INotFoundSignal& m_notFound;
     IUserPrompts& m_prompt;
 };

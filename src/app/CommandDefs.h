@@ -1,15 +1,36 @@
 #pragma once
 
+#include "capture/CViewSetting.h"
+
+#include <cstdint>
 #include <vector>
 
-// The fixed description of every command: texts, keys, and where it appears. The command table builds
+// When a command with a handler can be chosen.
+enum class Enabling {
+    Always,
+    NotMonitoring,
+    WhileMonitoring,
+    LineStatusShown,  // the line status is shown (the individual lines' commands)
+    DocumentHasRows,  // the document has at least one display row
+    CursorSet,        // the view has a cursor
+    RecentFileListed, // not monitoring, and the recent-file entry holds a file
+};
+
+// The check mark of a command: shown while the view setting `field` holds `value`; no field, no mark.
+struct CheckRule {
+    std::int32_t CViewSetting::*field = nullptr;
+    std::int32_t value = 1;
+};
+
+// The fixed description of every command: texts, enabling rule, check mark. The command table builds
 // the actions from it; the main frame builds menus and the toolbar.
 struct CommandInfo {
     int id;
-    const char* menuText; // with "\t" and the key shown, as in the menu
+    const char* menuText; // "\t%1" where the menu shows the command's key from the accelerator table
     const char* prompt;   // status-bar text while hovered; may be empty
     const char* tooltip;
-    bool checkable;
+    Enabling enabling = Enabling::Always;
+    CheckRule check = {};
 };
 
 struct Accelerator {

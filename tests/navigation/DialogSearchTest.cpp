@@ -138,6 +138,7 @@ TEST_F(SearchDialog, RefusedEntries) {
         ASSERT_EQ(prompt.messages.size(), 1u) << c.text;
         EXPECT_EQ(prompt.messages[0].owner, dialog.get());
         EXPECT_EQ(prompt.messages[0].caption, QStringLiteral("入力エラー"));
+        EXPECT_EQ(prompt.messages[0].icon, IUserPrompts::Icon::None);
         EXPECT_EQ(prompt.messages[0].text,
                   QString::fromUtf8(c.radio == 1002 ? kDecimalInputMessage : kHexInputMessage));
         EXPECT_TRUE(Edit()->text().isEmpty()) << c.text;
