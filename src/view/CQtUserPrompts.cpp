@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <array>
 #include <memory>
 
 namespace {
@@ -16,24 +17,14 @@ QString Filter() {
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
 
-QMessageBox::Icon MessageBoxIcon(IUserPrompts::Icon icon) {
-    switch (icon) {
-    case IUserPrompts::Icon::None:
-        return QMessageBox::NoIcon;
-    case IUserPrompts::Icon::Information:
-        return QMessageBox::Information;
-    case IUserPrompts::Icon::Warning:
-        return QMessageBox::Warning;
-    case IUserPrompts::Icon::Error:
-        break;
-    }
-    return QMessageBox::Critical;
-}
+// Indexed by IUserPrompts::Icon, in its order.
+constexpr std::array kMessageBoxIcons{QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
+                                      QMessageBox::Critical};
 
 } // namespace
 
 void CQtUserPrompts::ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) {
-    QMessageBox box(MessageBoxIcon(icon), caption, text, QMessageBox::Ok,
+    QMessageBox box(kMessageBoxIcons.at(static_cast<std::size_t>(icon)), caption, text, QMessageBox::Ok,
                     owner != nullptr ? owner : m_parent.data());
     box.exec();
 }
