@@ -12,9 +12,6 @@ class CIdleRefresher : public QObject {
 public:
     CIdleRefresher(std::function<void()> refresh, int intervalMs, QObject* parent = nullptr);
 
-    // Counts as a refresh just done (e.g. after a menu refreshed its own items).
-    void Refreshed() { m_sinceLast.restart(); }
-
 private:
     void OnAboutToBlock();
     void RunRefresh();

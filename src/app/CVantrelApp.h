@@ -42,12 +42,12 @@ public:
 
     CViewSetting m_viewSetting;
     CMonitorSetting m_monitorSetting;
-    // 1 from a successful Start until Stop.
+    // 1 from a successful Start until Stop (the monitor commands set it).
     int m_monitoring = 0;
     [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
 
-    // Before InitInstance: the questions to the user (default: real dialogs) and the name that the
-    // single-instance lock and the recent-file profile use (default: the executable's base name).
+    // Before InitInstance: the messages and questions to the user (default: real dialogs) and the name that
+    // the single-instance lock and the recent-file profile use (default: the executable's base name).
     void SetUserPrompts(std::unique_ptr<IUserPrompts> prompts);
     // Before InitInstance: the questions of the export command (default: real dialogs).
     void SetExportPrompts(std::unique_ptr<IExportPrompts> prompts);
@@ -79,10 +79,9 @@ public:
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
 
+private:
     // The name that the single-instance lock, the recent-file profile and the journals use.
     [[nodiscard]] QString ProgramName() const;
-
-private:
     void LoadSettings();
     // A later start while this one runs: gives the running program the file or brings it to the front.
     void HandOverToRunningProgram(const CCommandLine& commandLine, const QString& socketPath);

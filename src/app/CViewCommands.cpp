@@ -24,13 +24,11 @@ void CViewCommands::Bind(CCommandTable& table) {
 }
 
 void CViewCommands::BindDisplayOptions(CCommandTable& table) {
-    const struct {
-        int id;
-        int viewText;
-    } codes[] = {{ID_VIEW_ASCII, 3},  {ID_VIEW_JIS8, 4},    {ID_VIEW_EBCDIC, 5}, {ID_VIEW_EBCDIK, 6},
-                 {ID_VIEW_BINARY, 0}, {ID_VIEW_DECIMAL, 2}, {ID_VIEW_HEX, 1}};
-    for (const auto& code : codes) {
-        table.Bind(code.id, [this, value = code.viewText] { m_view.SetViewText(value); });
+    // A display code's command chooses the code its check mark stands for.
+    for (const CommandInfo& info : CommandInfos()) {
+        if (info.check.field == &CViewSetting::ViewText) {
+            table.Bind(info.id, [this, value = info.check.value] { m_view.SetViewText(value); });
+        }
     }
     table.Bind(ID_VIEW_IDLETIME, [this] { m_view.ToggleIdleTime(); });
     table.Bind(ID_VIEW_LINESTATUS, [this] { m_view.ToggleLineStatus(); });
