@@ -632,20 +632,12 @@ Do you want to replace it?</translation>
         <translation>Recent File</translation>
     </message>
     <message>
-        <source>新規作成	Ctrl+N</source>
-        <translation>&amp;New	Ctrl+N</translation>
-    </message>
-    <message>
         <source>新規にファイルを作成</source>
         <translation>Create a new file</translation>
     </message>
     <message>
         <source>新規ファイル</source>
         <translation>New file</translation>
-    </message>
-    <message>
-        <source>開く...	Ctrl+O</source>
-        <translation>&amp;Open...	Ctrl+O</translation>
     </message>
     <message>
         <source>既存のファイルを開く</source>
@@ -662,10 +654,6 @@ Do you want to replace it?</translation>
     <message>
         <source>作業中のファイルを閉じる</source>
         <translation>Close the current file</translation>
-    </message>
-    <message>
-        <source>上書き保存	Ctrl+S</source>
-        <translation>&amp;Save	Ctrl+S</translation>
     </message>
     <message>
         <source>作業中のファイルを上書きして保存</source>
@@ -720,10 +708,6 @@ Do you want to replace it?</translation>
         <translation>Print setup</translation>
     </message>
     <message>
-        <source>印刷...	Ctrl+P</source>
-        <translation>&amp;Print...	Ctrl+P</translation>
-    </message>
-    <message>
         <source>作業中のファイルを印刷</source>
         <translation>Print the current file</translation>
     </message>
@@ -760,10 +744,6 @@ Do you want to replace it?</translation>
         <translation>Exit</translation>
     </message>
     <message>
-        <source>コピー	Ctrl+C</source>
-        <translation>&amp;Copy	Ctrl+C</translation>
-    </message>
-    <message>
         <source>カーソルのある表示行をテキストでクリップボードにコピー</source>
         <translation>Copy the display row at the cursor to the clipboard as text</translation>
     </message>
@@ -796,32 +776,16 @@ Do you want to replace it?</translation>
         <translation>Undo the last action</translation>
     </message>
     <message>
-        <source>検索	Ctrl+F</source>
-        <translation>&amp;Search	Ctrl+F</translation>
-    </message>
-    <message>
         <source>検索</source>
         <translation>Search</translation>
-    </message>
-    <message>
-        <source>上候補	Shift+F3</source>
-        <translation>Find &amp;Previous	Shift+F3</translation>
     </message>
     <message>
         <source>上候補</source>
         <translation>Find previous</translation>
     </message>
     <message>
-        <source>下候補	F3</source>
-        <translation>Find &amp;Next	F3</translation>
-    </message>
-    <message>
         <source>下候補</source>
         <translation>Find next</translation>
-    </message>
-    <message>
-        <source>ジャンプ...	Ctrl+G</source>
-        <translation>&amp;Go To...	Ctrl+G</translation>
     </message>
     <message>
         <source>ワード番号か推定時刻を指定してカーソルを移動</source>
@@ -832,24 +796,12 @@ Do you want to replace it?</translation>
         <translation>Go to</translation>
     </message>
     <message>
-        <source>マーク設定/解除	Ctrl+B</source>
-        <translation>Toggle &amp;Mark	Ctrl+B</translation>
-    </message>
-    <message>
         <source>マーク設定/解除</source>
         <translation>Toggle mark</translation>
     </message>
     <message>
-        <source>前のマーク	Shift+F6</source>
-        <translation>P&amp;revious Mark	Shift+F6</translation>
-    </message>
-    <message>
         <source>前のマーク</source>
         <translation>Previous mark</translation>
-    </message>
-    <message>
-        <source>次のマーク	F6</source>
-        <translation>Ne&amp;xt Mark	F6</translation>
     </message>
     <message>
         <source>次のマーク</source>
@@ -950,6 +902,54 @@ Do you want to replace it?</translation>
     <message>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>新規作成	%1</source>
+        <translation>&amp;New	%1</translation>
+    </message>
+    <message>
+        <source>開く...	%1</source>
+        <translation>&amp;Open...	%1</translation>
+    </message>
+    <message>
+        <source>上書き保存	%1</source>
+        <translation>&amp;Save	%1</translation>
+    </message>
+    <message>
+        <source>印刷...	%1</source>
+        <translation>&amp;Print...	%1</translation>
+    </message>
+    <message>
+        <source>コピー	%1</source>
+        <translation>&amp;Copy	%1</translation>
+    </message>
+    <message>
+        <source>検索	%1</source>
+        <translation>&amp;Search	%1</translation>
+    </message>
+    <message>
+        <source>上候補	%1</source>
+        <translation>Find &amp;Previous	%1</translation>
+    </message>
+    <message>
+        <source>下候補	%1</source>
+        <translation>Find &amp;Next	%1</translation>
+    </message>
+    <message>
+        <source>ジャンプ...	%1</source>
+        <translation>&amp;Go To...	%1</translation>
+    </message>
+    <message>
+        <source>マーク設定/解除	%1</source>
+        <translation>Toggle &amp;Mark	%1</translation>
+    </message>
+    <message>
+        <source>前のマーク	%1</source>
+        <translation>P&amp;revious Mark	%1</translation>
+    </message>
+    <message>
+        <source>次のマーク	%1</source>
+        <translation>Ne&amp;xt Mark	%1</translation>
     </message>
 </context>
 <context>
