@@ -174,11 +174,17 @@ void JudgeMemory(BenchVerdict& verdict) {
     const double captureBytes = static_cast<double>(Words().size()) * 4;
     std::printf("\n%zu words (%.0f MB in memory)\n", Words().size(), captureBytes / 1e6);
     for (int i = 0; i < 3; ++i) {
-        const double growth = static_cast<double>(PeakGrowthKiB()[formats[i]]) * 1024;
+        // An export that needed no memory beyond what the process held grows it by 0, which is no
+        // missing measurement: the capture's bytes are counted in, and only an export that never ran
+        // reads as missing.
+        const auto measured = PeakGrowthKiB().find(formats[i]);
+        const double growth =
+            measured != PeakGrowthKiB().end() ? static_cast<double>(measured->second) * 1024 : 0;
         std::printf("%-5s export: %8.1f MB written, peak memory +%6.1f MB\n", names[i],
                     static_cast<double>(BytesWritten()[formats[i]]) / 1e6, growth / 1048576);
-        verdict.Ratio(std::string(names[i]) + " export's peak memory growth / capture bytes", growth,
-                      captureBytes, kPeakBound);
+        verdict.Ratio(std::string(names[i]) + " export: capture + peak memory growth / capture",
+                      measured != PeakGrowthKiB().end() ? captureBytes + growth : 0.0, captureBytes,
+                      1.0 + kPeakBound);
     }
 }
 

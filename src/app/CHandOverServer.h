@@ -2,15 +2,19 @@
 
 #include "app/HandOverRequest.h"
 
-#include <QLocalServer>
 #include <QObject>
+#include <QString>
 #include <functional>
+#include <memory>
+#include <string>
+#include <sys/types.h>
 
-class QLocalSocket;
+class QSocketNotifier;
 
-// The running program's end of the hand-over: a local socket that only this user can reach, taking one
-// request per connection from later starts. Each request is checked (HandOverRequest::Decode) before the
-// handler sees it; a connection that sends nothing sound within a few seconds is dropped.
+// The running program's end of the hand-over: a Unix stream socket that only this user can reach, served
+// from the user-interface thread's event loop, taking one request per connection from later starts. A
+// peer running as another user is dropped unheard; each request is checked (HandOverRequest::Decode)
+// before the handler sees it; a connection that sends nothing sound within a few seconds is dropped.
 class CHandOverServer : public QObject {
 public:
     using Handler = std::function<void(const HandOverRequest&)>;
@@ -26,8 +30,11 @@ public:
 
 private:
     void Accept();
-    void Read(QLocalSocket* socket);
 
     Handler m_handler;
-    QLocalServer m_server;
+    int m_listenFd = -1;
+    std::unique_ptr<QSocketNotifier> m_acceptNotifier;
+    // The socket file this server made, removed at the end unless another has replaced it since.
+    std::string m_path;
+    ino_t m_inode = 0;
 };

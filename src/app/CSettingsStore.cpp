@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -20,18 +21,18 @@ namespace {
 constexpr const char* kBootIdKey = "boot_id";
 constexpr const char* kDwordPrefix = "dword:";
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
     const auto begin = s.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) {
+    if (begin == std::string_view::npos) {
         return {};
     }
     const auto end = s.find_last_not_of(" \t\r");
     return s.substr(begin, end - begin + 1);
 }
 
-bool ParseDword(const std::string& text, std::uint32_t* value) {
-    const std::string prefix = kDwordPrefix;
-    if (text.size() != prefix.size() + 8 || text.compare(0, prefix.size(), prefix) != 0) {
+bool ParseDword(std::string_view text, std::uint32_t* value) {
+    const std::string_view prefix = kDwordPrefix;
+    if (text.size() != prefix.size() + 8 || text.substr(0, prefix.size()) != prefix) {
         return false;
     }
     std::uint32_t v = 0;
@@ -140,7 +141,7 @@ std::string CSettingsStore::CurrentBootId() {
 
 std::string CSettingsStore::CurrentBootId(const BootSources& sources) {
     if (const auto id = ReadSmallFile(sources.bootIdFile, kMaxKeyBytes)) {
-        const std::string trimmed = Trim(id->substr(0, id->find('\n')));
+        const std::string trimmed(Trim(std::string_view(*id).substr(0, id->find('\n'))));
         if (!trimmed.empty()) {
             return trimmed;
         }
@@ -151,16 +152,18 @@ std::string CSettingsStore::CurrentBootId(const BootSources& sources) {
 std::map<std::string, std::uint32_t> CSettingsStore::ParseKey(const std::string& text,
                                                               const std::string& bootId) {
     std::map<std::string, std::uint32_t> values;
-    std::string fileBootId;
+    std::string_view fileBootId;
     bool haveBootId = false;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
+    // Views into the text, not copies: the key is read at every start and for every setting saved.
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(line.size() + 1, rest.size()));
         const auto eq = line.find('=');
-        if (eq == std::string::npos) {
+        if (eq == std::string_view::npos) {
             continue;
         }
-        const std::string name = Trim(line.substr(0, eq));
-        const std::string value = Trim(line.substr(eq + 1));
+        const std::string_view name = Trim(line.substr(0, eq));
+        const std::string_view value = Trim(line.substr(eq + 1));
         if (name == kBootIdKey) {
             fileBootId = value;
             haveBootId = true;
@@ -168,7 +171,7 @@ std::map<std::string, std::uint32_t> CSettingsStore::ParseKey(const std::string&
         }
         std::uint32_t v = 0;
         if (!name.empty() && ParseDword(value, &v)) {
-            values[name] = v;
+            values[std::string(name)] = v;
         }
     }
     // A key of an earlier boot no longer exists.

@@ -76,8 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int fd = -1;
     const std::string& path = FilePath(&fd);
-    Require(fd >= 0 && ::ftruncate(fd, 0) == 0, "memfd");
+    // Written over the last input's bytes, then cut to length: emptying the file first would free its
+    // pages only to have them allocated and cleared again at once.
+    Require(fd >= 0, "memfd");
     Require(::pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()), "write");
+    Require(::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0, "truncate");
 
     WordStore words;
     const FileResult result = LoadCaptureFile(path, words);

@@ -71,11 +71,11 @@ inline std::string CheckRows(const CVantrelDoc& doc, std::int32_t cols, std::int
     if (visited != expected) {
         return At("words visited, expected", visited, expected);
     }
-    for (std::uint64_t i = 0; i < raw; ++i) {
+    // The placed words were each found at their place above; the hidden ones must not be found at all.
+    for (std::uint64_t i = 0; i < raw && !showIdle; ++i) {
         std::int64_t row = -1;
         std::int64_t column = -1;
-        const bool placed = showIdle || !IsIdleWord(doc.RawWord(i));
-        if (doc.FindRowOf(i, &row, &column) != placed) {
+        if (IsIdleWord(doc.RawWord(i)) && doc.FindRowOf(i, &row, &column)) {
             return At("FindRowOf disagrees on placement of", i);
         }
     }

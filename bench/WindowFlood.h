@@ -1,0 +1,94 @@
+#pragma once
+
+// The simulated box flooding through the driver binding, the reader thread, posted events, the document
+// and the view, with the real event loop: shared by the end-to-end benchmarks.
+#include "capture/CCaptureJournal.h"
+#include "capture/CVantrelDoc.h"
+#include "device/CCaptureLink.h"
+#include "device/DriverPath.h"
+#include "link/CCaptureController.h"
+#include "view/CVantrelView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace window_flood {
+
+inline std::string SimLibrary() {
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    return ResolveDriverPath("sim", (exe.parent_path().parent_path() / "bin").string(), VANTREL_LIBDIR);
+}
+
+// The intervals between the ticks of a 10 ms timer while the event loop runs for `ms`.
+inline std::vector<double> TickIntervals(QApplication& app, int ms) {
+    std::vector<double> intervals;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        intervals.push_back(static_cast<double>(now - last));
+        last = now;
+    });
+    QTimer::singleShot(ms, &app, &QApplication::quit);
+    clock.start();
+    tick.start(10);
+    app.exec();
+    return intervals;
+}
+
+inline double P99(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 99 / 100];
+}
+
+struct FloodRun {
+    double words = 0;   // taken by the window while the loop ran
+    double seconds = 0; // how long the loop ran
+    double wordsPerSecond = 0;
+    double timerP99 = 0;
+    double bytesPerWord = 0;
+};
+
+// A session of the box configured by `options` into a fresh document and view for `ms`, its words also
+// going to `journal` unless that is null.
+inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options, int ms,
+                      CCaptureJournal* journal = nullptr) {
+    setenv("VANTREL_BOXSIM", options, 1);
+    CViewSetting settings;
+    settings.NewScroll = 1;
+    CVantrelDoc doc(settings);
+    CVantrelView view(&doc, settings);
+    view.resize(1280, 800);
+    view.show();
+    FloodRun result;
+    CCaptureController controller(link);
+    if (!controller.Start(CMonitorSetting{}, &view, journal)) {
+        return result;
+    }
+    QElapsedTimer run;
+    run.start();
+    result.timerP99 = P99(TickIntervals(app, ms));
+    // What the window took while the loop ran, not what waited in the queue when it ended.
+    result.words = static_cast<double>(doc.RawCount());
+    result.seconds = static_cast<double>(run.elapsed()) / 1000.0;
+    result.wordsPerSecond = result.words / result.seconds;
+    controller.Stop();
+    controller.Join();
+    if (doc.RawCount() > 0) {
+        result.bytesPerWord = static_cast<double>(doc.MemoryBytes()) / static_cast<double>(doc.RawCount());
+    }
+    return result;
+}
+
+} // namespace window_flood
