@@ -8,14 +8,20 @@
 #include <QLibraryInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A text with Latin letters and no Japanese character: left in English.
+// A text with Latin letters and no Japanese character: left in English. "OK" is Japanese too.
 bool English(const QString& text) {
+    if (text == QLatin1String("OK")) {
+        return false;
+    }
     const bool latin =
         std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() && c < u'\x80'; });
     const bool japanese =
@@ -68,6 +74,28 @@ TEST(PrintDialogLanguage, JapaneseThroughout) {
         CompletePrintDialogTexts(dialog);
         const QStringList english = EnglishTexts(dialog);
         EXPECT_TRUE(english.isEmpty()) << english.join(u'\n').toStdString();
+
+        // The printer's properties dialog, made when first opened, is checked while it runs.
+        auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+        ASSERT_NE(properties, nullptr);
+        QStringList englishInProperties{QStringLiteral("(the properties dialog never opened)")};
+        QTimer check;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            QDialog* opened = nullptr;
+            for (auto* child : dialog.findChildren<QDialog*>()) {
+                opened = child->isVisible() ? child : opened;
+            }
+            const bool named = opened != nullptr && EnglishTexts(*opened).isEmpty();
+            if (opened != nullptr && (named || std::chrono::steady_clock::now() > deadline)) {
+                englishInProperties = EnglishTexts(*opened);
+                opened->reject();
+                check.stop();
+            }
+        });
+        check.start(10);
+        properties->click();
+        EXPECT_TRUE(englishInProperties.isEmpty()) << englishInProperties.join(u'\n').toStdString();
     }
     QCoreApplication::removeTranslator(&qt);
 }
