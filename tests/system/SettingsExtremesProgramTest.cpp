@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -151,24 +152,33 @@ protected:
     QString m_capture;
 };
 
-template <typename Record> void AddRuns(std::vector<ProgramRun>& runs) {
+// Every stored field of both records, each a test of its own: the 18 program runs of one field stay
+// well within a test's time even under AddressSanitizer on a loaded machine.
+template <typename Record> void AddFields(std::vector<std::string>& fields) {
     for (const auto& field : Record::kStoreOrder) {
-        for (const std::int32_t value : kExtremes) {
-            for (const bool print : {false, true}) {
-                ProgramRun& run = runs.emplace_back();
-                run.field = QString::fromLatin1(field.name);
-                run.value = value;
-                run.print = print;
-            }
-        }
+        fields.emplace_back(field.name);
     }
 }
+std::vector<std::string> StoredFields() {
+    std::vector<std::string> fields;
+    AddFields<CViewSetting>(fields);
+    AddFields<CMonitorSetting>(fields);
+    return fields;
+}
 
-TEST_F(SettingsExtremesProgram, EveryFieldAtEveryExtremeStartsPaintsPrintsAndEnds) {
+class SettingsExtremesField : public SettingsExtremesProgram,
+                              public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SettingsExtremesField, EveryExtremeStartsPaintsPrintsAndEnds) {
     std::vector<ProgramRun> runs;
-    AddRuns<CViewSetting>(runs);
-    AddRuns<CMonitorSetting>(runs);
-    ASSERT_EQ(runs.size(), 15U * kExtremes.size() * 2);
+    for (const std::int32_t value : kExtremes) {
+        for (const bool print : {false, true}) {
+            ProgramRun& run = runs.emplace_back();
+            run.field = QString::fromStdString(GetParam());
+            run.value = value;
+            run.print = print;
+        }
+    }
 
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
@@ -194,5 +204,8 @@ TEST_F(SettingsExtremesProgram, EveryFieldAtEveryExtremeStartsPaintsPrintsAndEnd
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredFields, SettingsExtremesField, ::testing::ValuesIn(StoredFields()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 } // namespace
