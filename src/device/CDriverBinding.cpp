@@ -27,7 +27,9 @@ constexpr std::array kNeeded{CDriverBinding::kFtOpen,      CDriverBinding::kFtCl
         if (!std::filesystem::exists(path, error)) {
             return usertext::Compose(QT_TRANSLATE_NOOP("UserText", "%1: ファイルがありません。"), {path});
         }
-    } else if (loader.rfind(path + ": cannot open shared object file", 0) == 0) {
+    } else if (loader.rfind(path + ": ", 0) == 0) {
+        // The loader names a library it found by its full path, and a missing dependency by that
+        // dependency's name; the bare name itself only when the search found nothing.
         return usertext::Compose(QT_TRANSLATE_NOOP("UserText", "%1 はシステムのライブラリパスにありません。"),
                                  {path});
     }
