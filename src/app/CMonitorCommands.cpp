@@ -48,6 +48,8 @@ void CMonitorCommands::LoadDriver(const QString& option, const QString& settings
         const QString message =
             OpenFailureMessage({}, {StartFailure::Kind::OpenFailed, d2xx::kOk, m_settingsError});
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
+    } else if (const std::string notice = m_link.Binding().Notice(); !notice.empty()) {
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + TranslatedUserText(notice) + u'\n'), stderr);
     }
 }
 

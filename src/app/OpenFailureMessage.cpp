@@ -30,9 +30,13 @@ namespace {
 }
 
 [[nodiscard]] QString NotLoaded(const DriverState& driver) {
+    QStringList lines;
+    for (const QString& line : FromUtf8(driver.loadError).split(u'\n')) {
+        lines.append(TranslatedUserText(line.toStdString()));
+    }
     QString text =
         QCoreApplication::translate("OpenFailureMessage", "ドライバのライブラリを読み込めません。\n") +
-        FromUtf8(driver.loadError);
+        lines.join(u'\n');
     const bool bareName = std::any_of(driver.tried.begin(), driver.tried.end(), [](const std::string& path) {
         return path.find('/') == std::string::npos;
     });

@@ -1,6 +1,7 @@
 #include "app/TranslatedUserText.h"
 
 #include "device/UserText.h"
+#include "view/FileErrorText.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -12,9 +13,16 @@ QString TranslatedUserText(const std::string& text) {
     if (end == std::string::npos) {
         return translated;
     }
-    const QStringList arguments =
+    QStringList arguments =
         QString::fromUtf8(text.data() + end + 1, static_cast<qsizetype>(text.size() - end - 1))
             .split(QChar(usertext::kSeparator));
+    for (QString& argument : arguments) {
+        if (argument.startsWith(QChar(usertext::kNestedMark))) {
+            argument = QCoreApplication::translate("UserText", argument.mid(1).toUtf8().constData());
+        } else if (argument.startsWith(QChar(usertext::kErrorNumberMark))) {
+            argument = SystemErrorText(argument.mid(1).toInt());
+        }
+    }
     // One pass, so that a path holding "%1" is never filled in again.
     QString result;
     for (qsizetype i = 0; i < translated.size(); ++i) {

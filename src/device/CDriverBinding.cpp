@@ -1,6 +1,9 @@
 #include "device/CDriverBinding.h"
 
+#include "device/UserText.h"
+
 #include <dlfcn.h>
+#include <filesystem>
 
 namespace {
 
@@ -15,6 +18,24 @@ constexpr std::array kNeeded{CDriverBinding::kFtOpen,      CDriverBinding::kFtCl
                              CDriverBinding::kFtGetStatus, CDriverBinding::kFtResetDevice,
                              CDriverBinding::kFtPurge};
 
+// Why dlopen refused `path`, in a text of the program's where the cause is plain; the loader's own
+// words (`why`) otherwise.
+[[nodiscard]] std::string LoadFailure(const std::string& path, const char* why) {
+    const std::string loader = why != nullptr ? why : "";
+    if (path.find('/') != std::string::npos) {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            return usertext::Compose(QT_TRANSLATE_NOOP("UserText", "%1: ファイルがありません。"), {path});
+        }
+    } else if (loader.rfind(path + ": ", 0) == 0) {
+        // The loader names a library it found by its full path, and a missing dependency by that
+        // dependency's name; the bare name itself only when the search found nothing.
+        return usertext::Compose(QT_TRANSLATE_NOOP("UserText", "%1 はシステムのライブラリパスにありません。"),
+                                 {path});
+    }
+    return usertext::Compose(QT_TRANSLATE_NOOP("UserText", "%1 を読み込めません: %2"), {path, loader});
+}
+
 } // namespace
 
 CDriverBinding::~CDriverBinding() {
@@ -25,13 +46,12 @@ bool CDriverBinding::LoadDriver(const std::string& path) {
     Unload();
     // dlopen(nullptr) would hand back the program itself.
     if (path.empty()) {
-        m_error = "no driver library named";
+        m_error = QT_TRANSLATE_NOOP("UserText", "ドライバのライブラリが指定されていません。");
         return false;
     }
     m_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_library == nullptr) {
-        const char* why = dlerror();
-        m_error = why != nullptr ? why : "cannot load " + path;
+        m_error = LoadFailure(path, dlerror());
         return false;
     }
     m_error.clear();
@@ -59,6 +79,7 @@ void CDriverBinding::Bind(const Lookup& lookup) {
     m_lastError = reinterpret_cast<provider::LastErrorFn*>(lookup(provider::kLastErrorName));
     m_configure = reinterpret_cast<provider::ConfigureFn*>(lookup(provider::kConfigureName));
     m_describe = reinterpret_cast<provider::DescribeFn*>(lookup(provider::kDescribeName));
+    m_notice = reinterpret_cast<provider::NoticeFn*>(lookup(provider::kNoticeName));
 }
 
 void CDriverBinding::Unload() {
@@ -66,6 +87,7 @@ void CDriverBinding::Unload() {
     m_lastError = nullptr;
     m_configure = nullptr;
     m_describe = nullptr;
+    m_notice = nullptr;
     m_path.clear();
     if (m_library != nullptr) {
         dlclose(m_library);
@@ -87,7 +109,8 @@ provider::Error CDriverBinding::Configure(const std::string& settings) {
     if (m_configure == nullptr) {
         return settings.empty()
                    ? provider::Error{}
-                   : provider::Error{provider::Cause::Settings, "this library takes no settings"};
+                   : provider::Error{provider::Cause::Settings,
+                                     QT_TRANSLATE_NOOP("UserText", "このライブラリは設定を受け付けません。")};
     }
     if (m_configure(settings.c_str()) == 0) {
         return {};
@@ -105,6 +128,16 @@ std::string CDriverBinding::Describe() const {
     }
     char text[kTextSize] = {};
     m_describe(text, sizeof text);
+    text[sizeof text - 1] = '\0';
+    return text;
+}
+
+std::string CDriverBinding::Notice() const {
+    if (m_notice == nullptr) {
+        return {};
+    }
+    char text[kTextSize] = {};
+    m_notice(text, sizeof text);
     text[sizeof text - 1] = '\0';
     return text;
 }

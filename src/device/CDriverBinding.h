@@ -64,6 +64,9 @@ public:
     provider::Error Configure(const std::string& settings);
     // The provider's own description of what it drives; empty when it has none.
     [[nodiscard]] std::string Describe() const;
+    // What the provider asks to tell the user after Configure (the relay's pseudo-terminal); empty when
+    // nothing.
+    [[nodiscard]] std::string Notice() const;
 
     [[nodiscard]] bool CanStart() const override;
     d2xx::Status Open(int deviceNumber, d2xx::Handle* handle) override;
@@ -88,6 +91,7 @@ private:
     provider::LastErrorFn* m_lastError = nullptr;
     provider::ConfigureFn* m_configure = nullptr;
     provider::DescribeFn* m_describe = nullptr;
+    provider::NoticeFn* m_notice = nullptr;
     std::string m_path;
     std::string m_error;
 };

@@ -21,6 +21,7 @@ enum class Cause : int {
 inline constexpr const char* kLastErrorName = "VantrelLastError";
 inline constexpr const char* kConfigureName = "VantrelConfigure";
 inline constexpr const char* kDescribeName = "VantrelDescribe";
+inline constexpr const char* kNoticeName = "VantrelNotice";
 
 extern "C" {
 // Copies the text of the last failure (UTF-8, cut to size, always terminated) and returns its Cause.
@@ -29,6 +30,8 @@ using LastErrorFn = int(char* text, unsigned size);
 using ConfigureFn = int(const char* settings);
 // Copies a one-line description of what the provider drives (shown in the status bar).
 using DescribeFn = void(char* text, unsigned size);
+// Copies what the user must be told once the settings are taken (empty when nothing), like DescribeFn.
+using NoticeFn = void(char* text, unsigned size);
 }
 
 // A failure as the program keeps it.

@@ -4,6 +4,7 @@
 #include "view/CPrintPreviewDialog.h"
 #include "view/CViewPrinter.h"
 #include "view/IUserPrompts.h"
+#include "view/PrintDialogTexts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setMinMax(1, printer.PageCount(Printer()));
     const CPrintDialogPageLimits limits(dialog, printer);
+    CompletePrintDialogTexts(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -57,7 +57,7 @@ TEST(DriverBinding, LooksUpTheTenNamesInOrderThenOurOwn) {
     EXPECT_THAT(asked, ElementsAreArray({"FT_Open", "FT_Close", "FT_Write", "FT_Read", "FT_GetStatus",
                                          "FT_SetBaudRate", "FT_SetDataCharacteristics", "FT_SetFlowControl",
                                          "FT_ResetDevice", "FT_Purge", "VantrelLastError", "VantrelConfigure",
-                                         "VantrelDescribe"}));
+                                         "VantrelDescribe", "VantrelNotice"}));
 }
 
 TEST(DriverBinding, LoadFirstTakesTheFirstLibraryThatLoadsAndNamesEveryOneThatDidNot) {
@@ -68,9 +68,13 @@ TEST(DriverBinding, LoadFirstTakesTheFirstLibraryThatLoadsAndNamesEveryOneThatDi
     EXPECT_FALSE(binding.LoadFirst({"/nonexistent/a.so", "/nonexistent/b.so"}));
     EXPECT_FALSE(binding.Loaded());
     EXPECT_TRUE(binding.Path().empty());
+    // One line for each library, in the order tried.
     const std::string& error = binding.LastError();
-    EXPECT_NE(error.find("/nonexistent/a.so"), std::string::npos) << error;
-    EXPECT_NE(error.find("\n/nonexistent/b.so"), std::string::npos) << error;
+    const std::size_t newline = error.find('\n');
+    ASSERT_NE(newline, std::string::npos) << error;
+    EXPECT_EQ(error.find('\n', newline + 1), std::string::npos) << error;
+    EXPECT_NE(error.substr(0, newline).find("/nonexistent/a.so"), std::string::npos) << error;
+    EXPECT_NE(error.substr(newline + 1).find("/nonexistent/b.so"), std::string::npos) << error;
 }
 
 // A provider of ours, as its optional entry points would answer.

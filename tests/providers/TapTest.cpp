@@ -115,7 +115,7 @@ TEST(TapLibrary, RecordsBothLinesWithIdleTimesAndEndsWhenAPortGoesAway) {
     link.Join();
     EXPECT_EQ(sink.Snapshot().lastEnd, CaptureEnd::DeviceLost);
     EXPECT_EQ(link.LostError().cause, provider::Cause::Io);
-    EXPECT_THAT(link.LostError().text, HasSubstr("RXD port " + rxd.Slave()));
+    EXPECT_THAT(link.LostError().text, HasSubstr("RXD " + rxd.Slave()));
 }
 
 TEST(TapLibrary, SaysWhichPortIsMissingAndWhatTheSettingsLack) {

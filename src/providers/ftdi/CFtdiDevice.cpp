@@ -1,5 +1,7 @@
 #include "providers/ftdi/CFtdiDevice.h"
 
+#include "providers/ProviderTexts.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -66,15 +68,16 @@ provider::Cause CFtdiDevice::CauseFor(IFtdiUsb::Failure failure) {
 
 d2xx::Status CFtdiDevice::Open(int deviceNumber, d2xx::Handle* handle) {
     if (handle == nullptr) {
-        return Fail(d2xx::kInvalidArgs, provider::Cause::Other, "FT_Open: no handle to fill");
+        return Fail(d2xx::kInvalidArgs, provider::Cause::Other,
+                    usertext::Compose(providertext::kNoHandle, {"FT_Open"}));
     }
     if (deviceNumber != 0) {
-        return Fail(d2xx::kDeviceNotFound, provider::Cause::NoDevice, "only device 0 is provided");
+        return Fail(d2xx::kDeviceNotFound, provider::Cause::NoDevice, providertext::kOnlyDeviceZero);
     }
     std::unique_lock usbLock(m_usbMutex);
     if (m_open) {
         usbLock.unlock();
-        return Fail(d2xx::kDeviceNotOpened, provider::Cause::Busy, "the device is already open");
+        return Fail(d2xx::kDeviceNotOpened, provider::Cause::Busy, providertext::kAlreadyOpen);
     }
     const IFtdiUsb::Result opened = m_usb.Open();
     if (!opened.Ok()) {
@@ -103,7 +106,8 @@ d2xx::Status CFtdiDevice::Open(int deviceNumber, d2xx::Handle* handle) {
 
 d2xx::Status CFtdiDevice::Close(d2xx::Handle handle) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, provider::Cause::Other, "FT_Close: the device is not open");
+        return Fail(d2xx::kInvalidHandle, provider::Cause::Other,
+                    usertext::Compose(providertext::kNotOpen, {"FT_Close"}));
     }
     StopReader();
     {
@@ -121,7 +125,8 @@ d2xx::Status CFtdiDevice::Close(d2xx::Handle handle) {
 d2xx::Status CFtdiDevice::Read(d2xx::Handle handle, void* buffer, d2xx::Dword bytesToRead,
                                d2xx::Dword* bytesReturned) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, provider::Cause::Other, "FT_Read: the device is not open");
+        return Fail(d2xx::kInvalidHandle, provider::Cause::Other,
+                    usertext::Compose(providertext::kNotOpen, {"FT_Read"}));
     }
     std::unique_lock ringLock(m_ringMutex);
     m_ringChanged.wait_for(ringLock, m_limits.readTimeout,
@@ -146,7 +151,8 @@ d2xx::Status CFtdiDevice::Read(d2xx::Handle handle, void* buffer, d2xx::Dword by
 d2xx::Status CFtdiDevice::Write(d2xx::Handle handle, const void* buffer, d2xx::Dword bytesToWrite,
                                 d2xx::Dword* bytesWritten) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, provider::Cause::Other, "FT_Write: the device is not open");
+        return Fail(d2xx::kInvalidHandle, provider::Cause::Other,
+                    usertext::Compose(providertext::kNotOpen, {"FT_Write"}));
     }
     std::lock_guard usbLock(m_usbMutex);
     const IFtdiUsb::Result written =
@@ -158,7 +164,8 @@ d2xx::Status CFtdiDevice::Write(d2xx::Handle handle, const void* buffer, d2xx::D
 d2xx::Status CFtdiDevice::GetStatus(d2xx::Handle handle, d2xx::Dword* rxBytes, d2xx::Dword* txBytes,
                                     d2xx::Dword* eventDWord) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, provider::Cause::Other, "FT_GetStatus: the device is not open");
+        return Fail(d2xx::kInvalidHandle, provider::Cause::Other,
+                    usertext::Compose(providertext::kNotOpen, {"FT_GetStatus"}));
     }
     std::unique_lock ringLock(m_ringMutex);
     const auto count = static_cast<d2xx::Dword>(m_ring.size());
@@ -180,7 +187,8 @@ d2xx::Status CFtdiDevice::GetStatus(d2xx::Handle handle, d2xx::Dword* rxBytes, d
 
 d2xx::Status CFtdiDevice::ResetDevice(d2xx::Handle handle) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, provider::Cause::Other, "FT_ResetDevice: the device is not open");
+        return Fail(d2xx::kInvalidHandle, provider::Cause::Other,
+                    usertext::Compose(providertext::kNotOpen, {"FT_ResetDevice"}));
     }
     std::lock_guard usbLock(m_usbMutex);
     const IFtdiUsb::Result reset = m_usb.Reset();
@@ -189,10 +197,12 @@ d2xx::Status CFtdiDevice::ResetDevice(d2xx::Handle handle) {
 
 d2xx::Status CFtdiDevice::Purge(d2xx::Handle handle, d2xx::Ulong mask) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, provider::Cause::Other, "FT_Purge: the device is not open");
+        return Fail(d2xx::kInvalidHandle, provider::Cause::Other,
+                    usertext::Compose(providertext::kNotOpen, {"FT_Purge"}));
     }
     if ((mask & ~(d2xx::kPurgeRx | d2xx::kPurgeTx)) != 0) {
-        return Fail(d2xx::kInvalidParameter, provider::Cause::Other, "FT_Purge: unknown mask");
+        return Fail(d2xx::kInvalidParameter, provider::Cause::Other,
+                    usertext::Compose(providertext::kUnknownMask, {"FT_Purge"}));
     }
     std::lock_guard usbLock(m_usbMutex);
     if ((mask & d2xx::kPurgeRx) != 0) {
@@ -218,11 +228,13 @@ d2xx::Status CFtdiDevice::Purge(d2xx::Handle handle, d2xx::Ulong mask) {
 
 d2xx::Status CFtdiDevice::SetBaudRate(d2xx::Handle handle, d2xx::Ulong baudRate) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, provider::Cause::Other, "FT_SetBaudRate: the device is not open");
+        return Fail(d2xx::kInvalidHandle, provider::Cause::Other,
+                    usertext::Compose(providertext::kNotOpen, {"FT_SetBaudRate"}));
     }
     if (baudRate == 0 || baudRate > 12'000'000) {
         return Fail(d2xx::kInvalidBaudRate, provider::Cause::Settings,
-                    "baud rate " + std::to_string(baudRate) + " is out of range");
+                    usertext::Compose(QT_TRANSLATE_NOOP("UserText", "ボーレート %1 は範囲外です。"),
+                                      {std::to_string(baudRate)}));
     }
     std::lock_guard usbLock(m_usbMutex);
     const IFtdiUsb::Result set = m_usb.SetBaudRate(static_cast<int>(baudRate));
@@ -237,12 +249,14 @@ d2xx::Status CFtdiDevice::SetDataCharacteristics(d2xx::Handle handle, d2xx::Ucha
                                                  d2xx::Uchar stopBits, d2xx::Uchar parity) {
     if (!Valid(handle)) {
         return Fail(d2xx::kInvalidHandle, provider::Cause::Other,
-                    "FT_SetDataCharacteristics: the device is not open");
+                    usertext::Compose(providertext::kNotOpen, {"FT_SetDataCharacteristics"}));
     }
     if ((wordLength != d2xx::kBits7 && wordLength != d2xx::kBits8) ||
         (stopBits != d2xx::kStopBits1 && stopBits != d2xx::kStopBits2) || parity > d2xx::kParitySpace) {
         return Fail(d2xx::kInvalidParameter, provider::Cause::Settings,
-                    "FT_SetDataCharacteristics: unknown word length, stop bits or parity");
+                    usertext::Compose(
+                        QT_TRANSLATE_NOOP("UserText", "%1: データ長、ストップビットかパリティが不明です。"),
+                        {"FT_SetDataCharacteristics"}));
     }
     static constexpr IFtdiUsb::Parity kParities[] = {IFtdiUsb::Parity::None, IFtdiUsb::Parity::Odd,
                                                      IFtdiUsb::Parity::Even, IFtdiUsb::Parity::Mark,
@@ -258,7 +272,7 @@ d2xx::Status CFtdiDevice::SetFlowControl(d2xx::Handle handle, d2xx::Ushort flowC
                                          d2xx::Uchar xoff) {
     if (!Valid(handle)) {
         return Fail(d2xx::kInvalidHandle, provider::Cause::Other,
-                    "FT_SetFlowControl: the device is not open");
+                    usertext::Compose(providertext::kNotOpen, {"FT_SetFlowControl"}));
     }
     IFtdiUsb::Flow flow = IFtdiUsb::Flow::None;
     switch (flowControl) {
@@ -274,7 +288,9 @@ d2xx::Status CFtdiDevice::SetFlowControl(d2xx::Handle handle, d2xx::Ushort flowC
         flow = IFtdiUsb::Flow::XonXoff;
         break;
     default:
-        return Fail(d2xx::kInvalidParameter, provider::Cause::Settings, "FT_SetFlowControl: unknown mode");
+        return Fail(d2xx::kInvalidParameter, provider::Cause::Settings,
+                    usertext::Compose(QT_TRANSLATE_NOOP("UserText", "%1: 不明なフロー制御です。"),
+                                      {"FT_SetFlowControl"}));
     }
     std::lock_guard usbLock(m_usbMutex);
     const IFtdiUsb::Result set = m_usb.SetFlowControl(flow, xon, xoff);

@@ -1,7 +1,9 @@
 #include "providers/ftdi/CLibFtdiUsb.h"
 
+#include "device/UserText.h"
 #include "providers/ftdi/UsbFailure.h"
 
+#include <cstdio>
 #include <ftdi.h>
 #include <libusb.h>
 #include <string>
@@ -11,11 +13,15 @@ namespace {
 // libftdi's code for a context without an open device.
 constexpr int kDeviceUnavailable = -666;
 
-[[nodiscard]] std::string DeviceName(libusb_device* device, int productId) {
-    char text[80];
-    std::snprintf(text, sizeof text, "FTDI %04x:%04x, bus %d device %d", CLibFtdiUsb::kVendorId, productId,
-                  libusb_get_bus_number(device), libusb_get_device_address(device));
-    return text;
+constexpr const char* kFlowControl = QT_TRANSLATE_NOOP("UserText", "フロー制御を設定できません。");
+
+// The chip named for the user, with the reason it cannot be opened.
+[[nodiscard]] std::string CannotOpen(libusb_device* device, int productId, const std::string& reason) {
+    char ids[16];
+    std::snprintf(ids, sizeof ids, "%04x:%04x", CLibFtdiUsb::kVendorId, productId);
+    return usertext::Compose(QT_TRANSLATE_NOOP("UserText", "FTDI %1（バス %2、デバイス %3）を開けません。%4"),
+                             {ids, std::to_string(libusb_get_bus_number(device)),
+                              std::to_string(libusb_get_device_address(device)), reason});
 }
 
 } // namespace
@@ -34,11 +40,12 @@ IFtdiUsb::Result CLibFtdiUsb::Open() {
         const int started = libusb_init(&context);
         if (started != LIBUSB_SUCCESS) {
             return {0, Failure::NoDevice,
-                    std::string("libusb cannot start (") + libusb_error_name(started) +
-                        "): no USB devices are visible under /dev/bus/usb"};
+                    usertext::Compose(QT_TRANSLATE_NOOP("UserText", "libusb を開始できません（%1）。"
+                                                                    "/dev/bus/usb に USB 機器が見えません。"),
+                                      {libusb_error_name(started)})};
         }
         libusb_exit(context);
-        return {0, Failure::NoMemory, "ftdi_new: out of memory"};
+        return {0, Failure::NoMemory, QT_TRANSLATE_NOOP("UserText", "メモリが足りません。")};
     }
     // libusb detaches ftdi_sio from this interface when it is claimed and attaches it again when it is
     // released, so the machine's other FTDI serial adapters stay with the kernel.
@@ -50,27 +57,30 @@ IFtdiUsb::Result CLibFtdiUsb::Open() {
             continue;
         }
         libusb_device* device = list->dev;
-        const std::string name = DeviceName(device, productId);
         // libftdi reports a refused libusb_open without libusb's reason; opening once first tells a
         // missing permission apart from the rest.
         libusb_device_handle* probe = nullptr;
         const int probed = libusb_open(device, &probe);
         if (probed != LIBUSB_SUCCESS) {
+            const std::string text = CannotOpen(device, productId, LibusbReason(probed));
             ftdi_list_free(&list);
             const Failure failure = FailureForLibusb(probed);
-            return Failed(failure == Failure::Gone ? Failure::NoDevice : failure,
-                          name + ": " + libusb_error_name(probed));
+            return Failed(failure == Failure::Gone ? Failure::NoDevice : failure, text);
         }
         libusb_close(probe);
         const int opened = ftdi_usb_open_dev(m_ftdi, device);
-        ftdi_list_free(&list);
         if (opened != 0) {
-            return Failed(FailureForFtdiOpen(opened), name + ": " + ftdi_get_error_string(m_ftdi));
+            const std::string text =
+                CannotOpen(device, productId, FtdiOpenReason(opened, ftdi_get_error_string(m_ftdi)));
+            ftdi_list_free(&list);
+            return Failed(FailureForFtdiOpen(opened), text);
         }
+        ftdi_list_free(&list);
         m_open = true;
         return {};
     }
-    return Failed(Failure::NoDevice, "no FTDI chip (vendor 0403) found on USB");
+    return Failed(Failure::NoDevice,
+                  QT_TRANSLATE_NOOP("UserText", "USB に FTDI のチップ（ベンダー ID 0403）がありません。"));
 }
 
 void CLibFtdiUsb::Close() {
@@ -87,19 +97,22 @@ void CLibFtdiUsb::Close() {
 }
 
 IFtdiUsb::Result CLibFtdiUsb::Reset() {
-    return Control(ftdi_usb_reset(m_ftdi), "reset");
+    return Control(ftdi_usb_reset(m_ftdi), QT_TRANSLATE_NOOP("UserText", "チップをリセットできません。"));
 }
 
 IFtdiUsb::Result CLibFtdiUsb::PurgeRx() {
-    return Control(ftdi_tciflush(m_ftdi), "purge receive buffer");
+    return Control(ftdi_tciflush(m_ftdi),
+                   QT_TRANSLATE_NOOP("UserText", "チップの受信バッファを消去できません。"));
 }
 
 IFtdiUsb::Result CLibFtdiUsb::PurgeTx() {
-    return Control(ftdi_tcoflush(m_ftdi), "purge transmit buffer");
+    return Control(ftdi_tcoflush(m_ftdi),
+                   QT_TRANSLATE_NOOP("UserText", "チップの送信バッファを消去できません。"));
 }
 
 IFtdiUsb::Result CLibFtdiUsb::SetLatency(int milliseconds) {
-    return Control(ftdi_set_latency_timer(m_ftdi, static_cast<unsigned char>(milliseconds)), "set latency");
+    return Control(ftdi_set_latency_timer(m_ftdi, static_cast<unsigned char>(milliseconds)),
+                   QT_TRANSLATE_NOOP("UserText", "チップの待ち時間を設定できません。"));
 }
 
 IFtdiUsb::Result CLibFtdiUsb::SetBaudRate(int baudRate) {
@@ -108,11 +121,14 @@ IFtdiUsb::Result CLibFtdiUsb::SetBaudRate(int baudRate) {
     case 0:
         return {};
     case -1:
-        return Failed(Failure::BadArgument, "set baud rate " + std::to_string(baudRate));
+        return Failed(
+            Failure::BadArgument,
+            usertext::Compose(QT_TRANSLATE_NOOP("UserText", "ボーレート %1 はこのチップでは使えません。"),
+                              {std::to_string(baudRate)}));
     case -2:
-        return Failed(Failure::Io, "set baud rate");
+        return Failed(Failure::Io, QT_TRANSLATE_NOOP("UserText", "ボーレートを設定できません。"));
     default:
-        return Failed(Failure::Gone, "set baud rate");
+        return Failed(Failure::Gone, QT_TRANSLATE_NOOP("UserText", "機器が取り外されました。"));
     }
 }
 
@@ -122,21 +138,21 @@ IFtdiUsb::Result CLibFtdiUsb::SetLineProperty(int dataBits, StopBits stopBits, P
     return Control(ftdi_set_line_property(m_ftdi, dataBits == 7 ? BITS_7 : BITS_8,
                                           kStops[static_cast<int>(stopBits)],
                                           kParities[static_cast<int>(parity)]),
-                   "set line property");
+                   QT_TRANSLATE_NOOP("UserText", "データ長、ストップビットとパリティを設定できません。"));
 }
 
 IFtdiUsb::Result CLibFtdiUsb::SetFlowControl(Flow flow, std::uint8_t xon, std::uint8_t xoff) {
     switch (flow) {
     case Flow::None:
-        return Control(ftdi_setflowctrl(m_ftdi, SIO_DISABLE_FLOW_CTRL), "set flow control");
+        return Control(ftdi_setflowctrl(m_ftdi, SIO_DISABLE_FLOW_CTRL), kFlowControl);
     case Flow::RtsCts:
-        return Control(ftdi_setflowctrl(m_ftdi, SIO_RTS_CTS_HS), "set flow control");
+        return Control(ftdi_setflowctrl(m_ftdi, SIO_RTS_CTS_HS), kFlowControl);
     case Flow::DtrDsr:
-        return Control(ftdi_setflowctrl(m_ftdi, SIO_DTR_DSR_HS), "set flow control");
+        return Control(ftdi_setflowctrl(m_ftdi, SIO_DTR_DSR_HS), kFlowControl);
     case Flow::XonXoff:
-        return Control(ftdi_setflowctrl_xonxoff(m_ftdi, xon, xoff), "set flow control");
+        return Control(ftdi_setflowctrl_xonxoff(m_ftdi, xon, xoff), kFlowControl);
     }
-    return Failed(Failure::BadArgument, "set flow control");
+    return Failed(Failure::BadArgument, kFlowControl);
 }
 
 IFtdiUsb::Result CLibFtdiUsb::Write(const std::uint8_t* bytes, int count) {
@@ -144,7 +160,8 @@ IFtdiUsb::Result CLibFtdiUsb::Write(const std::uint8_t* bytes, int count) {
     if (written >= 0) {
         return {written, Failure::None, {}};
     }
-    return Failed(written == kDeviceUnavailable ? Failure::Gone : Failure::Io, "write");
+    return Failed(written == kDeviceUnavailable ? Failure::Gone : Failure::Io,
+                  QT_TRANSLATE_NOOP("UserText", "チップへの書き込みに失敗しました。"));
 }
 
 IFtdiUsb::Result CLibFtdiUsb::Read(std::uint8_t* buffer, int size) {
@@ -154,25 +171,20 @@ IFtdiUsb::Result CLibFtdiUsb::Read(std::uint8_t* buffer, int size) {
     }
     // A failed bulk transfer hands back libusb's own code.
     if (got == kDeviceUnavailable) {
-        return Failed(Failure::Gone, "read");
+        return Failed(Failure::Gone, QT_TRANSLATE_NOOP("UserText", "機器が取り外されました。"));
     }
-    return Failed(FailureForLibusb(got), std::string("read: ") + libusb_error_name(got));
+    return Failed(FailureForLibusb(got),
+                  usertext::Compose(QT_TRANSLATE_NOOP("UserText", "チップからの読み取りに失敗しました。%1"),
+                                    {LibusbReason(got)}));
 }
 
-IFtdiUsb::Result CLibFtdiUsb::Control(int code, const char* what) const {
+IFtdiUsb::Result CLibFtdiUsb::Control(int code, const char* what) {
     if (code == 0) {
         return {};
     }
     return Failed(code == -1 ? Failure::Io : Failure::Gone, what);
 }
 
-IFtdiUsb::Result CLibFtdiUsb::Failed(Failure failure, const std::string& what) const {
-    std::string text = what;
-    if (m_ftdi != nullptr) {
-        const char* reason = ftdi_get_error_string(m_ftdi);
-        if (reason != nullptr && *reason != '\0' && text.find(reason) == std::string::npos) {
-            text += std::string(": ") + reason;
-        }
-    }
+IFtdiUsb::Result CLibFtdiUsb::Failed(Failure failure, const std::string& text) {
     return {0, failure, text};
 }

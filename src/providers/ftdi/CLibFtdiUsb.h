@@ -29,8 +29,8 @@ public:
 private:
     // The result of a libftdi control call: 0 is success, -1 a failed transfer, below that the device
     // is gone (libftdi's "USB device unavailable").
-    [[nodiscard]] Result Control(int code, const char* what) const;
-    [[nodiscard]] Result Failed(Failure failure, const std::string& what) const;
+    [[nodiscard]] static Result Control(int code, const char* what);
+    [[nodiscard]] static Result Failed(Failure failure, const std::string& text);
 
     ftdi_context* m_ftdi = nullptr;
     bool m_open = false;

@@ -1,5 +1,7 @@
 #include "providers/ftdi/UsbFailure.h"
 
+#include "device/UserText.h"
+
 #include <libusb.h>
 
 IFtdiUsb::Failure FailureForLibusb(int code) {
@@ -43,5 +45,44 @@ IFtdiUsb::Failure FailureForFtdiOpen(int code) {
         return IFtdiUsb::Failure::Io;
     default:
         return IFtdiUsb::Failure::Other;
+    }
+}
+
+std::string LibusbReason(int code) {
+    switch (code) {
+    case LIBUSB_ERROR_ACCESS:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "アクセスする権限がありません。"));
+    case LIBUSB_ERROR_NO_DEVICE:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "機器が取り外されました。"));
+    case LIBUSB_ERROR_NOT_FOUND:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "機器が見つかりません。"));
+    case LIBUSB_ERROR_BUSY:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "機器は使用中です。"));
+    case LIBUSB_ERROR_NO_MEM:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "メモリが足りません。"));
+    case LIBUSB_ERROR_IO:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "USB の入出力でエラーが起きました。"));
+    case LIBUSB_ERROR_TIMEOUT:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "機器が時間内に応答しませんでした。"));
+    case LIBUSB_ERROR_PIPE:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "機器が要求を受け付けませんでした。"));
+    case LIBUSB_ERROR_OVERFLOW:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "機器が予定より多くのデータを返しました。"));
+    default:
+        return libusb_error_name(code);
+    }
+}
+
+std::string FtdiOpenReason(int code, const std::string& fallback) {
+    switch (FailureForFtdiOpen(code)) {
+    case IFtdiUsb::Failure::Busy:
+        return usertext::Nested(QT_TRANSLATE_NOOP(
+            "UserText", "インターフェースを確保できません（ほかのドライバかプログラムが使用中です）。"));
+    case IFtdiUsb::Failure::Gone:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "機器が取り外されました。"));
+    case IFtdiUsb::Failure::Io:
+        return usertext::Nested(QT_TRANSLATE_NOOP("UserText", "機器の初期設定に失敗しました。"));
+    default:
+        return fallback;
     }
 }

@@ -1,9 +1,9 @@
 #include "providers/relay/CPseudoTerminal.h"
 
+#include "device/UserText.h"
 #include "providers/serial/TermiosSpeed.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
@@ -27,12 +27,14 @@ provider::Error CPseudoTerminal::Create(const std::string& linkPath) {
     m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
         return {provider::Cause::Other,
-                std::string("cannot make a pseudo-terminal: ") + std::strerror(errno)};
+                usertext::Compose(QT_TRANSLATE_NOOP("UserText", "疑似端末を作れません。%1"),
+                                  {usertext::ErrorNumber(errno)})};
     }
     char name[128] = {};
     if (ptsname_r(m_master, name, sizeof name) != 0) {
         return {provider::Cause::Other,
-                std::string("cannot name the pseudo-terminal: ") + std::strerror(errno)};
+                usertext::Compose(QT_TRANSLATE_NOOP("UserText", "疑似端末の名前を得られません。%1"),
+                                  {usertext::ErrorNumber(errno)})};
     }
     m_slavePath = name;
     // Opened and closed once, the master reports a hang-up until the application opens the slave, so
@@ -48,12 +50,19 @@ provider::Error CPseudoTerminal::Create(const std::string& linkPath) {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(linkPath, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_symlink(status)) {
-        return {provider::Cause::Settings, linkPath + " exists and is not a link: it is left alone"};
+        return {
+            provider::Cause::Settings,
+            usertext::Compose(
+                QT_TRANSLATE_NOOP(
+                    "UserText", "%1 はシンボリックリンクでないファイルとしてあるため、そのままにしました。"),
+                {linkPath})};
     }
     std::filesystem::remove(linkPath, error);
     std::filesystem::create_symlink(m_slavePath, linkPath, error);
     if (error) {
-        return {provider::Cause::Settings, "cannot link " + linkPath + ": " + error.message()};
+        return {provider::Cause::Settings,
+                usertext::Compose(QT_TRANSLATE_NOOP("UserText", "リンク %1 を作れません。%2"),
+                                  {linkPath, usertext::ErrorNumber(error.value())})};
     }
     m_linkPath = linkPath;
     return {};

@@ -5,7 +5,6 @@
 #include "providers/serial/ProviderSettings.h"
 
 #include <array>
-#include <cstdio>
 #include <map>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -43,20 +42,32 @@ provider::Error CRelaySource::Configure(const std::string& settings) {
         return error;
     }
     if (values["port"].empty()) {
-        return {provider::Cause::Settings, "the relay needs a port: --relay PORT"};
+        return {provider::Cause::Settings,
+                QT_TRANSLATE_NOOP("UserText", "リレーにはポートが必要です: --relay PORT")};
     }
     if (m_terminal.Created()) {
-        return {provider::Cause::Settings, "the relay is already set up"};
+        return {provider::Cause::Settings, QT_TRANSLATE_NOOP("UserText", "リレーはすでに設定されています。")};
     }
     m_portPath = values["port"];
     if (provider::Error error = m_terminal.Create(values["link"]); error.cause != provider::Cause::None) {
         return error;
     }
-    std::fprintf(stderr, "vantrel: relay: open %s%s%s in the application instead of %s\n",
-                 m_terminal.SlavePath().c_str(), m_terminal.LinkPath().empty() ? "" : " (or ",
-                 m_terminal.LinkPath().empty() ? "" : (m_terminal.LinkPath() + ")").c_str(),
-                 m_portPath.c_str());
     return {};
+}
+
+std::string CRelaySource::Notice() const {
+    if (!m_terminal.Created()) {
+        return {};
+    }
+    if (m_terminal.LinkPath().empty()) {
+        return usertext::Compose(
+            QT_TRANSLATE_NOOP("UserText", "リレー: アプリケーションでは %2 の代わりに %1 を開いてください。"),
+            {m_terminal.SlavePath(), m_portPath});
+    }
+    return usertext::Compose(QT_TRANSLATE_NOOP("UserText",
+                                               "リレー: アプリケーションでは %3 の代わりに %1（または "
+                                               "%2）を開いてください。"),
+                             {m_terminal.SlavePath(), m_terminal.LinkPath(), m_portPath});
 }
 
 std::string CRelaySource::Describe() const {
@@ -73,7 +84,10 @@ std::string CRelaySource::Describe() const {
 
 provider::Error CRelaySource::Open() {
     if (!m_terminal.Created()) {
-        return {provider::Cause::Settings, "no port given: start with --driver relay --relay PORT"};
+        return {
+            provider::Cause::Settings,
+            QT_TRANSLATE_NOOP(
+                "UserText", "ポートが指定されていません。--driver relay --relay PORT で起動してください。")};
     }
     m_port = m_factory();
     if (provider::Error error = m_port->Open(m_portPath); error.cause != provider::Cause::None) {

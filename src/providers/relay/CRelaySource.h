@@ -30,6 +30,7 @@ public:
     // "port=PORT" and, optionally, "link=PATH": makes the pseudo-terminal and tells its path on stderr.
     provider::Error Configure(const std::string& settings) override;
     [[nodiscard]] std::string Describe() const override;
+    [[nodiscard]] std::string Notice() const override;
     [[nodiscard]] const CPseudoTerminal& Terminal() const { return m_terminal; }
 
     provider::Error Open() override;

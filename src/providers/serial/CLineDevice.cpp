@@ -1,5 +1,7 @@
 #include "providers/serial/CLineDevice.h"
 
+#include "providers/ProviderTexts.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -39,13 +41,14 @@ d2xx::Status CLineDevice::StatusFor(provider::Cause cause) {
 
 d2xx::Status CLineDevice::Open(int deviceNumber, d2xx::Handle* handle) {
     if (handle == nullptr) {
-        return Fail(d2xx::kInvalidArgs, {provider::Cause::Other, "FT_Open: no handle to fill"});
+        return Fail(d2xx::kInvalidArgs,
+                    {provider::Cause::Other, usertext::Compose(providertext::kNoHandle, {"FT_Open"})});
     }
     if (deviceNumber != 0) {
-        return Fail(d2xx::kDeviceNotFound, {provider::Cause::NoDevice, "only device 0 is provided"});
+        return Fail(d2xx::kDeviceNotFound, {provider::Cause::NoDevice, providertext::kOnlyDeviceZero});
     }
     if (m_open) {
-        return Fail(d2xx::kDeviceNotOpened, {provider::Cause::Busy, "the device is already open"});
+        return Fail(d2xx::kDeviceNotOpened, {provider::Cause::Busy, providertext::kAlreadyOpen});
     }
     if (const provider::Error opened = m_source.Open(); opened.cause != provider::Cause::None) {
         return Fail(StatusFor(opened.cause), opened);
@@ -69,7 +72,8 @@ d2xx::Status CLineDevice::Open(int deviceNumber, d2xx::Handle* handle) {
 
 d2xx::Status CLineDevice::Close(d2xx::Handle handle) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, {provider::Cause::Other, "FT_Close: the device is not open"});
+        return Fail(d2xx::kInvalidHandle,
+                    {provider::Cause::Other, usertext::Compose(providertext::kNotOpen, {"FT_Close"})});
     }
     m_stop = true;
     if (m_reader.joinable()) {
@@ -87,7 +91,8 @@ d2xx::Status CLineDevice::Close(d2xx::Handle handle) {
 d2xx::Status CLineDevice::Read(d2xx::Handle handle, void* buffer, d2xx::Dword bytesToRead,
                                d2xx::Dword* bytesReturned) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, {provider::Cause::Other, "FT_Read: the device is not open"});
+        return Fail(d2xx::kInvalidHandle,
+                    {provider::Cause::Other, usertext::Compose(providertext::kNotOpen, {"FT_Read"})});
     }
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, m_limits.readTimeout, [&] { return m_ring.size() >= bytesToRead || m_failed; });
@@ -106,7 +111,8 @@ d2xx::Status CLineDevice::Read(d2xx::Handle handle, void* buffer, d2xx::Dword by
 d2xx::Status CLineDevice::Write(d2xx::Handle handle, const void* buffer, d2xx::Dword bytesToWrite,
                                 d2xx::Dword* bytesWritten) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, {provider::Cause::Other, "FT_Write: the device is not open"});
+        return Fail(d2xx::kInvalidHandle,
+                    {provider::Cause::Other, usertext::Compose(providertext::kNotOpen, {"FT_Write"})});
     }
     std::unique_lock lock(m_mutex);
     if (m_failed) {
@@ -133,7 +139,8 @@ d2xx::Status CLineDevice::Write(d2xx::Handle handle, const void* buffer, d2xx::D
 d2xx::Status CLineDevice::GetStatus(d2xx::Handle handle, d2xx::Dword* rxBytes, d2xx::Dword* txBytes,
                                     d2xx::Dword* eventDWord) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, {provider::Cause::Other, "FT_GetStatus: the device is not open"});
+        return Fail(d2xx::kInvalidHandle,
+                    {provider::Cause::Other, usertext::Compose(providertext::kNotOpen, {"FT_GetStatus"})});
     }
     std::unique_lock lock(m_mutex);
     // The words made before a failure are handed out first; the ring holds whole words only.
@@ -150,7 +157,8 @@ d2xx::Status CLineDevice::GetStatus(d2xx::Handle handle, d2xx::Dword* rxBytes, d
 
 d2xx::Status CLineDevice::ResetDevice(d2xx::Handle handle) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, {provider::Cause::Other, "FT_ResetDevice: the device is not open"});
+        return Fail(d2xx::kInvalidHandle,
+                    {provider::Cause::Other, usertext::Compose(providertext::kNotOpen, {"FT_ResetDevice"})});
     }
     std::lock_guard lock(m_mutex);
     DiscardLocked();
@@ -160,10 +168,12 @@ d2xx::Status CLineDevice::ResetDevice(d2xx::Handle handle) {
 
 d2xx::Status CLineDevice::Purge(d2xx::Handle handle, d2xx::Ulong mask) {
     if (!Valid(handle)) {
-        return Fail(d2xx::kInvalidHandle, {provider::Cause::Other, "FT_Purge: the device is not open"});
+        return Fail(d2xx::kInvalidHandle,
+                    {provider::Cause::Other, usertext::Compose(providertext::kNotOpen, {"FT_Purge"})});
     }
     if ((mask & ~(d2xx::kPurgeRx | d2xx::kPurgeTx)) != 0) {
-        return Fail(d2xx::kInvalidParameter, {provider::Cause::Other, "FT_Purge: unknown mask"});
+        return Fail(d2xx::kInvalidParameter,
+                    {provider::Cause::Other, usertext::Compose(providertext::kUnknownMask, {"FT_Purge"})});
     }
     if ((mask & d2xx::kPurgeRx) != 0) {
         std::lock_guard lock(m_mutex);
@@ -173,8 +183,10 @@ d2xx::Status CLineDevice::Purge(d2xx::Handle handle, d2xx::Ulong mask) {
 }
 
 d2xx::Status CLineDevice::CheckHandle(d2xx::Handle handle) {
-    return Valid(handle) ? d2xx::kOk
-                         : Fail(d2xx::kInvalidHandle, {provider::Cause::Other, "the device is not open"});
+    return Valid(handle)
+               ? d2xx::kOk
+               : Fail(d2xx::kInvalidHandle,
+                      {provider::Cause::Other, QT_TRANSLATE_NOOP("UserText", "機器が開かれていません。")});
 }
 
 provider::Error CLineDevice::LastError() const {

@@ -1,10 +1,10 @@
 #include "providers/serial/CSerialPort.h"
 
+#include "device/UserText.h"
 #include "providers/serial/CustomSpeed.h"
 #include "providers/serial/TermiosSpeed.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,30 +31,34 @@ provider::Error CSerialPort::Open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
+        const char* cannotOpen = QT_TRANSLATE_NOOP("UserText", "%1 を開けません。%2");
         switch (error) {
         case ENOENT:
         case ENODEV:
         case ENXIO:
         case ENOTDIR:
-            return Failure(provider::Cause::PortNotFound, "", error);
+            return Failure(provider::Cause::PortNotFound, cannotOpen, error);
         case EACCES:
         case EPERM:
-            return Failure(provider::Cause::Permission, "", error);
+            return Failure(provider::Cause::Permission, cannotOpen, error);
         case EBUSY:
-            return Failure(provider::Cause::Busy, "", error);
+            return Failure(provider::Cause::Busy, cannotOpen, error);
         default:
-            return Failure(provider::Cause::Other, "", error);
+            return Failure(provider::Cause::Other, cannotOpen, error);
         }
     }
     if (!isatty(fd)) {
         ::close(fd);
-        return {provider::Cause::Settings, path + ": not a serial port"};
+        return {
+            provider::Cause::Settings,
+            usertext::Compose(QT_TRANSLATE_NOOP("UserText", "%1 はシリアルポートではありません。"), {path})};
     }
     // The advisory lock other serial programs take too: two programs reading one port split its bytes.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        return Failure(provider::Cause::Busy, "in use by another program", error);
+        return Failure(provider::Cause::Busy,
+                       QT_TRANSLATE_NOOP("UserText", "%1 はほかのプログラムが使用中です。%2"), error);
     }
     m_fd = fd;
     // Characters are handed over as soon as they arrive where the driver allows it (USB adapters
@@ -76,7 +81,8 @@ void CSerialPort::Close() {
 provider::Error CSerialPort::Apply(const SerialFormat& format) {
     termios settings{};
     if (tcgetattr(m_fd, &settings) != 0) {
-        return Failure(provider::Cause::Io, "cannot read the settings", errno);
+        return Failure(provider::Cause::Io, QT_TRANSLATE_NOOP("UserText", "%1 の設定を読み取れません。%2"),
+                       errno);
     }
     cfmakeraw(&settings);
     settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | IGNPAR | IGNBRK | BRKINT | ISTRIP);
@@ -97,11 +103,14 @@ provider::Error CSerialPort::Apply(const SerialFormat& format) {
         cfsetospeed(&settings, *speed);
     }
     if (tcsetattr(m_fd, TCSANOW, &settings) != 0) {
-        return Failure(provider::Cause::Settings, "cannot set the line settings", errno);
+        return Failure(provider::Cause::Settings,
+                       QT_TRANSLATE_NOOP("UserText", "%1 の通信設定を変更できません。%2"), errno);
     }
     if (!speed) {
         if (const int error = SetCustomSpeed(m_fd, format.baudRate); error != 0) {
-            return Failure(provider::Cause::Settings, std::to_string(format.baudRate) + " baud", error);
+            return Failure(provider::Cause::Settings,
+                           QT_TRANSLATE_NOOP("UserText", "%1 を %3 bps に設定できません。%2"), error,
+                           {std::to_string(format.baudRate)});
         }
     }
     return {};
@@ -121,8 +130,13 @@ long CSerialPort::Read(std::uint8_t* buffer, std::size_t size, provider::Error& 
     }
     // A port whose device has gone (an unplugged adapter, the far end of a pseudo-terminal closed) reads
     // as the end of its input, or fails with EIO.
-    error = got == 0 ? provider::Error{provider::Cause::Io, m_path + ": the port has gone away (unplugged?)"}
-                     : Failure(provider::Cause::Io, "read failed", errno);
+    error = got == 0 ? provider::Error{provider::Cause::Io,
+                                       usertext::Compose(
+                                           QT_TRANSLATE_NOOP("UserText",
+                                                             "%1 がなくなりました（取り外されましたか？）。"),
+                                           {m_path})}
+                     : Failure(provider::Cause::Io,
+                               QT_TRANSLATE_NOOP("UserText", "%1 からの読み取りに失敗しました。%2"), errno);
     return -1;
 }
 
@@ -138,12 +152,17 @@ bool CSerialPort::Write(const std::uint8_t* bytes, std::size_t count, provider::
             continue;
         }
         if (put < 0 && errno != EAGAIN) {
-            error = Failure(provider::Cause::Io, "write failed", errno);
+            error = Failure(provider::Cause::Io,
+                            QT_TRANSLATE_NOOP("UserText", "%1 への書き込みに失敗しました。%2"), errno);
             return false;
         }
         pollfd wait{m_fd, POLLOUT, 0};
         if (poll(&wait, 1, kWriteWaitMs) <= 0 || (wait.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-            error = {provider::Cause::Io, m_path + ": cannot send (the port does not take bytes)"};
+            error = {
+                provider::Cause::Io,
+                usertext::Compose(
+                    QT_TRANSLATE_NOOP("UserText", "%1 に送信できません（ポートがバイトを受け付けません）。"),
+                    {m_path})};
             return false;
         }
     }
@@ -176,14 +195,9 @@ std::optional<ErrorCounts> CSerialPort::Counts() {
                        static_cast<std::uint32_t>(counts.brk)};
 }
 
-provider::Error CSerialPort::Failure(provider::Cause cause, const std::string& what, int error) const {
-    std::string text = m_path + ": ";
-    if (!what.empty()) {
-        text += what + ": ";
-    }
-    text += std::strerror(error);
-    if (cause == provider::Cause::Permission) {
-        text += " (serial ports belong to the group dialout)";
-    }
-    return {cause, text};
+provider::Error CSerialPort::Failure(provider::Cause cause, const char* pattern, int error,
+                                     std::initializer_list<std::string> more) const {
+    std::vector<std::string> arguments{m_path, usertext::ErrorNumber(error)};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return {cause, usertext::Compose(pattern, arguments)};
 }

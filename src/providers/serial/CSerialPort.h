@@ -21,7 +21,10 @@ public:
     [[nodiscard]] std::optional<ErrorCounts> Counts() override;
 
 private:
-    [[nodiscard]] provider::Error Failure(provider::Cause cause, const std::string& what, int error) const;
+    // A failure told by `pattern` (marked for the catalogue): %1 is the port, %2 the reason for errno's
+    // `error`, %3 on the further arguments.
+    [[nodiscard]] provider::Error Failure(provider::Cause cause, const char* pattern, int error,
+                                          std::initializer_list<std::string> more = {}) const;
 
     int m_fd = -1;
     std::string m_path;

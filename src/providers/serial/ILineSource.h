@@ -22,6 +22,8 @@ public:
     virtual provider::Error Configure(const std::string& settings) = 0;
     // One line for the status bar: what is monitored.
     [[nodiscard]] virtual std::string Describe() const = 0;
+    // What the user must be told once the settings are taken (VantrelNotice); empty when nothing.
+    [[nodiscard]] virtual std::string Notice() const { return {}; }
     virtual provider::Error Open() = 0;
     virtual void Close() = 0;
     // Sets the line's framing (from the configuration byte).

@@ -71,6 +71,10 @@ VANTREL_EXPORT void VantrelDescribe(char* text, unsigned size) {
     std::snprintf(text, size, "%s", LineProvider().source.Describe().c_str());
 }
 
+VANTREL_EXPORT void VantrelNotice(char* text, unsigned size) {
+    std::snprintf(text, size, "%s", LineProvider().source.Notice().c_str());
+}
+
 static_assert(std::is_same_v<decltype(FT_Open), d2xx::OpenFn>);
 static_assert(std::is_same_v<decltype(FT_Close), d2xx::CloseFn>);
 static_assert(std::is_same_v<decltype(FT_Read), d2xx::ReadFn>);

@@ -1,5 +1,7 @@
 #include "providers/serial/ProviderSettings.h"
 
+#include "device/UserText.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -15,7 +17,8 @@ provider::Error ParseProviderSettings(const std::string& text, std::initializer_
         const std::string key = line.substr(0, equals);
         const bool known = std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
         if (equals == std::string::npos || !known) {
-            return {provider::Cause::Settings, "unknown setting \"" + line + "\""};
+            return {provider::Cause::Settings,
+                    usertext::Compose(QT_TRANSLATE_NOOP("UserText", "不明な設定「%1」があります。"), {line})};
         }
         values[key] = line.substr(equals + 1);
     }

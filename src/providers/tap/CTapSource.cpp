@@ -45,11 +45,16 @@ provider::Error CTapSource::Configure(const std::string& settings) {
         return error;
     }
     if (values["txd"].empty() || values["rxd"].empty()) {
-        return {provider::Cause::Settings, "the tap needs two ports: --tap TXD_PORT,RXD_PORT"};
+        return {provider::Cause::Settings,
+                QT_TRANSLATE_NOOP("UserText", "タップには 2 つのポートが必要です: --tap TXD_PORT,RXD_PORT")};
     }
     if (values["txd"] == values["rxd"]) {
-        return {provider::Cause::Settings,
-                "the tap needs two different ports, not " + values["txd"] + " twice"};
+        return {
+            provider::Cause::Settings,
+            usertext::Compose(
+                QT_TRANSLATE_NOOP("UserText",
+                                  "タップには別々の 2 つのポートが必要です（%1 が 2 回指定されています）。"),
+                {values["txd"]})};
     }
     m_sides[0].path = values["txd"];
     m_sides[1].path = values["rxd"];
@@ -66,7 +71,10 @@ std::string CTapSource::Describe() const {
 
 provider::Error CTapSource::Open() {
     if (m_sides[0].path.empty()) {
-        return {provider::Cause::Settings, "no ports given: start with --driver tap --tap TXD_PORT,RXD_PORT"};
+        return {provider::Cause::Settings,
+                QT_TRANSLATE_NOOP(
+                    "UserText",
+                    "ポートが指定されていません。--driver tap --tap TXD_PORT,RXD_PORT で起動してください。")};
     }
     for (Side& side : m_sides) {
         side.port = m_factory();
@@ -131,7 +139,10 @@ provider::Error CTapSource::Take(Side& side, std::vector<CaptureWord>& words) {
     provider::Error error;
     const long got = side.port->Read(m_chunk.data(), m_chunk.size(), error);
     if (got < 0) {
-        error.text = (side.txd ? "TXD port " : "RXD port ") + error.text;
+        // The port's text names it by its path, its first argument; the lane's name tells the side.
+        if (const std::size_t path = error.text.find(usertext::kSeparator); path != std::string::npos) {
+            error.text.insert(path + 1, side.txd ? "TXD " : "RXD ");
+        }
         return error;
     }
     const std::uint64_t arrival = NowNs();
