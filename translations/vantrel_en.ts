@@ -1181,6 +1181,41 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     </message>
 </context>
 <context>
+    <name>PrintDialogTexts</name>
+    <message>
+        <source>詳細設定</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>競合するオプションがあります。直してください。</source>
+        <translation>There are conflicts in some options. Please fix them.</translation>
+    </message>
+    <message>
+        <source>ページ指定</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>両面印刷</source>
+        <translation>Double Sided Printing</translation>
+    </message>
+    <message>
+        <source>しない</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>長辺綴じ</source>
+        <translation>Long side binding</translation>
+    </message>
+    <message>
+        <source>短辺綴じ</source>
+        <translation>Short side binding</translation>
+    </message>
+    <message>
+        <source>印刷するページか範囲をコンマで区切って指定します。範囲は 2 つのページ番号をハイフンでつなぎます。例: 3,5-7,9 で 3、5、6、7、9 ページを印刷します。</source>
+        <translation>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</translation>
+    </message>
+</context>
+<context>
     <name>ProgramMain</name>
     <message>
         <source>データを置くディレクトリがわかりません（HOME を確認してください）。</source>
@@ -1216,6 +1251,250 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>模擬モニタ装置</source>
         <translation>Simulated monitor box</translation>
+    </message>
+    <message>
+        <source>%1: ファイルがありません。</source>
+        <translation>%1: no such file.</translation>
+    </message>
+    <message>
+        <source>%1 はシステムのライブラリパスにありません。</source>
+        <translation>%1 is not in the system&apos;s library paths.</translation>
+    </message>
+    <message>
+        <source>%1 を読み込めません: %2</source>
+        <translation>Cannot load %1: %2</translation>
+    </message>
+    <message>
+        <source>ドライバのライブラリが指定されていません。</source>
+        <translation>No driver library is named.</translation>
+    </message>
+    <message>
+        <source>このライブラリは設定を受け付けません。</source>
+        <translation>This library takes no settings.</translation>
+    </message>
+    <message>
+        <source>ボーレート %1 は範囲外です。</source>
+        <translation>Baud rate %1 is out of range.</translation>
+    </message>
+    <message>
+        <source>%1: データ長、ストップビットかパリティが不明です。</source>
+        <translation>%1: unknown word length, stop bits or parity.</translation>
+    </message>
+    <message>
+        <source>%1: 不明なフロー制御です。</source>
+        <translation>%1: unknown flow control.</translation>
+    </message>
+    <message>
+        <source>フロー制御を設定できません。</source>
+        <translation>Cannot set the flow control.</translation>
+    </message>
+    <message>
+        <source>FTDI %1（バス %2、デバイス %3）を開けません。%4</source>
+        <translation>Cannot open FTDI %1 (bus %2, device %3). %4</translation>
+    </message>
+    <message>
+        <source>libusb を開始できません（%1）。/dev/bus/usb に USB 機器が見えません。</source>
+        <translation>Cannot start libusb (%1). No USB devices are visible under /dev/bus/usb.</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>USB に FTDI のチップ（ベンダー ID 0403）がありません。</source>
+        <translation>No FTDI chip (vendor ID 0403) on USB.</translation>
+    </message>
+    <message>
+        <source>チップをリセットできません。</source>
+        <translation>Cannot reset the chip.</translation>
+    </message>
+    <message>
+        <source>チップの受信バッファを消去できません。</source>
+        <translation>Cannot clear the chip&apos;s receive buffer.</translation>
+    </message>
+    <message>
+        <source>チップの送信バッファを消去できません。</source>
+        <translation>Cannot clear the chip&apos;s transmit buffer.</translation>
+    </message>
+    <message>
+        <source>チップの待ち時間を設定できません。</source>
+        <translation>Cannot set the chip&apos;s latency timer.</translation>
+    </message>
+    <message>
+        <source>ボーレート %1 はこのチップでは使えません。</source>
+        <translation>This chip cannot run at %1 baud.</translation>
+    </message>
+    <message>
+        <source>ボーレートを設定できません。</source>
+        <translation>Cannot set the baud rate.</translation>
+    </message>
+    <message>
+        <source>機器が取り外されました。</source>
+        <translation>The device was unplugged.</translation>
+    </message>
+    <message>
+        <source>データ長、ストップビットとパリティを設定できません。</source>
+        <translation>Cannot set the word length, stop bits and parity.</translation>
+    </message>
+    <message>
+        <source>チップへの書き込みに失敗しました。</source>
+        <translation>Writing to the chip failed.</translation>
+    </message>
+    <message>
+        <source>チップからの読み取りに失敗しました。%1</source>
+        <translation>Reading from the chip failed. %1</translation>
+    </message>
+    <message>
+        <source>アクセスする権限がありません。</source>
+        <translation>Permission denied.</translation>
+    </message>
+    <message>
+        <source>機器が見つかりません。</source>
+        <translation>Device not found.</translation>
+    </message>
+    <message>
+        <source>機器は使用中です。</source>
+        <translation>The device is busy.</translation>
+    </message>
+    <message>
+        <source>USB の入出力でエラーが起きました。</source>
+        <translation>USB input/output error.</translation>
+    </message>
+    <message>
+        <source>機器が時間内に応答しませんでした。</source>
+        <translation>The device did not answer in time.</translation>
+    </message>
+    <message>
+        <source>機器が要求を受け付けませんでした。</source>
+        <translation>The device refused the request.</translation>
+    </message>
+    <message>
+        <source>機器が予定より多くのデータを返しました。</source>
+        <translation>The device sent more data than expected.</translation>
+    </message>
+    <message>
+        <source>インターフェースを確保できません（ほかのドライバかプログラムが使用中です）。</source>
+        <translation>Cannot claim the interface (another driver or program is using it).</translation>
+    </message>
+    <message>
+        <source>機器の初期設定に失敗しました。</source>
+        <translation>Setting up the device failed.</translation>
+    </message>
+    <message>
+        <source>%1: 機器が開かれていません。</source>
+        <translation>%1: the device is not open.</translation>
+    </message>
+    <message>
+        <source>%1: ハンドルの格納先が渡されていません。</source>
+        <translation>%1: no place for the handle was given.</translation>
+    </message>
+    <message>
+        <source>%1: 不明なマスクです。</source>
+        <translation>%1: unknown mask.</translation>
+    </message>
+    <message>
+        <source>開ける機器は 0 番だけです。</source>
+        <translation>Only device 0 can be opened.</translation>
+    </message>
+    <message>
+        <source>機器はすでに開かれています。</source>
+        <translation>The device is already open.</translation>
+    </message>
+    <message>
+        <source>疑似端末を作れません。%1</source>
+        <translation>Cannot create a pseudo-terminal. %1</translation>
+    </message>
+    <message>
+        <source>疑似端末の名前を得られません。%1</source>
+        <translation>Cannot get the pseudo-terminal&apos;s name. %1</translation>
+    </message>
+    <message>
+        <source>%1 はシンボリックリンクでないファイルとしてあるため、そのままにしました。</source>
+        <translation>%1 exists and is not a symbolic link: it was left alone.</translation>
+    </message>
+    <message>
+        <source>リンク %1 を作れません。%2</source>
+        <translation>Cannot create the link %1. %2</translation>
+    </message>
+    <message>
+        <source>リレーにはポートが必要です: --relay PORT</source>
+        <translation>The relay needs a port: --relay PORT</translation>
+    </message>
+    <message>
+        <source>リレーはすでに設定されています。</source>
+        <translation>The relay is already set up.</translation>
+    </message>
+    <message>
+        <source>リレー: アプリケーションでは %2 の代わりに %1 を開いてください。</source>
+        <translation>Relay: open %1 in your application instead of %2.</translation>
+    </message>
+    <message>
+        <source>リレー: アプリケーションでは %3 の代わりに %1（または %2）を開いてください。</source>
+        <translation>Relay: open %1 (or %2) in your application instead of %3.</translation>
+    </message>
+    <message>
+        <source>ポートが指定されていません。--driver relay --relay PORT で起動してください。</source>
+        <translation>No port given. Start with --driver relay --relay PORT.</translation>
+    </message>
+    <message>
+        <source>機器が開かれていません。</source>
+        <translation>The device is not open.</translation>
+    </message>
+    <message>
+        <source>%1 を開けません。%2</source>
+        <translation>Cannot open %1. %2</translation>
+    </message>
+    <message>
+        <source>%1 はシリアルポートではありません。</source>
+        <translation>%1 is not a serial port.</translation>
+    </message>
+    <message>
+        <source>%1 はほかのプログラムが使用中です。%2</source>
+        <translation>%1 is in use by another program. %2</translation>
+    </message>
+    <message>
+        <source>%1 の設定を読み取れません。%2</source>
+        <translation>Cannot read the settings of %1. %2</translation>
+    </message>
+    <message>
+        <source>%1 の通信設定を変更できません。%2</source>
+        <translation>Cannot change the line settings of %1. %2</translation>
+    </message>
+    <message>
+        <source>%1 を %3 bps に設定できません。%2</source>
+        <translation>Cannot set %1 to %3 bps. %2</translation>
+    </message>
+    <message>
+        <source>%1 がなくなりました（取り外されましたか？）。</source>
+        <translation>%1 has gone away (unplugged?).</translation>
+    </message>
+    <message>
+        <source>%1 からの読み取りに失敗しました。%2</source>
+        <translation>Reading from %1 failed. %2</translation>
+    </message>
+    <message>
+        <source>%1 への書き込みに失敗しました。%2</source>
+        <translation>Writing to %1 failed. %2</translation>
+    </message>
+    <message>
+        <source>%1 に送信できません（ポートがバイトを受け付けません）。</source>
+        <translation>Cannot send to %1 (the port takes no bytes).</translation>
+    </message>
+    <message>
+        <source>不明な設定「%1」があります。</source>
+        <translation>Unknown setting &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>タップには 2 つのポートが必要です: --tap TXD_PORT,RXD_PORT</source>
+        <translation>The tap needs two ports: --tap TXD_PORT,RXD_PORT</translation>
+    </message>
+    <message>
+        <source>タップには別々の 2 つのポートが必要です（%1 が 2 回指定されています）。</source>
+        <translation>The tap needs two different ports (%1 is given twice).</translation>
+    </message>
+    <message>
+        <source>ポートが指定されていません。--driver tap --tap TXD_PORT,RXD_PORT で起動してください。</source>
+        <translation>No ports given. Start with --driver tap --tap TXD_PORT,RXD_PORT.</translation>
     </message>
 </context>
 <context>
