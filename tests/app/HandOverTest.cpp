@@ -247,7 +247,7 @@ protected:
     [[nodiscard]] bool HandOver(const QString& path) {
         const QString socket = QString::fromStdString(CSingleInstanceLock::SocketPath("vantrel-test"));
         return WhileServing<bool>([&] {
-            return SendHandOver(socket, {Kind::Open, path}, std::chrono::milliseconds(0));
+            return SendHandOver(socket, {Kind::Open, path, {}}, std::chrono::milliseconds(0));
         });
     }
 
