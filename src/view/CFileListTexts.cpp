@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTreeView>
 
 namespace {
 
@@ -42,4 +44,9 @@ QVariant CFileListTexts::data(const QModelIndex& index, int role) const {
 
 void CFileListTexts::Apply(QFileDialog& dialog) {
     dialog.setProxyModel(new CFileListTexts(&dialog));
+    // Qt sizes these columns for its own English texts, which cuts the Japanese ones short.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        list->header()->setSectionResizeMode(kTypeColumn, QHeaderView::ResizeToContents);
+        list->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
+    }
 }
