@@ -42,12 +42,17 @@ std::vector<std::int64_t> Probes(std::int64_t maximum, std::mt19937_64& random) 
     return probes;
 }
 
-TEST(ScrollBarScaleTest, EndsAreExactAndEveryValueNamesARowOfItsOwn) {
-    std::mt19937_64 random(13);
+// Runs `check` with every case, its last row and its scale, traced with the case's name.
+template <typename Check> void ForEachCase(Check check) {
     for (const ScaleCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        const std::int64_t maximum = c.rows - 1;
-        const ScrollBarScale scale(maximum);
+        check(c, c.rows - 1, ScrollBarScale(c.rows - 1));
+    }
+}
+
+TEST(ScrollBarScaleTest, EndsAreExactAndEveryValueNamesARowOfItsOwn) {
+    std::mt19937_64 random(13);
+    ForEachCase([&](const ScaleCase& c, std::int64_t maximum, const ScrollBarScale& scale) {
         EXPECT_EQ(scale.IsScaled(), c.scaled);
         EXPECT_EQ(scale.BarMaximum(), std::min(maximum, kIntMax));
         EXPECT_EQ(scale.ValueOf(0), 0);
@@ -70,15 +75,12 @@ TEST(ScrollBarScaleTest, EndsAreExactAndEveryValueNamesARowOfItsOwn) {
                 EXPECT_EQ(scale.ValueOf(next - 1), value) << value;
             }
         }
-    }
+    });
 }
 
 TEST(ScrollBarScaleTest, RowsMapMonotonicallyAndBackWithinTheirValuesSpan) {
     std::mt19937_64 random(31);
-    for (const ScaleCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const std::int64_t maximum = c.rows - 1;
-        const ScrollBarScale scale(maximum);
+    ForEachCase([&](const ScaleCase& c, std::int64_t maximum, const ScrollBarScale& scale) {
         int previousValue = 0;
         for (const std::int64_t row : Probes(maximum, random)) {
             const int value = scale.ValueOf(row);
@@ -94,14 +96,11 @@ TEST(ScrollBarScaleTest, RowsMapMonotonicallyAndBackWithinTheirValuesSpan) {
                 EXPECT_EQ(first, row);
             }
         }
-    }
+    });
 }
 
 TEST(ScrollBarScaleTest, OutOfRangeInputsAreHeld) {
-    for (const ScaleCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const std::int64_t maximum = c.rows - 1;
-        const ScrollBarScale scale(maximum);
+    ForEachCase([&](const ScaleCase& /*c*/, std::int64_t maximum, const ScrollBarScale& scale) {
         EXPECT_EQ(scale.ValueOf(-1), 0);
         EXPECT_EQ(scale.ValueOf(INT64_MIN), 0);
         EXPECT_EQ(scale.PositionOf(-1), 0);
@@ -111,7 +110,7 @@ TEST(ScrollBarScaleTest, OutOfRangeInputsAreHeld) {
         }
         EXPECT_EQ(scale.ValueOf(INT64_MAX), scale.BarMaximum());
         EXPECT_EQ(scale.PositionOf(INT_MAX), maximum);
-    }
+    });
 }
 
 TEST(ScrollBarScaleTest, NothingToScrollIsTheOneValueZero) {
