@@ -105,6 +105,11 @@ CVantrelView::CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* par
     // A wheel turned over the vertical bar scrolls as over the rows: the bar's own wheel steps are values,
     // which a scaled bar puts many rows apart.
     verticalScrollBar()->installEventFilter(this);
+    // A value set on a bar by other means than a step or the thumb (its context menu's scroll here).
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this,
+            [this](int value) { OnBarValueChanged(ScrollBarKind::Vertical, value); });
+    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
+            [this](int value) { OnBarValueChanged(ScrollBarKind::Horizontal, value); });
     connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this,
             [this] { OnThumbReleased(ScrollBarKind::Vertical); });
     connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this,
@@ -166,6 +171,8 @@ void CVantrelView::SetVerticalBarLimit(int limit) {
 }
 
 void CVantrelView::SyncScrollBars() {
+    // A new range moves a bar's value before the position is set into it; the view moves nothing then.
+    m_syncingScrollBars = true;
     for (const ScrollBarKind bar : {ScrollBarKind::Vertical, ScrollBarKind::Horizontal}) {
         QScrollBar* scrollBar = ScrollBarOf(bar);
         const ScrollBarScale scale = ScaleOf(bar);
@@ -174,6 +181,7 @@ void CVantrelView::SyncScrollBars() {
         scrollBar->setPageStep(1);
         scrollBar->setValue(scale.ValueOf(PositionOf(bar)));
     }
+    m_syncingScrollBars = false;
 }
 
 void CVantrelView::ShowLiveData() {
@@ -211,6 +219,18 @@ void CVantrelView::OnThumbReleased(ScrollBarKind bar) {
                              scale.PositionFor(ScrollBarOf(bar)->sliderPosition(), PositionOf(bar)));
     SyncScrollBars();
     viewport()->update();
+}
+
+void CVantrelView::OnBarValueChanged(ScrollBarKind bar, int value) {
+    if (m_syncingScrollBars) {
+        return;
+    }
+    // The steps and the thumb have moved the view already, and left the value where the view is.
+    const std::int64_t position = ScaleOf(bar).PositionFor(value, PositionOf(bar));
+    if (position != PositionOf(bar)) {
+        m_navigator.HandleScroll(bar, SB_THUMBPOSITION, position);
+        viewport()->update();
+    }
 }
 
 void CVantrelView::ScrollByWheel(const QWheelEvent& event) {

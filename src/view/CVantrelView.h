@@ -103,6 +103,7 @@ protected:
 private:
     void OnScrollAction(ScrollBarKind bar, int action);
     void OnThumbReleased(ScrollBarKind bar);
+    void OnBarValueChanged(ScrollBarKind bar, int value);
     void ScrollByWheel(const QWheelEvent& event);
     [[nodiscard]] QScrollBar* ScrollBarOf(ScrollBarKind bar) const;
     [[nodiscard]] ScrollBarScale ScaleOf(ScrollBarKind bar) const;
@@ -121,6 +122,7 @@ private:
     NavigationState m_state;
     ViewNavigator m_navigator;
     int m_verticalBarLimit = INT_MAX;
+    bool m_syncingScrollBars = false;
     CViewPainter m_painter;
     // While a capture runs the view shows its new words at most this often: a flood brings far more
     // batches than anyone can read, and repainting the window and its scroll bars for each of them kept

@@ -118,6 +118,11 @@ TEST_F(ViewInteractionTest, ThumbReachesRowsPast65535) {
     bar->setSliderDown(false);
     EXPECT_EQ(View().TopRow(), 69000);
     EXPECT_EQ(bar->value(), 69000);
+    // The context menu's scroll here sets the value alone; the view follows.
+    bar->setValue(1234);
+    EXPECT_EQ(View().TopRow(), 1234);
+    View().horizontalScrollBar()->setValue(7);
+    EXPECT_EQ(View().FirstColumn(), 7);
 }
 
 // A capture of more rows than the bar can hold, seen on a small one: the bar's largest value lowered to 100
@@ -163,6 +168,9 @@ TEST_F(ViewInteractionTest, AScaledBarStepsByRowsAndItsThumbReachesEveryRow) {
     bar->setSliderPosition(50); // a click on the groove that jumps there
     EXPECT_EQ(View().TopRow(), scale.PositionOf(50));
     EXPECT_EQ(bar->value(), 50);
+    bar->setValue(70); // the bar's context menu: scroll here
+    EXPECT_EQ(View().TopRow(), scale.PositionOf(70));
+    bar->setValue(50);
 
     QKeyEvent captureStart(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
     QApplication::sendEvent(&View(), &captureStart);
