@@ -84,10 +84,12 @@ TEST_P(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
             const std::vector<fs::path> journals = Journals();
             return journals.size() == 1 && fs::file_size(journals[0]) > 0;
         })) << monitor.readAllStandardError().toStdString();
-        // What the journal held a second before the kill is the least the next start may recover.
+        // What the journal held before the kill is the least the next start may recover. The kill comes
+        // at a random moment once the journal has grown past that, while it is being written.
         QThread::msleep(static_cast<unsigned long>(extraMs(random)));
         const std::uintmax_t heldBefore = fs::file_size(Journals()[0]);
-        QThread::msleep(1000);
+        ASSERT_TRUE(WaitUntil([&] { return fs::file_size(Journals()[0]) > heldBefore; }))
+            << "the journal grows while the box talks";
         monitor.kill();
         ASSERT_TRUE(monitor.waitForFinished(static_cast<int>(kWaitBound.count())));
         ASSERT_EQ(Journals().size(), 1U) << "the killed program's journal is there";

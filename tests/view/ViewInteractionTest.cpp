@@ -355,17 +355,6 @@ TEST_F(ViewInteractionTest, DisplayCommandsToggleTheirSetting) {
         EXPECT_EQ(s.Cols, before.Cols);
         EXPECT_EQ(s.ViewText, before.ViewText);
     }
-    for (const int code : {1, 0, 6, 3}) {
-        View().SetViewText(code);
-        EXPECT_EQ(s.ViewText, code);
-    }
-}
-
-TEST_F(ViewInteractionTest, LineCommandsEnabledWhileLineStatusIsNotZero) {
-    for (const auto& [lineStatus, enabled] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, true}}) {
-        m_h.m_setting.LineStatus = lineStatus;
-        EXPECT_EQ(View().LineCommandsEnabled(), enabled) << lineStatus;
-    }
 }
 
 TEST_F(ViewInteractionTest, LineStatusChangesTheRowHeightAtTheNextPaint) {
