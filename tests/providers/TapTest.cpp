@@ -149,6 +149,7 @@ public:
         std::atomic<int> lines{0};
         std::atomic<std::uint32_t> parityErrors{0};
         std::atomic<std::uint32_t> framingErrors{0};
+        std::atomic<std::uint32_t> breaks{0};
     };
     explicit ScriptedPort(Script& script) : m_script(script) {}
 
@@ -162,7 +163,8 @@ public:
     }
     std::optional<ModemBits> ModemLines() override { return m_script.lines.load(); }
     std::optional<ErrorCounts> Counts() override {
-        return ErrorCounts{m_script.framingErrors.load(), m_script.parityErrors.load(), 0};
+        return ErrorCounts{m_script.framingErrors.load(), m_script.parityErrors.load(),
+                           m_script.breaks.load()};
     }
 
 private:
@@ -244,6 +246,13 @@ TEST_F(TapSeamTest, LanesComeFromBothPortsAndMarksFromTheirCounts) {
     const std::optional<CaptureWord> framing = Send(m_rxd, {0xFF, 0x00, 'f'}, 'f');
     ASSERT_TRUE(framing);
     EXPECT_EQ(*framing & (CW_P | CW_F | CW_TXD), CW_F);
+
+    // A break: PARMRK hands it over as a marked 0x00, and the box's receiver sees a 00 with a framing
+    // error.
+    m_txdScript.breaks = 1;
+    const std::optional<CaptureWord> brk = Send(m_txd, {0xFF, 0x00, 0x00}, 0x00);
+    ASSERT_TRUE(brk);
+    EXPECT_EQ(*brk & (CW_P | CW_F | CW_TXD | CW_BYTE_MASK), CW_F | CW_TXD);
 }
 
 } // namespace
