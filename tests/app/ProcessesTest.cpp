@@ -296,4 +296,33 @@ TEST_F(ProcessTest, InstalledProgramHasNoSwitchesOfUnattendedRuns) {
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+// The driver options as a user meets them: a library path that does not exist is refused before any
+// window, and the relay tells on stderr which terminal the application should open, which it links.
+TEST_F(ProcessTest, DriverOptionsAreCheckedAtStartAndTheRelayNamesItsTerminal) {
+    const QString missing = m_dir.filePath(QStringLiteral("nonexistent/libftd2xx.so"));
+    QProcess* refused = Launch(Program(), {QStringLiteral("--driver"), missing});
+    ASSERT_TRUE(Finishes(refused));
+    EXPECT_NE(refused->exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(refused->readAllStandardError()).contains(missing));
+
+    const QString link = m_dir.filePath(QStringLiteral("ttyRelay"));
+    QProcess* relay =
+        Launch(Program(), {QStringLiteral("--driver"), QStringLiteral("relay"), QStringLiteral("--relay"),
+                           QStringLiteral("/dev/ttyS0"), QStringLiteral("--relay-link"), link});
+    relay->setReadChannel(QProcess::StandardError);
+    QString told;
+    ASSERT_TRUE(WaitUntil([&] {
+        relay->waitForReadyRead(10);
+        told += QString::fromUtf8(relay->readAllStandardError());
+        return told.contains(u'\n') || relay->state() == QProcess::NotRunning;
+    })) << told.toStdString();
+    const QFileInfo terminal(link);
+    ASSERT_TRUE(terminal.isSymLink()) << told.toStdString();
+    EXPECT_TRUE(terminal.symLinkTarget().startsWith(QStringLiteral("/dev/pts/")));
+    EXPECT_TRUE(told.contains(terminal.symLinkTarget())) << told.toStdString();
+    EXPECT_TRUE(told.contains(link)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("/dev/ttyS0"))) << told.toStdString();
+    EXPECT_EQ(relay->state(), QProcess::Running);
+}
+
 } // namespace
