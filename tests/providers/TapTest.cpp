@@ -2,6 +2,7 @@
 // error flags through the port seam.
 #include "../device/RecordingSink.h"
 #include "PtyPair.h"
+#include "WaitUntil.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
 #include "device/DriverPath.h"
@@ -116,6 +117,42 @@ TEST(TapLibrary, RecordsBothLinesWithIdleTimesAndEndsWhenAPortGoesAway) {
     EXPECT_EQ(sink.Snapshot().lastEnd, CaptureEnd::DeviceLost);
     EXPECT_EQ(link.LostError().cause, provider::Cause::Io);
     EXPECT_THAT(link.LostError().text, HasSubstr("RXD " + rxd.Slave()));
+}
+
+// Start sets both ports from the configuration byte: raw, receiver on, no flow control, modem lines
+// ignored, errors and breaks marked. A pseudo-terminal keeps the speed and stop bits but always reads
+// back 8 data bits without parity, so those two are not seen here.
+TEST(TapLibrary, StartSetsBothPortsToTheLinesFraming) {
+    PtyPair txd;
+    PtyPair rxd;
+    ASSERT_TRUE(txd.Ok() && rxd.Ok());
+    CDriverBinding binding;
+    ASSERT_TRUE(binding.LoadDriver(Library(kTapDriverLibrary))) << binding.LastError();
+    ASSERT_EQ(binding.Configure("txd=" + txd.Slave() + "\nrxd=" + rxd.Slave()).cause, provider::Cause::None);
+    CCaptureLink link(binding, kNoSettle);
+    RecordingSink sink;
+    CMonitorSetting setting;
+    setting.BaudRate = 19200;
+    setting.DataLegth = 7;
+    setting.Parity = 2;
+    setting.StopBits = 2;
+    ASSERT_TRUE(link.Start(setting, sink)) << link.LastFailure().error.text;
+    for (const PtyPair* port : {&txd, &rxd}) {
+        termios settings{};
+        ASSERT_TRUE(WaitUntil([&] {
+            tcgetattr(port->Master(), &settings);
+            return cfgetispeed(&settings) == B19200 && (settings.c_cflag & CSTOPB) != 0;
+        })) << port->Slave();
+        EXPECT_EQ(cfgetospeed(&settings), B19200);
+        EXPECT_EQ(settings.c_cflag & (CREAD | CLOCAL | CRTSCTS), static_cast<tcflag_t>(CREAD | CLOCAL));
+        EXPECT_EQ(settings.c_iflag & (PARMRK | INPCK | IGNPAR | ISTRIP | IGNBRK | BRKINT | IXON | IXOFF),
+                  static_cast<tcflag_t>(PARMRK | INPCK));
+        EXPECT_EQ(settings.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0U);
+        EXPECT_EQ(settings.c_oflag & OPOST, 0U);
+        EXPECT_EQ(settings.c_cc[VMIN], 1);
+    }
+    link.Stop();
+    link.Join();
 }
 
 TEST(TapLibrary, SaysWhichPortIsMissingAndWhatTheSettingsLack) {
