@@ -1,6 +1,8 @@
 // The relay's control lines and settings through its port seam: a pseudo-terminal pair stands in for the
 // port, and a port that keeps the modem lines a pseudo-terminal lacks stands in for its driver.
+#include "LineDeviceWords.h"
 #include "PtyPair.h"
+#include "TerminalApplication.h"
 #include "WaitUntil.h"
 #include "providers/relay/CRelaySource.h"
 #include "providers/serial/CLineDevice.h"
@@ -35,42 +37,6 @@ private:
     Lines& m_lines;
 };
 
-// The user's application with the relay's terminal open.
-class Application {
-public:
-    explicit Application(const std::string& path)
-        : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-        termios settings{};
-        if (m_fd >= 0 && tcgetattr(m_fd, &settings) == 0) {
-            cfmakeraw(&settings);
-            tcsetattr(m_fd, TCSANOW, &settings);
-        }
-    }
-    ~Application() { Close(); }
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    [[nodiscard]] bool Ok() const { return m_fd >= 0; }
-    // Sets the terminal's speed and stop bits as a serial program does.
-    void Set(speed_t speed, bool twoStopBits) const {
-        termios settings{};
-        tcgetattr(m_fd, &settings);
-        cfsetispeed(&settings, speed);
-        cfsetospeed(&settings, speed);
-        settings.c_cflag = (settings.c_cflag & ~static_cast<tcflag_t>(CSTOPB)) | (twoStopBits ? CSTOPB : 0);
-        tcsetattr(m_fd, TCSANOW, &settings);
-    }
-    void Close() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-
-private:
-    int m_fd;
-};
-
 class RelaySeamTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,37 +52,10 @@ protected:
     }
     void TearDown() override { m_line.Close(m_handle); }
 
-    // The next word, or none within a second.
-    std::optional<CaptureWord> NextWord() {
-        for (int i = 0; i < 100; ++i) {
-            d2xx::Dword rx = 0, tx = 0, events = 0;
-            if (m_line.GetStatus(m_handle, &rx, &tx, &events) != d2xx::kOk) {
-                return std::nullopt;
-            }
-            if (rx >= 4) {
-                std::uint8_t b[4];
-                d2xx::Dword got = 0;
-                m_line.Read(m_handle, b, 4, &got);
-                return (CaptureWord{b[0]} << 24) | (CaptureWord{b[1]} << 16) | (CaptureWord{b[2]} << 8) |
-                       b[3];
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return std::nullopt;
-    }
-    // The data word of a byte the device sends. Bytes sent before the capture has begun are not
-    // recorded, so it is sent again until its word comes (for at most a generous while).
+    // The data word of a byte the device sends.
     std::optional<CaptureWord> FromDevice(std::uint8_t byte) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            m_device.Write({byte});
-            std::optional<CaptureWord> word;
-            while ((word = NextWord()) && !(IsDataWord(*word) && DataByte(*word) == byte)) {
-            }
-            if (word) {
-                return word;
-            }
-        }
-        return std::nullopt;
+        return WordFrom(
+            m_line, m_handle, [&] { m_device.Write({byte}); }, byte);
     }
     [[nodiscard]] int Outputs() const { return m_lines.outputs; }
     [[nodiscard]] termios DeviceSide() const {
@@ -142,7 +81,7 @@ TEST_F(RelaySeamTest, RtsAndDtrFollowTheApplicationsOpenAndHangUpAndAreRecorded)
     ASSERT_TRUE(alone);
     EXPECT_EQ(*alone & ~CW_BYTE_MASK, CW_DATA | CW_CTS | CW_CDC);
 
-    Application application(m_source.Terminal().SlavePath());
+    TerminalApplication application(m_source.Terminal().SlavePath());
     ASSERT_TRUE(application.Ok());
     ASSERT_TRUE(WaitUntil([&] { return Outputs() == (TIOCM_RTS | TIOCM_DTR); }));
     const std::optional<CaptureWord> open = FromDevice('b');
@@ -166,7 +105,7 @@ TEST_F(RelaySeamTest, RtsAndDtrFollowTheApplicationsOpenAndHangUpAndAreRecorded)
 }
 
 TEST_F(RelaySeamTest, ThePortFollowsTheApplicationsSpeedAndStopBits) {
-    Application application(m_source.Terminal().SlavePath());
+    TerminalApplication application(m_source.Terminal().SlavePath());
     ASSERT_TRUE(application.Ok());
     struct Case {
         speed_t speed;

@@ -2,6 +2,7 @@
 // relay's pseudo-terminal, a pseudo-terminal pair standing in for the serial port.
 #include "../device/RecordingSink.h"
 #include "PtyPair.h"
+#include "TerminalApplication.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
 #include "device/DriverPath.h"
@@ -25,56 +26,6 @@ std::string Library(const char* name) {
     const char* binDir = std::getenv("VANTREL_BIN_DIR");
     return std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" + name;
 }
-
-// The application's side: opens the relay's terminal as it would open the serial port.
-class Application {
-public:
-    explicit Application(const std::string& path)
-        : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-        termios settings{};
-        if (m_fd >= 0 && tcgetattr(m_fd, &settings) == 0) {
-            cfmakeraw(&settings);
-            tcsetattr(m_fd, TCSANOW, &settings);
-        }
-    }
-    ~Application() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    [[nodiscard]] bool Ok() const { return m_fd >= 0; }
-    void Write(const std::vector<std::uint8_t>& bytes) const {
-        ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    [[nodiscard]] std::vector<std::uint8_t> ReadExactly(std::size_t count) const {
-        std::vector<std::uint8_t> got;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (got.size() < count && std::chrono::steady_clock::now() < end) {
-            pollfd wait{m_fd, POLLIN, 0};
-            if (poll(&wait, 1, 50) == 1) {
-                std::uint8_t buffer[256];
-                const ssize_t n = ::read(m_fd, buffer, std::min(sizeof buffer, count - got.size()));
-                if (n > 0) {
-                    got.insert(got.end(), buffer, buffer + n);
-                }
-            }
-        }
-        return got;
-    }
-    void SetSpeed(speed_t speed) const {
-        termios settings{};
-        tcgetattr(m_fd, &settings);
-        cfsetispeed(&settings, speed);
-        cfsetospeed(&settings, speed);
-        tcsetattr(m_fd, TCSANOW, &settings);
-    }
-
-private:
-    int m_fd;
-};
 
 std::vector<std::uint8_t> BytesOf(const std::vector<CaptureWord>& words, bool txd) {
     std::vector<std::uint8_t> bytes;
@@ -108,7 +59,7 @@ TEST(RelayLibrary, RelaysBothWaysUnchangedRecordsEachByteOnceAndFollowsTheSpeed)
     setting.BaudRate = 115200;
     ASSERT_TRUE(link.Start(setting, sink)) << link.LastFailure().error.text;
 
-    Application application(linkPath);
+    TerminalApplication application(linkPath);
     ASSERT_TRUE(application.Ok());
     // Bytes relayed before the capture starts are not recorded: the application sends a byte until one
     // is, and the device takes what came through meanwhile.
@@ -146,7 +97,7 @@ TEST(RelayLibrary, RelaysBothWaysUnchangedRecordsEachByteOnceAndFollowsTheSpeed)
     EXPECT_EQ(BytesOf(words, false), answer);
 
     // The application changes its speed: the port follows.
-    application.SetSpeed(B19200);
+    application.Set(B19200);
     const auto deviceSpeed = [&] {
         termios settings{};
         tcgetattr(device.Master(), &settings);

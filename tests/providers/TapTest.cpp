@@ -1,6 +1,7 @@
 // The two-port tap over pseudo-terminal pairs: loaded as the program loads it, and its line lanes and
 // error flags through the port seam.
 #include "../device/RecordingSink.h"
+#include "LineDeviceWords.h"
 #include "PtyPair.h"
 #include "WaitUntil.h"
 #include "device/CCaptureLink.h"
@@ -222,38 +223,11 @@ protected:
     }
     void TearDown() override { m_device.Close(m_handle); }
 
-    // The next word, or none within a second.
-    std::optional<CaptureWord> NextWord() {
-        for (int i = 0; i < 100; ++i) {
-            d2xx::Dword rx = 0, tx = 0, events = 0;
-            if (m_device.GetStatus(m_handle, &rx, &tx, &events) != d2xx::kOk) {
-                return std::nullopt;
-            }
-            if (rx >= 4) {
-                std::uint8_t b[4];
-                d2xx::Dword got = 0;
-                m_device.Read(m_handle, b, 4, &got);
-                return (CaptureWord{b[0]} << 24) | (CaptureWord{b[1]} << 16) | (CaptureWord{b[2]} << 8) |
-                       b[3];
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return std::nullopt;
-    }
-    // The data word of `expect` sent on `pair`. Bytes sent before the capture has begun are thrown away,
-    // so they are sent again until the word comes (for at most a generous while).
-    std::optional<CaptureWord> Send(const PtyPair& pair, std::vector<std::uint8_t> bytes,
+    // The data word of `expect` sent on `pair`.
+    std::optional<CaptureWord> Send(const PtyPair& pair, const std::vector<std::uint8_t>& bytes,
                                     std::uint8_t expect) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            pair.Write(bytes);
-            std::optional<CaptureWord> word;
-            while ((word = NextWord()) && !(IsDataWord(*word) && DataByte(*word) == expect)) {
-            }
-            if (word) {
-                return word;
-            }
-        }
-        return std::nullopt;
+        return WordFrom(
+            m_device, m_handle, [&] { pair.Write(bytes); }, expect);
     }
 
     PtyPair m_txd;
