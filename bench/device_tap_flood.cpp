@@ -29,6 +29,10 @@ constexpr auto kCharacter = std::chrono::nanoseconds(86'806); // 10 bits at 1152
 // pause the writer made for at least kIdleShareBound of the pauses. The rounding leaves half a millisecond
 // for the tap's reader thread to see a byte late; on a shared machine at a load average of 11 on 2 cores,
 // 94 to 95 % of the pauses were within, the rest up to 6 ms off where the reader thread waited for a CPU.
+// Most misses are a pause measured short: the last byte of a burst reached the tap late. A pseudo-terminal
+// hands each write to the line discipline through a kernel worker thread; at a load of 20 on 15 cores
+// 2.5 % of single bytes reached a reader blocked in poll more than 0.5 ms late (1 % with the reader
+// real-time), so the tap's own reader is not the whole of it.
 constexpr double kIdleTolerance = 1.0;
 constexpr double kIdleShareBound = 0.9;
 
