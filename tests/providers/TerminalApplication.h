@@ -1,11 +1,8 @@
 #pragma once
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -29,22 +26,6 @@ public:
     [[nodiscard]] bool Ok() const { return m_fd >= 0; }
     void Write(const std::vector<std::uint8_t>& bytes) const {
         ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    // Reads until `count` bytes came or the (generous) limit passed.
-    [[nodiscard]] std::vector<std::uint8_t> ReadExactly(std::size_t count) const {
-        std::vector<std::uint8_t> got;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (got.size() < count && std::chrono::steady_clock::now() < end) {
-            pollfd wait{m_fd, POLLIN, 0};
-            if (poll(&wait, 1, 50) == 1) {
-                std::uint8_t buffer[256];
-                const ssize_t n = ::read(m_fd, buffer, std::min(sizeof buffer, count - got.size()));
-                if (n > 0) {
-                    got.insert(got.end(), buffer, buffer + n);
-                }
-            }
-        }
-        return got;
     }
     // Sets the terminal's speed and stop bits as a serial program does.
     void Set(speed_t speed, bool twoStopBits = false) const {
