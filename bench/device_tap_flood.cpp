@@ -29,6 +29,10 @@ constexpr auto kCharacter = std::chrono::nanoseconds(86'806); // 10 bits at 1152
 // pause the writer made for at least kIdleShareBound of the pauses. The rounding leaves half a millisecond
 // for the tap's reader thread to see a byte late; on a shared machine at a load average of 11 on 2 cores,
 // 94 to 95 % of the pauses were within, the rest up to 6 ms off where the reader thread waited for a CPU.
+// Most misses are a pause measured short: the last byte of a burst reached the tap late. A pseudo-terminal
+// hands each write to the line discipline through a kernel worker thread; at a load of 20 on 15 cores
+// 2.5 % of single bytes reached a reader blocked in poll more than 0.5 ms late (1 % with the reader
+// real-time), so the tap's own reader is not the whole of it.
 constexpr double kIdleTolerance = 1.0;
 constexpr double kIdleShareBound = 0.9;
 
@@ -82,11 +86,12 @@ struct Pty {
 constexpr auto kPromptWrite = std::chrono::microseconds(200);
 
 // When the first and the last byte of a paced run went out, by the clock read just before each write,
-// and whether both writes returned promptly.
+// whether both writes returned promptly, and the longest time between two of its writes.
 struct PacedRun {
     Clock::time_point first;
     Clock::time_point last;
     bool prompt = true;
+    Clock::duration longestGap{};
 };
 
 // Writes bytes as a line at 115200 baud delivers them: each when its last bit has arrived.
@@ -100,9 +105,15 @@ PacedRun Paced(int fd, const std::vector<std::uint8_t>& bytes, Clock::time_point
         if (write(fd, &bytes[i], 1) != 1) {
             throw std::runtime_error("write failed");
         }
+        if (i > 0) {
+            run.longestGap = std::max(run.longestGap, before - run.last);
+        }
+        run.last = before;
         if (i == 0 || i + 1 == bytes.size()) {
             run.prompt = run.prompt && Clock::now() - before <= kPromptWrite;
-            (i == 0 ? run.first : run.last) = before;
+        }
+        if (i == 0) {
+            run.first = before;
         }
     }
     return run;
@@ -168,6 +179,7 @@ void BM_TapFloodBothWaysAndIdleTimes(benchmark::State& state) {
     std::size_t sent = 0;
     std::vector<double> errors;
     std::size_t spurious = 0;
+    std::size_t spuriousPrompt = 0;
     std::size_t unjudged = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -188,19 +200,26 @@ void BM_TapFloodBothWaysAndIdleTimes(benchmark::State& state) {
         lost += Lost(up, gotUp) + Lost(down, gotDown);
 
         // Bursts turn and turn about, each after a pause of 2 to 30 ms. The pause is the time between
-        // the writes of the last byte before it and the first after it; one around a write that may have
-        // been preempted is not judged (NaN), as the writer's clock cannot tell it.
+        // the writes of the last byte before it and the first after it, less the first one's character
+        // time (each byte is written when its last bit has arrived, so the line was idle until its start
+        // bit); one around a write that may have been preempted is not judged (NaN), as the writer's
+        // clock cannot tell it.
         from = sink.Count();
         std::vector<double> pauses;
+        // Whether the writer kept each burst's pace (no pause of a millisecond inside it).
+        std::vector<bool> kept;
         PacedRun last = Paced(txd.master, Random(random, 16), Clock::now());
+        kept.push_back(last.longestGap < kCharacter + std::chrono::milliseconds(1));
         for (int burst = 1; burst < 200; ++burst) {
             const auto pause =
                 std::chrono::microseconds(std::uniform_int_distribution<int>(2'000, 30'000)(random));
             const PacedRun next = Paced(burst % 2 == 0 ? txd.master : rxd.master, Random(random, 16),
                                         last.last + pause - kCharacter);
-            pauses.push_back(last.prompt && next.prompt
-                                 ? std::chrono::duration<double, std::milli>(next.first - last.last).count()
-                                 : std::nan(""));
+            pauses.push_back(
+                last.prompt && next.prompt
+                    ? std::chrono::duration<double, std::milli>(next.first - last.last - kCharacter).count()
+                    : std::nan(""));
+            kept.push_back(next.longestGap < kCharacter + std::chrono::milliseconds(1));
             last = next;
         }
         WaitForCount(sink, from + 200 * 16 + pauses.size());
@@ -221,6 +240,7 @@ void BM_TapFloodBothWaysAndIdleTimes(benchmark::State& state) {
                     }
                 } else if (data > 0) {
                     ++spurious;
+                    spuriousPrompt += data / 16 < kept.size() && kept[data / 16] ? 1 : 0;
                 }
                 continue;
             }
@@ -241,16 +261,25 @@ void BM_TapFloodBothWaysAndIdleTimes(benchmark::State& state) {
     g_pausesJudged = static_cast<double>(absolute.size());
     g_idleWithin = static_cast<double>(
         std::count_if(absolute.begin(), absolute.end(), [](double e) { return e <= kIdleTolerance; }));
+    // Which way the misses went: late ones are a byte after the pause seen late, early ones the last
+    // byte before it.
+    const auto late =
+        std::count_if(errors.begin(), errors.end(), [](double e) { return e > kIdleTolerance; });
+    const auto early =
+        std::count_if(errors.begin(), errors.end(), [](double e) { return e < -kIdleTolerance; });
     const double median = absolute.empty() ? 0 : absolute[absolute.size() / 2];
     const double worst = absolute.empty() ? 0 : absolute.back();
     state.counters["bytes_lost"] = static_cast<double>(lost);
     state.counters["idle_error_median_ms"] = median;
     state.counters["idle_error_max_ms"] = worst;
     std::printf("tap flood at 115200 both ways: %zu bytes, %zu lost\n", sent, lost);
-    std::printf("tap idle times: %.0f of %.0f pauses within %.0f ms of the writer's (median error %.3f ms, "
-                "worst %.3f ms); %zu pauses not judged (a write around them may have been preempted); %zu "
-                "idle-time words fell inside bursts (the writer was late)\n",
-                g_idleWithin, g_pausesJudged, kIdleTolerance, median, worst, unjudged, spurious);
+    std::printf(
+        "tap idle times: %.0f of %.0f pauses within %.0f ms of the writer's (median error %.3f ms, "
+        "worst %.3f ms; %td longer, %td shorter); %zu pauses not judged (a write around them may have "
+        "been preempted); %zu idle-time words fell inside bursts, %zu of them where the writer kept the "
+        "pace (the pseudo-terminal or the tap's reader held bytes back)\n",
+        g_idleWithin, g_pausesJudged, kIdleTolerance, median, worst, late, early, unjudged, spurious,
+        spuriousPrompt);
 }
 BENCHMARK(BM_TapFloodBothWaysAndIdleTimes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1272,6 +1272,10 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
         <translation>Simulated monitor box</translation>
     </message>
     <message>
+        <source>模擬モニタ装置は %1 バイトの後で取り外されました。</source>
+        <translation>The simulated monitor box was unplugged after %1 bytes.</translation>
+    </message>
+    <message>
         <source>%1: ファイルがありません。</source>
         <translation>%1: no such file.</translation>
     </message>

@@ -156,7 +156,7 @@ void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
     if (reason == CaptureEnd::DeviceLost) {
         const std::string detail = m_link.LostError().text;
         if (!detail.empty()) {
-            text = tr("%1\n（%2）").arg(text, QString::fromStdString(detail));
+            text = tr("%1\n（%2）").arg(text, TranslatedUserText(detail));
         }
     }
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);

@@ -4,6 +4,7 @@
 #include "boxsim/CReplaySource.h"
 #include "boxsim/FloodPattern.h"
 #include "capture/CaptureFile.h"
+#include "device/UserText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -154,7 +155,10 @@ provider::Error CBoxSim::LastError() {
     if (!m_unplugged) {
         return {};
     }
-    return {provider::Cause::Io, "simulated box unplugged after " + std::to_string(m_limit) + " bytes"};
+    return {
+        provider::Cause::Io,
+        usertext::Compose(QT_TRANSLATE_NOOP("UserText", "模擬モニタ装置は %1 バイトの後で取り外されました。"),
+                          {std::to_string(m_limit)})};
 }
 
 d2xx::Status CBoxSim::Check(d2xx::Handle handle) const {

@@ -100,6 +100,10 @@ TEST(CommandLineTest, Forms) {
     }
     const QString help = CCommandLine::Parse({QStringLiteral("vantrel"), QStringLiteral("--help")}).Text();
     EXPECT_TRUE(help.contains(QStringLiteral("--relay-link")));
+    // Without --driver: the vendor's library first, then libftdi.
+    EXPECT_LT(help.indexOf(QStringLiteral("libftd2xx.so")), help.lastIndexOf(QStringLiteral("libftdi")))
+        << help.toStdString();
+    EXPECT_GE(help.indexOf(QStringLiteral("libftd2xx.so")), 0) << help.toStdString();
     EXPECT_TRUE(help.contains(QStringLiteral("Vantrel"))) << help.toStdString();
 
     EXPECT_TRUE(CCommandLine::Parse(

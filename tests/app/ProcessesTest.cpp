@@ -296,4 +296,67 @@ TEST_F(ProcessTest, InstalledProgramHasNoSwitchesOfUnattendedRuns) {
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+// The driver options as a user meets them: a library path that does not exist is refused before any
+// window, and the relay tells on stderr which terminal the application should open, which it links.
+TEST_F(ProcessTest, DriverOptionsAreCheckedAtStartAndTheRelayNamesItsTerminal) {
+    const QString missing = m_dir.filePath(QStringLiteral("nonexistent/libftd2xx.so"));
+    QProcess* refused = Launch(Program(), {QStringLiteral("--driver"), missing});
+    ASSERT_TRUE(Finishes(refused));
+    EXPECT_NE(refused->exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(refused->readAllStandardError()).contains(missing));
+
+    const QString link = m_dir.filePath(QStringLiteral("ttyRelay"));
+    QProcess* relay =
+        Launch(Program(), {QStringLiteral("--driver"), QStringLiteral("relay"), QStringLiteral("--relay"),
+                           QStringLiteral("/dev/ttyS0"), QStringLiteral("--relay-link"), link});
+    relay->setReadChannel(QProcess::StandardError);
+    QString told;
+    ASSERT_TRUE(WaitUntil([&] {
+        relay->waitForReadyRead(10);
+        told += QString::fromUtf8(relay->readAllStandardError());
+        return told.contains(u'\n') || relay->state() == QProcess::NotRunning;
+    })) << told.toStdString();
+    const QFileInfo terminal(link);
+    ASSERT_TRUE(terminal.isSymLink()) << told.toStdString();
+    EXPECT_TRUE(terminal.symLinkTarget().startsWith(QStringLiteral("/dev/pts/")));
+    EXPECT_TRUE(told.contains(terminal.symLinkTarget())) << told.toStdString();
+    EXPECT_TRUE(told.contains(link)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("/dev/ttyS0"))) << told.toStdString();
+    EXPECT_EQ(relay->state(), QProcess::Running);
+}
+
+// A start that fails tells the same text on stderr as in its message box: the first line, then the
+// cause, here a tapped port that does not exist.
+TEST_F(ProcessTest, AFailedStartIsToldOnStderrToo) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        m_env.remove(QString::fromLatin1(name));
+    }
+    m_env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    const QString txd = m_dir.filePath(QStringLiteral("ttyMissingTxd"));
+    const QString rxd = m_dir.filePath(QStringLiteral("ttyMissingRxd"));
+    QProcess* tap = Launch(TestHost(), {QStringLiteral("--noninteractive"), QStringLiteral("--autostart"),
+                                        QStringLiteral("--driver"), QStringLiteral("tap"),
+                                        QStringLiteral("--tap"), txd + u',' + rxd});
+    const QString headline =
+        QStringLiteral("USBのオープンに失敗しました。\nシリアルポートが見つかりません。");
+    QString told;
+    ASSERT_TRUE(WaitUntil([&] {
+        tap->waitForReadyRead(10);
+        told += QString::fromUtf8(tap->readAllStandardError());
+        return told.count(headline) >= 2 || tap->state() == QProcess::NotRunning;
+    })) << told.toStdString();
+    // The program's own line and the message box, which the test host writes out.
+    const qsizetype line = told.indexOf(QStringLiteral("vantrel: ") + headline);
+    const qsizetype box = told.indexOf(QStringLiteral("エラー: ") + headline);
+    ASSERT_GE(line, 0) << told.toStdString();
+    ASSERT_GE(box, 0) << told.toStdString();
+    const auto message = [&](qsizetype from) {
+        const qsizetype start = told.indexOf(headline, from);
+        const qsizetype end = told.indexOf(u'）', start);
+        return told.mid(start, end - start);
+    };
+    EXPECT_EQ(message(line), message(box));
+    EXPECT_TRUE(message(line).contains(txd)) << told.toStdString();
+}
+
 } // namespace

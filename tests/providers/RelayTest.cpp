@@ -1,7 +1,9 @@
 // The relay tap loaded as the program loads it: an application talks to a fake device through the
 // relay's pseudo-terminal, a pseudo-terminal pair standing in for the serial port.
 #include "../device/RecordingSink.h"
+#include "ChildProcess.h"
 #include "PtyPair.h"
+#include "TerminalApplication.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
 #include "device/DriverPath.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -26,55 +29,34 @@ std::string Library(const char* name) {
     return std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" + name;
 }
 
-// The application's side: opens the relay's terminal as it would open the serial port.
-class Application {
-public:
-    explicit Application(const std::string& path)
-        : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-        termios settings{};
-        if (m_fd >= 0 && tcgetattr(m_fd, &settings) == 0) {
-            cfmakeraw(&settings);
-            tcsetattr(m_fd, TCSANOW, &settings);
-        }
+// The user's application, run in a process of its own: opens the relay's terminal at `path` as it would
+// the serial port, sends `request` and expects `answer`. Empty when it got it, else what went wrong.
+std::string TalkThrough(const std::string& path, const std::vector<std::uint8_t>& request,
+                        const std::vector<std::uint8_t>& answer) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return "cannot open " + path;
     }
-    ~Application() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
+    termios settings{};
+    tcgetattr(fd, &settings);
+    cfmakeraw(&settings);
+    tcsetattr(fd, TCSANOW, &settings);
+    // What the device sent while no application had the terminal open is not for this one.
+    tcflush(fd, TCIFLUSH);
+    if (::write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
+        return "cannot write the request";
     }
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    [[nodiscard]] bool Ok() const { return m_fd >= 0; }
-    void Write(const std::vector<std::uint8_t>& bytes) const {
-        ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    std::vector<std::uint8_t> got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (got.size() < answer.size() && std::chrono::steady_clock::now() < end) {
+        pollfd wait{fd, POLLIN, 0};
+        std::uint8_t buffer[256];
+        const ssize_t n = poll(&wait, 1, 50) == 1 ? ::read(fd, buffer, sizeof buffer) : 0;
+        got.insert(got.end(), buffer, buffer + std::max<ssize_t>(n, 0));
     }
-    [[nodiscard]] std::vector<std::uint8_t> ReadExactly(std::size_t count) const {
-        std::vector<std::uint8_t> got;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (got.size() < count && std::chrono::steady_clock::now() < end) {
-            pollfd wait{m_fd, POLLIN, 0};
-            if (poll(&wait, 1, 50) == 1) {
-                std::uint8_t buffer[256];
-                const ssize_t n = ::read(m_fd, buffer, std::min(sizeof buffer, count - got.size()));
-                if (n > 0) {
-                    got.insert(got.end(), buffer, buffer + n);
-                }
-            }
-        }
-        return got;
-    }
-    void SetSpeed(speed_t speed) const {
-        termios settings{};
-        tcgetattr(m_fd, &settings);
-        cfsetispeed(&settings, speed);
-        cfsetospeed(&settings, speed);
-        tcsetattr(m_fd, TCSANOW, &settings);
-    }
-
-private:
-    int m_fd;
-};
+    ::close(fd);
+    return got == answer ? "" : "the answer came as " + std::to_string(got.size()) + " other bytes";
+}
 
 std::vector<std::uint8_t> BytesOf(const std::vector<CaptureWord>& words, bool txd) {
     std::vector<std::uint8_t> bytes;
@@ -108,7 +90,7 @@ TEST(RelayLibrary, RelaysBothWaysUnchangedRecordsEachByteOnceAndFollowsTheSpeed)
     setting.BaudRate = 115200;
     ASSERT_TRUE(link.Start(setting, sink)) << link.LastFailure().error.text;
 
-    Application application(linkPath);
+    TerminalApplication application(linkPath);
     ASSERT_TRUE(application.Ok());
     // Bytes relayed before the capture starts are not recorded: the application sends a byte until one
     // is, and the device takes what came through meanwhile.
@@ -125,17 +107,24 @@ TEST(RelayLibrary, RelaysBothWaysUnchangedRecordsEachByteOnceAndFollowsTheSpeed)
     const std::size_t first = sink.WordCount();
     EXPECT_GE(synced, 1U);
 
-    // Every byte value both ways, 0xFF and 0x00 included.
+    // Another program, the user's application, talks to the device through the link: every byte value
+    // both ways, 0xFF and 0x00 included. The device answers once it has the whole request.
     std::vector<std::uint8_t> request;
     std::vector<std::uint8_t> answer;
     for (int i = 0; i < 256; ++i) {
         request.push_back(static_cast<std::uint8_t>(i));
         answer.push_back(static_cast<std::uint8_t>(255 - i));
     }
-    application.Write(request);
-    EXPECT_EQ(device.ReadExactly(request.size()), request);
-    device.Write(answer);
-    EXPECT_EQ(application.ReadExactly(answer.size()), answer);
+    application.Close();
+    std::vector<std::uint8_t> deviceGot;
+    std::thread fakeDevice([&] {
+        deviceGot = device.ReadExactly(request.size());
+        device.Write(answer);
+    });
+    const std::string talked = InChild([&] { return TalkThrough(linkPath, request, answer); });
+    fakeDevice.join();
+    EXPECT_EQ(talked, "");
+    EXPECT_EQ(deviceGot, request);
 
     ASSERT_TRUE(sink.WaitFor(
         [&](const auto& r) { return r.words.size() >= first + request.size() + answer.size(); }));
@@ -146,7 +135,9 @@ TEST(RelayLibrary, RelaysBothWaysUnchangedRecordsEachByteOnceAndFollowsTheSpeed)
     EXPECT_EQ(BytesOf(words, false), answer);
 
     // The application changes its speed: the port follows.
-    application.SetSpeed(B19200);
+    TerminalApplication again(linkPath);
+    ASSERT_TRUE(again.Ok());
+    again.Set(B19200);
     const auto deviceSpeed = [&] {
         termios settings{};
         tcgetattr(device.Master(), &settings);

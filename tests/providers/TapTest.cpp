@@ -1,7 +1,9 @@
 // The two-port tap over pseudo-terminal pairs: loaded as the program loads it, and its line lanes and
 // error flags through the port seam.
 #include "../device/RecordingSink.h"
+#include "LineDeviceWords.h"
 #include "PtyPair.h"
+#include "WaitUntil.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
 #include "device/DriverPath.h"
@@ -118,6 +120,42 @@ TEST(TapLibrary, RecordsBothLinesWithIdleTimesAndEndsWhenAPortGoesAway) {
     EXPECT_THAT(link.LostError().text, HasSubstr("RXD " + rxd.Slave()));
 }
 
+// Start sets both ports from the configuration byte: raw, receiver on, no flow control, modem lines
+// ignored, errors and breaks marked. A pseudo-terminal keeps the speed and stop bits but always reads
+// back 8 data bits without parity, so those two are not seen here.
+TEST(TapLibrary, StartSetsBothPortsToTheLinesFraming) {
+    PtyPair txd;
+    PtyPair rxd;
+    ASSERT_TRUE(txd.Ok() && rxd.Ok());
+    CDriverBinding binding;
+    ASSERT_TRUE(binding.LoadDriver(Library(kTapDriverLibrary))) << binding.LastError();
+    ASSERT_EQ(binding.Configure("txd=" + txd.Slave() + "\nrxd=" + rxd.Slave()).cause, provider::Cause::None);
+    CCaptureLink link(binding, kNoSettle);
+    RecordingSink sink;
+    CMonitorSetting setting;
+    setting.BaudRate = 19200;
+    setting.DataLegth = 7;
+    setting.Parity = 2;
+    setting.StopBits = 2;
+    ASSERT_TRUE(link.Start(setting, sink)) << link.LastFailure().error.text;
+    for (const PtyPair* port : {&txd, &rxd}) {
+        termios settings{};
+        ASSERT_TRUE(WaitUntil([&] {
+            tcgetattr(port->Master(), &settings);
+            return cfgetispeed(&settings) == B19200 && (settings.c_cflag & CSTOPB) != 0;
+        })) << port->Slave();
+        EXPECT_EQ(cfgetospeed(&settings), B19200);
+        EXPECT_EQ(settings.c_cflag & (CREAD | CLOCAL | CRTSCTS), static_cast<tcflag_t>(CREAD | CLOCAL));
+        EXPECT_EQ(settings.c_iflag & (PARMRK | INPCK | IGNPAR | ISTRIP | IGNBRK | BRKINT | IXON | IXOFF),
+                  static_cast<tcflag_t>(PARMRK | INPCK));
+        EXPECT_EQ(settings.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0U);
+        EXPECT_EQ(settings.c_oflag & OPOST, 0U);
+        EXPECT_EQ(settings.c_cc[VMIN], 1);
+    }
+    link.Stop();
+    link.Join();
+}
+
 TEST(TapLibrary, SaysWhichPortIsMissingAndWhatTheSettingsLack) {
     CDriverBinding binding;
     ASSERT_TRUE(binding.LoadDriver(Library(kTapDriverLibrary))) << binding.LastError();
@@ -149,6 +187,7 @@ public:
         std::atomic<int> lines{0};
         std::atomic<std::uint32_t> parityErrors{0};
         std::atomic<std::uint32_t> framingErrors{0};
+        std::atomic<std::uint32_t> breaks{0};
     };
     explicit ScriptedPort(Script& script) : m_script(script) {}
 
@@ -162,7 +201,8 @@ public:
     }
     std::optional<ModemBits> ModemLines() override { return m_script.lines.load(); }
     std::optional<ErrorCounts> Counts() override {
-        return ErrorCounts{m_script.framingErrors.load(), m_script.parityErrors.load(), 0};
+        return ErrorCounts{m_script.framingErrors.load(), m_script.parityErrors.load(),
+                           m_script.breaks.load()};
     }
 
 private:
@@ -183,38 +223,11 @@ protected:
     }
     void TearDown() override { m_device.Close(m_handle); }
 
-    // The next word, or none within a second.
-    std::optional<CaptureWord> NextWord() {
-        for (int i = 0; i < 100; ++i) {
-            d2xx::Dword rx = 0, tx = 0, events = 0;
-            if (m_device.GetStatus(m_handle, &rx, &tx, &events) != d2xx::kOk) {
-                return std::nullopt;
-            }
-            if (rx >= 4) {
-                std::uint8_t b[4];
-                d2xx::Dword got = 0;
-                m_device.Read(m_handle, b, 4, &got);
-                return (CaptureWord{b[0]} << 24) | (CaptureWord{b[1]} << 16) | (CaptureWord{b[2]} << 8) |
-                       b[3];
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return std::nullopt;
-    }
-    // The data word of `expect` sent on `pair`. Bytes sent before the capture has begun are thrown away,
-    // so they are sent again until the word comes (for at most a generous while).
-    std::optional<CaptureWord> Send(const PtyPair& pair, std::vector<std::uint8_t> bytes,
+    // The data word of `expect` sent on `pair`.
+    std::optional<CaptureWord> Send(const PtyPair& pair, const std::vector<std::uint8_t>& bytes,
                                     std::uint8_t expect) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            pair.Write(bytes);
-            std::optional<CaptureWord> word;
-            while ((word = NextWord()) && !(IsDataWord(*word) && DataByte(*word) == expect)) {
-            }
-            if (word) {
-                return word;
-            }
-        }
-        return std::nullopt;
+        return WordFrom(
+            m_device, m_handle, [&] { pair.Write(bytes); }, expect);
     }
 
     PtyPair m_txd;
@@ -244,6 +257,13 @@ TEST_F(TapSeamTest, LanesComeFromBothPortsAndMarksFromTheirCounts) {
     const std::optional<CaptureWord> framing = Send(m_rxd, {0xFF, 0x00, 'f'}, 'f');
     ASSERT_TRUE(framing);
     EXPECT_EQ(*framing & (CW_P | CW_F | CW_TXD), CW_F);
+
+    // A break: PARMRK hands it over as a marked 0x00, and the box's receiver sees a 00 with a framing
+    // error.
+    m_txdScript.breaks = 1;
+    const std::optional<CaptureWord> brk = Send(m_txd, {0xFF, 0x00, 0x00}, 0x00);
+    ASSERT_TRUE(brk);
+    EXPECT_EQ(*brk & (CW_P | CW_F | CW_TXD | CW_BYTE_MASK), CW_F | CW_TXD);
 }
 
 } // namespace

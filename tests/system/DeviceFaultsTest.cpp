@@ -127,7 +127,7 @@ TEST_F(DeviceFaultsTest, UnpluggedAtAHundredMomentsKeepsEveryWordAndStartsAgain)
         // The library's own words for the failure follow the message.
         EXPECT_EQ(m_prompts->messages.back(),
                   QString::fromUtf8(kUnplugMessage) +
-                      QStringLiteral("\n（simulated box unplugged after %1 bytes）").arg(after));
+                      QStringLiteral("\n（模擬モニタ装置は %1 バイトの後で取り外されました。）").arg(after));
     }
 
     // The box back: Start works as before.

@@ -5,6 +5,7 @@
 #include "device/CDriverBinding.h"
 #include "device/DriverPath.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -14,18 +15,49 @@
 
 namespace {
 
+// A USB device alone on its bus, that only tells its ids: the provider must pass it by.
+void AddStranger(UMockdevTestbed* testbed, int bus, const char* vendor, const char* product) {
+    char ids[8];
+    std::snprintf(ids, sizeof ids, "%.2s%.2s", vendor + 2, vendor);
+    const std::string littleEndianVendor = ids;
+    std::snprintf(ids, sizeof ids, "%.2s%.2s", product + 2, product);
+    const std::string littleEndianProduct = ids;
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "P: /devices/usb%d\nN: bus/usb/%03d/001\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n"
+                  "E: DRIVER=usb\nE: BUSNUM=%03d\nE: DEVNUM=001\nE: DEVNAME=/dev/bus/usb/%03d/001\n"
+                  "A: busnum=%d\\n\nA: devnum=1\\n\nA: bConfigurationValue=1\\n\nA: speed=12\\n\n"
+                  "A: idVendor=%s\\n\nA: idProduct=%s\\n\n"
+                  "H: descriptors=1201000200000008%s%s000601020301"
+                  "09022000010100a02d0904000002ffffff020705810240000007050202400000\n",
+                  bus, bus, bus, bus, bus, vendor, product, littleEndianVendor.c_str(),
+                  littleEndianProduct.c_str());
+    GError* error = nullptr;
+    ASSERT_TRUE(umockdev_testbed_add_from_string(testbed, text, &error)) << error->message;
+}
+
+[[nodiscard]] bool Preloaded() {
+    void* preload = dlopen("libumockdev-preload.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (preload != nullptr) {
+        dlclose(preload);
+    }
+    return preload != nullptr;
+}
+
+[[nodiscard]] std::string ProviderPath() {
+    const char* binDir = std::getenv("VANTREL_BIN_DIR");
+    return std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" + kFtdiDriverLibrary;
+}
+
 class FtdiEmulatedUsb : public ::testing::Test {
 protected:
     void SetUp() override {
-        void* preload = dlopen("libumockdev-preload.so.0", RTLD_NOW | RTLD_NOLOAD);
-        if (preload == nullptr) {
+        if (!Preloaded()) {
             GTEST_SKIP() << "needs libumockdev-preload.so preloaded (umockdev-wrapper)";
         }
-        dlclose(preload);
         m_testbed = umockdev_testbed_new();
         m_chip = std::make_unique<EmulatedFtdiChip>(m_testbed);
-        const char* binDir = std::getenv("VANTREL_BIN_DIR");
-        m_path = std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" + kFtdiDriverLibrary;
+        m_path = ProviderPath();
         ASSERT_TRUE(m_driver.LoadDriver(m_path)) << m_driver.LastError();
     }
 
@@ -77,6 +109,37 @@ TEST_F(FtdiEmulatedUsb, OpenTakesTheInterfaceFromTheKernelDriverAndCloseGivesItB
     EXPECT_EQ(m_driver.Close(handle), d2xx::kOk);
     EXPECT_FALSE(m_chip->Claimed());
     EXPECT_TRUE(m_chip->KernelDriverAttached());
+}
+
+// Another vendor's device with an FTDI product id, and an FTDI product that is no FIFO or UART chip,
+// come first on the buses; the provider opens the FT232R.
+TEST_F(FtdiEmulatedUsb, OpenPassesByDevicesThatAreNoFtdiSerialChip) {
+    AddStranger(m_testbed, 2, "1234", "6001");
+    AddStranger(m_testbed, 3, "0403", "6006");
+    d2xx::Handle handle = nullptr;
+    ASSERT_EQ(m_driver.Open(0, &handle), d2xx::kOk) << m_driver.LastProviderError().text;
+    EXPECT_TRUE(m_chip->Claimed());
+    EXPECT_EQ(m_driver.Close(handle), d2xx::kOk);
+}
+
+// The same devices without the FT232R: no device to open, and the user is told so.
+TEST(FtdiEmulatedUsbStrangers, AloneTheyAreNoDevice) {
+    if (!Preloaded()) {
+        GTEST_SKIP() << "needs libumockdev-preload.so preloaded (umockdev-wrapper)";
+    }
+    UMockdevTestbed* testbed = umockdev_testbed_new();
+    AddStranger(testbed, 2, "1234", "6001");
+    AddStranger(testbed, 3, "0403", "6006");
+    {
+        CDriverBinding driver;
+        ASSERT_TRUE(driver.LoadDriver(ProviderPath())) << driver.LastError();
+        d2xx::Handle handle = nullptr;
+        EXPECT_EQ(driver.Open(0, &handle), d2xx::kDeviceNotFound);
+        EXPECT_EQ(driver.LastProviderError().cause, provider::Cause::NoDevice);
+        EXPECT_NE(driver.LastProviderError().text.find("0403"), std::string::npos)
+            << driver.LastProviderError().text;
+    }
+    g_object_unref(testbed);
 }
 
 TEST_F(FtdiEmulatedUsb, LineSettingsReachTheChip) {
