@@ -157,7 +157,9 @@ bool CVantrelDoc::ToggleMark(std::int64_t row, std::int64_t column) {
         return false;
     }
     const std::uint64_t raw = RawIndexAt(row, column);
-    m_words.at(raw) ^= CW_MARK;
+    if (!m_words.Set(raw, m_words[raw] ^ CW_MARK)) {
+        return false;
+    }
     m_modified = true;
     return true;
 }
@@ -208,15 +210,19 @@ bool CVantrelDoc::FindPrevMark(std::int64_t row, std::int64_t column, std::int64
 }
 
 void CVantrelDoc::ClearAllMarks() {
+    // Only marked words are written: a word of a mapped file written is a page copied into memory.
+    auto clear = [this](std::uint64_t raw) {
+        if (IsMarked(m_words[raw])) {
+            m_words.Set(raw, m_words[raw] & ~CW_MARK);
+        }
+    };
     if (m_layoutShowsIdle) {
-        for (std::size_t k = 0; k < m_words.ChunkCount(); ++k) {
-            for (CaptureWord& w : m_words.MutableChunk(k)) {
-                w &= ~CW_MARK;
-            }
+        for (std::uint64_t raw = 0; raw < m_words.size(); ++raw) {
+            clear(raw);
         }
         return;
     }
     for (std::uint64_t p = 0; p < m_rowIndex.size(); ++p) {
-        m_words.at(m_rowIndex[p]) &= ~CW_MARK;
+        clear(m_rowIndex[p]);
     }
 }
