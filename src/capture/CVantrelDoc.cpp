@@ -29,6 +29,7 @@ bool CVantrelDoc::OnNewDocument() {
     m_modified = false;
     m_pathName.clear();
     m_words.clear();
+    FollowJournal(nullptr);
     ClearRows();
     NotifyRowsChanged();
     return true;
@@ -61,7 +62,37 @@ bool CVantrelDoc::AppendWords(std::span<const CaptureWord> words) {
         m_modified = true;
         NotifyRowsChanged();
     }
+    BorrowJournaledWords();
     return true;
+}
+
+void CVantrelDoc::FollowJournal(std::shared_ptr<const JournalTail> tail) {
+    m_journal = WordStore::CanBorrow() ? std::move(tail) : nullptr;
+    m_journalChunk = 0;
+}
+
+void CVantrelDoc::BorrowJournaledWords() {
+    if (!m_journal || ((m_journalChunk + 1) << WordStore::kChunkShift) > m_words.size()) {
+        return;
+    }
+    const std::uint64_t durable = m_journal->DurableBytes();
+    for (; ((m_journalChunk + 1) << WordStore::kChunkShift) <= m_words.size(); ++m_journalChunk) {
+        if (m_words.Borrowed(m_journalChunk)) {
+            continue;
+        }
+        const std::uint64_t offset = std::uint64_t{m_journalChunk} * WordStore::kChunkBytes;
+        if (offset + WordStore::kChunkBytes > durable) {
+            return;
+        }
+        int error = 0;
+        std::shared_ptr<const MappedWords> map =
+            MappedWords::Map(m_journal->File(), offset, WordStore::kChunkBytes, &error);
+        if (!map || !m_words.Lend(m_journalChunk, std::move(map))) {
+            // No more mappings to be had, or a journal out of step: the words stay in memory.
+            m_journal.reset();
+            return;
+        }
+    }
 }
 
 void CVantrelDoc::ReplaceWords(WordStore&& words) {
@@ -73,6 +104,7 @@ void CVantrelDoc::ReplaceWords(WordStore&& words) {
     }
     m_words = std::move(words);
     m_rowIndex = std::move(rowIndex);
+    FollowJournal(nullptr);
     TakeLayout();
     m_modified = false;
     NotifyRowsChanged();
