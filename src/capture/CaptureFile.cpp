@@ -1,6 +1,7 @@
 #include "capture/CaptureFile.h"
 
 #include "capture/MappedWords.h"
+#include "capture/StoreWriter.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
-#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,49 +112,6 @@ int ReadWords(int fd, WordStore& words, std::uint64_t bytes, std::uint64_t total
             return ECANCELED;
         }
     }
-}
-
-bool WriteFully(int fd, const unsigned char* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Whether a failed copy_file_range means only that these files cannot be copied between by the kernel.
-bool CopyUnsupported(int error) {
-    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-
-// Copies `count` bytes from `offset` of `in` to the end of what `out` holds, retrying short copies; the
-// bytes copied are in *done. Returns 0 or the errno of the failure.
-int CopyFromFile(const SaveOptions& options, const WordStore::Source& source, int out, std::size_t count,
-                 std::size_t* done) {
-    auto offset = static_cast<off_t>(source.offset);
-    *done = 0;
-    while (*done < count) {
-        const ssize_t n = options.copyRange(source.fd, &offset, out, nullptr, count - *done, 0);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (n == 0) {
-            // The file was cut short under the capture: its words are gone.
-            return EIO;
-        }
-        *done += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -362,36 +319,8 @@ FileResult SaveCaptureFile(const std::string& path, const WordStore& words, cons
     if (const int error = TakeOwnerAndMode(fd.get(), target); error != 0) {
         return fail(error);
     }
-    const std::uint64_t total = static_cast<std::uint64_t>(words.size()) * 4;
-    std::uint64_t bytes = 0;
-    std::unique_ptr<CaptureWord[]> swapped;
-    bool kernelCopies = true;
-    for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
-        std::span<const CaptureWord> chunk = words.Chunk(k);
-        std::size_t copied = 0;
-        if (const std::optional<WordStore::Source> source = words.CleanSource(k); source && kernelCopies) {
-            const int error = CopyFromFile(options, *source, fd.get(), chunk.size_bytes(), &copied);
-            if (error != 0 && !CopyUnsupported(error)) {
-                return fail(error);
-            }
-            kernelCopies = error == 0;
-        }
-        if constexpr (std::endian::native == std::endian::big) {
-            swapped.reset(new CaptureWord[chunk.size()]);
-            for (std::size_t i = 0; i < chunk.size(); ++i) {
-                swapped[i] = __builtin_bswap32(chunk[i]);
-            }
-            chunk = {swapped.get(), chunk.size()};
-        }
-        // After a copy that stopped part way, the rest comes from memory.
-        if (!WriteFully(fd.get(), reinterpret_cast<const unsigned char*>(chunk.data()) + copied,
-                        chunk.size_bytes() - copied)) {
-            return fail(errno);
-        }
-        bytes += chunk.size_bytes();
-        if (progress && !progress(bytes, total)) {
-            return fail(ECANCELED);
-        }
+    if (const int error = WriteStore(fd.get(), 0, words, options.copyRange, progress); error != 0) {
+        return fail(error);
     }
     if (options.syncFile(fd.get()) != 0) {
         return fail(errno);

@@ -469,3 +469,26 @@ TEST_F(JournalBackedWords, JournalOutOfStepLendsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A journal made for an opened capture begins with its words, copied from the file by the kernel for the
+// chunks still as they are there, written for the rest (a marked chunk, the last partial one).
+TEST_F(JournalBackedWords, JournalOfAnOpenedCaptureBeginsWithItsWords) {
+    constexpr std::size_t kChunk = WordStore::kChunkSize;
+    const std::string path = (m_root / "opened.vtr").string();
+    ASSERT_TRUE(SaveCaptureFile(path, Store(Counting(3 * kChunk + 3, 11))).ok);
+    CViewSetting settings;
+    CVantrelDoc doc(settings);
+    WordStore opened;
+    ASSERT_TRUE(LoadCaptureFile(path, opened).ok);
+    doc.ReplaceWords(std::move(opened));
+    ASSERT_TRUE(Mark(doc, kChunk + 1));
+    CJournalKeeper keeper(Directory());
+    int error = 0;
+    const CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(ReadWords(journal->Path()), Raw(doc));
+}
+
+} // namespace
