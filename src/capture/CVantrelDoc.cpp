@@ -86,7 +86,7 @@ void CVantrelDoc::BorrowJournaledWords() {
         }
         int error = 0;
         std::shared_ptr<const MappedWords> map =
-            MappedWords::Map(m_journal->File(), offset, WordStore::kChunkBytes, &error);
+            MappedWords::Map(m_journal->File(), offset, WordStore::kChunkBytes, &error, true);
         if (!map || !m_words.Lend(m_journalChunk, std::move(map))) {
             // No more mappings to be had, or a journal out of step: the words stay in memory.
             m_journal.reset();

@@ -12,9 +12,9 @@ FileHandle::~FileHandle() {
 }
 
 std::unique_ptr<MappedWords> MappedWords::Map(std::shared_ptr<const FileHandle> file, std::uint64_t offset,
-                                              std::size_t bytes, int* error) {
-    void* address = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_NORESERVE, file->Fd(),
-                           static_cast<off_t>(offset));
+                                              std::size_t bytes, int* error, bool populate) {
+    const int flags = MAP_PRIVATE | MAP_NORESERVE | (populate ? MAP_POPULATE : 0);
+    void* address = ::mmap(nullptr, bytes, PROT_READ, flags, file->Fd(), static_cast<off_t>(offset));
     if (address == MAP_FAILED) {
         *error = errno;
         return nullptr;

@@ -26,9 +26,10 @@ private:
 class MappedWords {
 public:
     // Maps `bytes` bytes from the page-aligned `offset` of `file`; null, with the errno in *error, when it
-    // cannot.
+    // cannot. `populate` maps the pages at once (one call instead of a fault a page), for words about to
+    // be read whole.
     static std::unique_ptr<MappedWords> Map(std::shared_ptr<const FileHandle> file, std::uint64_t offset,
-                                            std::size_t bytes, int* error);
+                                            std::size_t bytes, int* error, bool populate = false);
     ~MappedWords();
     MappedWords(const MappedWords&) = delete;
     MappedWords& operator=(const MappedWords&) = delete;

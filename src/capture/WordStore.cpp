@@ -124,6 +124,11 @@ void WordStore::AppendBorrowed(std::shared_ptr<const MappedWords> map, CaptureWo
 bool WordStore::Lend(std::size_t k, std::shared_ptr<const MappedWords> map) {
     const CaptureWord* own = m_chunks[k];
     CaptureWord* mapped = map->Words();
+    if (std::memcmp(own, mapped, kChunkBytes) == 0) {
+        m_chunks[k] = mapped;
+        m_slots[k] = Slot{nullptr, std::move(map)};
+        return true;
+    }
     bool marked = false;
     for (std::size_t i = 0; i < kChunkSize; ++i) {
         const CaptureWord differ = own[i] ^ mapped[i];
