@@ -58,10 +58,13 @@ struct FloodRun {
     double wordsPerSecond = 0;
     double timerP99 = 0;
     double bytesPerWord = 0;
+    double flushSeconds = 0;  // with a journal: from the end until every word is on the disk
+    double documentBytes = 0; // the document's own memory then, the words flushed read back from the journal
 };
 
 // A session of the box configured by `options` into a fresh document and view for `ms`, its words also
-// going to `journal` unless that is null.
+// going to `journal` unless that is null (the document then reads back what the journal flushed, as
+// monitoring does).
 inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options, int ms,
                       CCaptureJournal* journal = nullptr) {
     setenv("VANTREL_BOXSIM", options, 1);
@@ -73,6 +76,9 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
     view.show();
     FloodRun result;
     CCaptureController controller(link);
+    if (journal != nullptr) {
+        doc.FollowJournal(journal->Tail());
+    }
     if (!controller.Start(CMonitorSetting{}, &view, journal)) {
         return result;
     }
@@ -85,6 +91,16 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
     result.wordsPerSecond = result.words / result.seconds;
     controller.Stop();
     controller.Join();
+    if (journal != nullptr) {
+        QElapsedTimer flush;
+        flush.start();
+        if (journal->Flush() == 0) {
+            result.flushSeconds = static_cast<double>(flush.nsecsElapsed()) / 1e9;
+        }
+        controller.DeliverPending();
+        doc.BorrowJournaledWords();
+        result.documentBytes = static_cast<double>(doc.MemoryBytes());
+    }
     if (doc.RawCount() > 0) {
         result.bytesPerWord = static_cast<double>(doc.MemoryBytes()) / static_cast<double>(doc.RawCount());
     }

@@ -9,7 +9,6 @@
 #include "view/ViewFont.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdlib.h>
@@ -46,7 +45,7 @@ double Median(std::vector<double> values) {
 // A flood with a journal under `directory`, on the disk as the user's state directory is; its words per
 // second, or 0 when the journal failed or missed words.
 double JournaledRate(QApplication& app, CCaptureLink& link, const std::string& directory,
-                     std::uint64_t* journalBytes) {
+                     std::uint64_t* journalBytes, std::vector<double>* documentBytes) {
     CJournalKeeper keeper(CJournalDirectory(directory, "vantrel-bench"));
     int error = 0;
     CCaptureJournal* journal = keeper.BeginMonitoring(WordStore{}, &error);
@@ -56,10 +55,9 @@ double JournaledRate(QApplication& app, CCaptureLink& link, const std::string& d
     }
     const double cpuBefore = ProcessCpuSeconds();
     const window_flood::FloodRun run = window_flood::Flood(app, link, kFlood, kRunMs, journal);
-    const auto flushStart = std::chrono::steady_clock::now();
     const int flushError = journal->Flush();
-    const double flushSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - flushStart).count();
+    const double flushSeconds = run.flushSeconds;
+    documentBytes->push_back(run.documentBytes);
     *journalBytes = journal->Bytes();
     const bool whole = flushError == 0 && static_cast<double>(journal->Bytes() / 4) >= run.words;
     keeper.Release();
@@ -89,6 +87,7 @@ int main(int argc, char** argv) {
     std::vector<double> off;
     std::vector<double> on;
     std::uint64_t journalBytes = 0;
+    std::vector<double> documentBytes;
     if (link.Binding().LoadDriver(window_flood::SimLibrary())) {
         for (int round = 0; round < kRounds; ++round) {
             const double cpuBefore = ProcessCpuSeconds();
@@ -96,7 +95,7 @@ int main(int argc, char** argv) {
             std::printf("  journal off: %.1f million words/s; %.0f ms of CPU per million words\n",
                         run.wordsPerSecond / 1e6, (ProcessCpuSeconds() - cpuBefore) * 1e3 / run.words * 1e6);
             off.push_back(run.wordsPerSecond);
-            on.push_back(JournaledRate(app, link, directory, &journalBytes));
+            on.push_back(JournaledRate(app, link, directory, &journalBytes, &documentBytes));
         }
     }
     std::filesystem::remove_all(directory);
@@ -111,5 +110,8 @@ int main(int argc, char** argv) {
                   BenchVerdict::Bound::AtLeast);
     verdict.Ratio("journal on words/s / 10 million words/s", onRate, kMinWordsPerSecond, 1.0,
                   BenchVerdict::Bound::AtLeast);
+    // The words on the disk are the journal's: the document keeps at most its last two chunks itself.
+    verdict.Ratio("document memory after the flush, journal on / two chunks of words",
+                  documentBytes.empty() ? 0.0 : Median(documentBytes), 2.0 * WordStore::kChunkBytes, 1.0);
     return verdict.ExitCode();
 }

@@ -1,10 +1,14 @@
-// Capture store speed and memory on 100 million words, each against a plain baseline measured here.
+// Capture store speed and memory on 100 million words, each against a plain baseline measured here. The
+// capture file is in the page cache (just written), as after any earlier use of it.
 #include "BenchRatio.h"
+#include "ProcessMemory.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <numeric>
@@ -36,7 +40,7 @@ const std::vector<CaptureWord>& Batch() {
 
 std::string FilePath() {
     static const std::string path = [] {
-        char dir[] = "/var/tmp/vantrel-bench-XXXXXX";
+        char dir[] = "/tmp/vantrel-bench-XXXXXX";
         if (::mkdtemp(dir) == nullptr) {
             std::perror("mkdtemp");
             std::exit(1);
@@ -118,6 +122,21 @@ void BM_WriteBaseline(benchmark::State& state) {
         ::close(fd);
     }
     ::unlink(path.c_str());
+}
+
+// The same file copied by `cp` and flushed to disk, as a save flushes it.
+void BM_CopyBaseline(benchmark::State& state) {
+    const std::string path = FilePath() + ".cp";
+    const std::string command = "cp '" + FilePath() + "' '" + path + "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("cp failed");
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ::fsync(fd);
+        ::close(fd);
+        ::unlink(path.c_str());
+    }
 }
 
 void BM_SaveCapture(benchmark::State& state) {
@@ -209,6 +228,7 @@ constexpr int kIterations = 5;
 BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 BENCHMARK(BM_OpenCapture)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveCapture)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SummingPass)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 BENCHMARK(BM_RebuildHidden)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
@@ -223,13 +243,41 @@ void CheckMemory(BenchVerdict& verdict) {
     Loaded& big = Big();
     const double wordBytes = 4.0 * static_cast<double>(big.doc.RawCount());
     verdict.Ratio("memory, idle times shown / the words' bytes", static_cast<double>(big.doc.MemoryBytes()),
-                  wordBytes, 4.5 / 4);
+                  wordBytes, 0.1 / 4);
     big.settings.IdleTime = 0;
     big.doc.RebuildRows();
     verdict.Ratio("memory, idle times hidden / the words' bytes", static_cast<double>(big.doc.MemoryBytes()),
-                  wordBytes, 8.5 / 4);
+                  wordBytes, 4.5 / 4);
     big.settings.IdleTime = 1;
     big.doc.RebuildRows();
+}
+
+// The memory beyond the page cache that a capture opened and read row by row to its end (as a scroll to
+// the end reads it) takes: the growth of the anonymous resident memory, or the document's own count
+// where that is larger.
+void CheckOpenedMemory(BenchVerdict& verdict, std::int32_t idleTime, double bytesPerWord) {
+    const long before = StatusKiB("RssAnon:");
+    CViewSetting settings;
+    settings.IdleTime = idleTime;
+    CVantrelDoc doc(settings);
+    WordStore words;
+    if (!LoadCaptureFile(FilePath(), words).ok) {
+        return verdict.Ratio("open failed", 0, 1, 0);
+    }
+    doc.ReplaceWords(std::move(words));
+    std::uint64_t sum = 0;
+    for (std::int64_t row = 0; row < doc.RowCount(); ++row) {
+        for (std::int64_t column = 0; column < doc.RowLength(row); ++column) {
+            sum += doc.WordAt(row, column);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    const long after = StatusKiB("RssAnon:");
+    const double growth = before < 0 || after < 0 ? 0.0 : 1024.0 * static_cast<double>(after - before);
+    verdict.Ratio(idleTime != 0 ? "memory after open and full scroll, idle shown / words' bytes"
+                                : "memory after open and full scroll, idle hidden / words' bytes",
+                  std::max(growth, static_cast<double>(doc.MemoryBytes())),
+                  4.0 * static_cast<double>(doc.RawCount()), bytesPerWord / 4);
 }
 
 } // namespace
@@ -239,13 +287,16 @@ int main(int argc, char** argv) {
     TimesReporter times;
     benchmark::RunSpecifiedBenchmarks(&times);
     BenchVerdict verdict;
-    times.Ratio(verdict, "BM_OpenCapture", "BM_ReadBaseline", 2.0);
+    times.Ratio(verdict, "BM_OpenCapture", "BM_ReadBaseline", 0.2);
     times.Ratio(verdict, "BM_SaveCapture", "BM_WriteBaseline", 1.5);
+    times.Ratio(verdict, "BM_SaveCapture", "BM_CopyBaseline", 1.2);
     times.Ratio(verdict, "BM_RebuildHidden", "BM_SummingPass", 3.0);
     times.Ratio(verdict, "BM_RebuildShown", "BM_RebuildShownSmall", 1.5);
     times.Ratio(verdict, "BM_AppendDocument", "BM_AppendBaseline", 2.0);
     times.Ratio(verdict, "BM_AppendDocumentIdleHidden", "BM_AppendBaseline", 2.0);
     CheckMemory(verdict);
+    CheckOpenedMemory(verdict, 1, 0.1);
+    CheckOpenedMemory(verdict, 0, 4.5);
     ::unlink(FilePath().c_str());
     ::rmdir(FilePath().substr(0, FilePath().rfind('/')).c_str());
     benchmark::Shutdown();

@@ -89,6 +89,8 @@ void CMonitorCommands::OnStart() {
         m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
+    // The words the journal has on the disk are read back from it rather than kept in memory.
+    m_view.Document()->FollowJournal(journal->Tail());
     if (!m_controller.Start(m_setting, &m_view, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),

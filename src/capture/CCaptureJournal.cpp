@@ -8,6 +8,10 @@
 
 CCaptureJournal::CCaptureJournal(std::string path, int fd, std::uint64_t bytes, Timing timing)
     : m_path(std::move(path)), m_fd(fd), m_timing(timing), m_bytes(bytes) {
+    // Its own descriptor, so that the mappings outlive this journal (also a removed one).
+    if (const int reader = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); reader >= 0) {
+        m_tail = std::make_shared<JournalTail>(std::make_shared<const FileHandle>(reader), bytes);
+    }
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -113,8 +117,12 @@ void CCaptureJournal::Run() {
         batch.clear();
         if (error == 0 && unsynced &&
             (hurry || std::chrono::steady_clock::now() - unsyncedSince >= m_timing.syncDelay)) {
+            const std::uint64_t written = m_bytes.load();
             error = ::fdatasync(m_fd) == 0 ? 0 : errno;
             unsynced = false;
+            if (error == 0 && m_tail) {
+                m_tail->SetDurableBytes(written);
+            }
         }
         if (error != 0) {
             unsynced = false;

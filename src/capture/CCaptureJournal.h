@@ -1,12 +1,14 @@
 #pragma once
 
 #include "capture/CaptureWord.h"
+#include "capture/JournalTail.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -53,6 +55,8 @@ public:
     [[nodiscard]] std::uint64_t Bytes() const { return m_bytes.load(); }
     // Words appended through Append since the journal was opened.
     [[nodiscard]] std::uint64_t AppendedWords() const { return m_appended.load(); }
+    // The file for mapping what is on the disk; null when it cannot be read.
+    [[nodiscard]] std::shared_ptr<const JournalTail> Tail() const { return m_tail; }
 
 private:
     // A write wakes the thread early once this many words wait.
@@ -71,6 +75,7 @@ private:
     std::atomic<std::uint64_t> m_bytes;
     std::atomic<std::uint64_t> m_appended{0};
     std::atomic<int> m_error{0};
+    std::shared_ptr<JournalTail> m_tail;
 
     std::mutex m_mutex;
     std::condition_variable m_wake; // the writer: words wait, a flush is wanted, or the end

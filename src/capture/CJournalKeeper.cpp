@@ -1,6 +1,7 @@
 #include "capture/CJournalKeeper.h"
 
-#include <bit>
+#include "capture/StoreWriter.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,36 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Writes every word of `words` at the start of `fd`; the errno of a failure, or 0.
-int WriteWords(int fd, const WordStore& words) {
-    std::vector<CaptureWord> swapped;
-    off_t offset = 0;
-    for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
-        std::span<const CaptureWord> chunk = words.Chunk(k);
-        if constexpr (std::endian::native == std::endian::big) {
-            swapped.assign(chunk.begin(), chunk.end());
-            for (CaptureWord& w : swapped) {
-                w = __builtin_bswap32(w);
-            }
-            chunk = swapped;
-        }
-        const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
-        std::size_t done = 0;
-        while (done < chunk.size_bytes()) {
-            const ssize_t n = ::pwrite(fd, bytes + done, chunk.size_bytes() - done, offset);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return n < 0 ? errno : EIO;
-            }
-            done += static_cast<std::size_t>(n);
-            offset += n;
-        }
-    }
-    return 0;
-}
 
 // Opens the journal `path` of a program that has ended and takes its lock.
 int OpenLeftover(const std::string& path, int* fd) {
@@ -87,7 +58,7 @@ CCaptureJournal* CJournalKeeper::BeginMonitoring(const WordStore& documentWords,
         return nullptr;
     }
     // The document's words go in before any received word, and on the disk before they count.
-    int written = WriteWords(fd, documentWords);
+    int written = WriteStore(fd, 0, documentWords, ::copy_file_range);
     if (written == 0 && ::fdatasync(fd) != 0) {
         written = errno;
     }

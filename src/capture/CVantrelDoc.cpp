@@ -29,6 +29,7 @@ bool CVantrelDoc::OnNewDocument() {
     m_modified = false;
     m_pathName.clear();
     m_words.clear();
+    FollowJournal(nullptr);
     ClearRows();
     NotifyRowsChanged();
     return true;
@@ -61,7 +62,37 @@ bool CVantrelDoc::AppendWords(std::span<const CaptureWord> words) {
         m_modified = true;
         NotifyRowsChanged();
     }
+    BorrowJournaledWords();
     return true;
+}
+
+void CVantrelDoc::FollowJournal(std::shared_ptr<const JournalTail> tail) {
+    m_journal = WordStore::CanBorrow() ? std::move(tail) : nullptr;
+    m_journalChunk = 0;
+}
+
+void CVantrelDoc::BorrowJournaledWords() {
+    if (!m_journal || ((m_journalChunk + 1) << WordStore::kChunkShift) > m_words.size()) {
+        return;
+    }
+    const std::uint64_t durable = m_journal->DurableBytes();
+    for (; ((m_journalChunk + 1) << WordStore::kChunkShift) <= m_words.size(); ++m_journalChunk) {
+        if (m_words.Borrowed(m_journalChunk)) {
+            continue;
+        }
+        const std::uint64_t offset = std::uint64_t{m_journalChunk} * WordStore::kChunkBytes;
+        if (offset + WordStore::kChunkBytes > durable) {
+            return;
+        }
+        int error = 0;
+        std::shared_ptr<const MappedWords> map =
+            MappedWords::Map(m_journal->File(), offset, WordStore::kChunkBytes, &error, true);
+        if (!map || !m_words.Lend(m_journalChunk, std::move(map))) {
+            // No more mappings to be had, or a journal out of step: the words stay in memory.
+            m_journal.reset();
+            return;
+        }
+    }
 }
 
 void CVantrelDoc::ReplaceWords(WordStore&& words) {
@@ -73,6 +104,7 @@ void CVantrelDoc::ReplaceWords(WordStore&& words) {
     }
     m_words = std::move(words);
     m_rowIndex = std::move(rowIndex);
+    FollowJournal(nullptr);
     TakeLayout();
     m_modified = false;
     NotifyRowsChanged();
@@ -157,7 +189,9 @@ bool CVantrelDoc::ToggleMark(std::int64_t row, std::int64_t column) {
         return false;
     }
     const std::uint64_t raw = RawIndexAt(row, column);
-    m_words.at(raw) ^= CW_MARK;
+    if (!m_words.Set(raw, m_words[raw] ^ CW_MARK)) {
+        return false;
+    }
     m_modified = true;
     return true;
 }
@@ -208,15 +242,19 @@ bool CVantrelDoc::FindPrevMark(std::int64_t row, std::int64_t column, std::int64
 }
 
 void CVantrelDoc::ClearAllMarks() {
+    // Only marked words are written: a word of a mapped file written is a page copied into memory.
+    auto clear = [this](std::uint64_t raw) {
+        if (IsMarked(m_words[raw])) {
+            m_words.Set(raw, m_words[raw] & ~CW_MARK);
+        }
+    };
     if (m_layoutShowsIdle) {
-        for (std::size_t k = 0; k < m_words.ChunkCount(); ++k) {
-            for (CaptureWord& w : m_words.MutableChunk(k)) {
-                w &= ~CW_MARK;
-            }
+        for (std::uint64_t raw = 0; raw < m_words.size(); ++raw) {
+            clear(raw);
         }
         return;
     }
     for (std::uint64_t p = 0; p < m_rowIndex.size(); ++p) {
-        m_words.at(m_rowIndex[p]) &= ~CW_MARK;
+        clear(m_rowIndex[p]);
     }
 }

@@ -2,10 +2,12 @@
 
 #include "capture/CViewSetting.h"
 #include "capture/CaptureWord.h"
+#include "capture/JournalTail.h"
 #include "capture/PlacedIndex.h"
 #include "capture/WordStore.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -43,6 +45,13 @@ public:
     // Takes `words` as the whole capture (a file just read): rows rebuilt, modified flag clear. Throws
     // std::bad_alloc, with the document unchanged, when the rows do not fit in the memory.
     void ReplaceWords(WordStore&& words);
+    // From now on full chunks of words borrow them from the journal `tail` once it has them on the disk,
+    // and free their memory. The journal holds the words at their raw indices (it began with the
+    // document's words); a chunk whose words it holds otherwise stays in memory, and the following ends.
+    void FollowJournal(std::shared_ptr<const JournalTail> tail);
+    // Lends the full chunks that the journal now has on the disk to it; done after every append, and
+    // now and then while monitoring for the words flushed since.
+    void BorrowJournaledWords();
     // Lays the rows out again with the current Cols and IdleTime; the modified flag stays.
     void RebuildRows();
     void ClearRows();
@@ -64,7 +73,7 @@ public:
     [[nodiscard]] std::int64_t LayoutCols() const { return m_layoutCols; }
     [[nodiscard]] bool LayoutShowsIdle() const { return m_layoutShowsIdle; }
 
-    // Marks live in bit 28 of the words themselves.
+    // Marks live in bit 28 of the words themselves. False also when no memory could be had for the mark.
     bool ToggleMark(std::int64_t row, std::int64_t column);
     // First marked word at or after (row, column) in row order; false when none.
     bool FindNextMark(std::int64_t row, std::int64_t column, std::int64_t* foundRow,
@@ -99,6 +108,8 @@ private:
     CDocObserver* m_observer = nullptr;
     WordStore m_words;
     PlacedIndex m_rowIndex; // used only while idle times are hidden
+    std::shared_ptr<const JournalTail> m_journal;
+    std::size_t m_journalChunk = 0; // the chunks before it are borrowed already or not the journal's
     std::int64_t m_layoutCols = 1;
     bool m_layoutShowsIdle = true;
     bool m_modified = false;

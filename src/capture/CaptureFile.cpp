@@ -1,5 +1,8 @@
 #include "capture/CaptureFile.h"
 
+#include "capture/MappedWords.h"
+#include "capture/StoreWriter.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -79,19 +82,36 @@ ssize_t ReadFully(int fd, unsigned char* buffer, std::size_t count) {
     return static_cast<ssize_t>(done);
 }
 
-bool WriteFully(int fd, const unsigned char* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
+// Reads the rest of `fd`, from byte `bytes` of `total`, into `words`; 0 or the errno of the failure.
+int ReadWords(int fd, WordStore& words, std::uint64_t bytes, std::uint64_t total,
+              const FileProgress& progress) {
+    for (;;) {
+        const std::span<CaptureWord> room = words.Room();
+        auto* buffer = reinterpret_cast<unsigned char*>(room.data());
+        const std::size_t want = std::min(room.size_bytes(), kBlockBytes);
+        const ssize_t got = ReadFully(fd, buffer, want);
+        if (got < 0) {
+            return errno;
         }
-        data += n;
-        count -= static_cast<std::size_t>(n);
+        const auto n = static_cast<std::size_t>(got);
+        bytes += n;
+        std::size_t whole = n / 4;
+        if (n % 4 != 0) {
+            // Only the end of the file leaves a fragment: complete it with zero high-order bytes.
+            std::memset(buffer + n, 0, 4 - n % 4);
+            ++whole;
+        }
+        for (std::size_t i = 0; i < whole; ++i) {
+            room[i] = FromLittleEndian(room[i]);
+        }
+        words.Commit(whole);
+        if (n < want) {
+            return 0;
+        }
+        if (progress && !progress(bytes, total)) {
+            return ECANCELED;
+        }
     }
-    return true;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -223,32 +243,52 @@ FileResult LoadCaptureFile(const std::string& path, WordStore& words, const File
     const auto total = static_cast<std::uint64_t>(st.st_size);
     WordStore loaded;
     std::uint64_t bytes = 0;
+    int readFd = fd.get();
+    std::shared_ptr<const FileHandle> file; // the descriptor, once the mappings share it
     try {
-        for (;;) {
-            const std::span<CaptureWord> room = loaded.Room();
-            auto* buffer = reinterpret_cast<unsigned char*>(room.data());
-            const std::size_t want = std::min(room.size_bytes(), kBlockBytes);
-            const ssize_t got = ReadFully(fd.get(), buffer, want);
-            if (got < 0) {
+        if (WordStore::CanBorrow() && total >= WordStore::kChunkBytes) {
+            // The whole chunks stay in the file: nothing is read now, the page cache serves them later.
+            const std::uint64_t mapped = total / WordStore::kChunkBytes * WordStore::kChunkBytes;
+            file = std::make_shared<const FileHandle>(fd.get());
+            fd.release();
+            int error = 0;
+            std::shared_ptr<const MappedWords> map =
+                MappedWords::Map(file, 0, static_cast<std::size_t>(mapped), &error);
+            if (!map) {
+                return Failure(error);
+            }
+            for (std::uint64_t at = 0; at < mapped; at += WordStore::kChunkBytes) {
+                loaded.AppendBorrowed(map, map->Words() + at / sizeof(CaptureWord));
+            }
+            // The rest is read into memory of the store's own, which appending goes on filling.
+            readFd = file->Fd();
+            if (::lseek(readFd, static_cast<off_t>(mapped), SEEK_SET) < 0) {
                 return Failure(errno);
             }
-            const auto n = static_cast<std::size_t>(got);
-            bytes += n;
-            std::size_t whole = n / 4;
-            if (n % 4 != 0) {
-                // Only the end of the file leaves a fragment: complete it with zero high-order bytes.
-                std::memset(buffer + n, 0, 4 - n % 4);
-                ++whole;
-            }
-            for (std::size_t i = 0; i < whole; ++i) {
-                room[i] = FromLittleEndian(room[i]);
-            }
-            loaded.Commit(whole);
-            if (n < want) {
-                break;
-            }
+            bytes = mapped;
             if (progress && !progress(bytes, total)) {
                 return Failure(ECANCELED);
+            }
+        }
+        if (const int error = ReadWords(readFd, loaded, bytes, total, progress); error != 0) {
+            return Failure(error);
+        }
+        // A file cut while it was opened has lost mapped words, which would fault when read: what it
+        // still holds is read instead. (A file cut later is beyond help: its reader faults.)
+        if (loaded.ChunkCount() > 0 && loaded.Borrowed(0)) {
+            if (::fstat(readFd, &st) != 0) {
+                return Failure(errno);
+            }
+            if (static_cast<std::uint64_t>(st.st_size) < bytes) {
+                loaded.clear();
+                if (::lseek(readFd, 0, SEEK_SET) < 0) {
+                    return Failure(errno);
+                }
+                if (const int error =
+                        ReadWords(readFd, loaded, 0, static_cast<std::uint64_t>(st.st_size), progress);
+                    error != 0) {
+                    return Failure(error);
+                }
             }
         }
     } catch (const std::bad_alloc&) {
@@ -279,25 +319,8 @@ FileResult SaveCaptureFile(const std::string& path, const WordStore& words, cons
     if (const int error = TakeOwnerAndMode(fd.get(), target); error != 0) {
         return fail(error);
     }
-    const std::uint64_t total = static_cast<std::uint64_t>(words.size()) * 4;
-    std::uint64_t bytes = 0;
-    std::unique_ptr<CaptureWord[]> swapped;
-    for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
-        std::span<const CaptureWord> chunk = words.Chunk(k);
-        if constexpr (std::endian::native == std::endian::big) {
-            swapped.reset(new CaptureWord[chunk.size()]);
-            for (std::size_t i = 0; i < chunk.size(); ++i) {
-                swapped[i] = __builtin_bswap32(chunk[i]);
-            }
-            chunk = {swapped.get(), chunk.size()};
-        }
-        if (!WriteFully(fd.get(), reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size_bytes())) {
-            return fail(errno);
-        }
-        bytes += chunk.size_bytes();
-        if (progress && !progress(bytes, total)) {
-            return fail(ECANCELED);
-        }
+    if (const int error = WriteStore(fd.get(), 0, words, options.copyRange, progress); error != 0) {
+        return fail(error);
     }
     if (options.syncFile(fd.get()) != 0) {
         return fail(errno);

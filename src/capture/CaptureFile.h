@@ -31,9 +31,12 @@ FileResult LoadCaptureFile(const std::string& path, WordStore& words, const File
 // Where a save finds its open files by descriptor number to give the unnamed temporary file a name.
 // Without that directory (no /proc) the temporary is a named file from the start.
 // syncFile flushes the written temporary to disk before it replaces the file (tests put in one that fails).
+// copyRange copies words that are still in the file they were mapped from (tests put in one that fails).
 struct SaveOptions {
     std::string fdDirectory = "/proc/self/fd";
     int (*syncFile)(int fd) = ::fsync;
+    ssize_t (*copyRange)(int fdIn, off_t* offIn, int fdOut, off_t* offOut, std::size_t length,
+                         unsigned flags) = ::copy_file_range;
 };
 
 // Writes `words` to a temporary file beside the file `path` names, flushes it to disk and renames it over
@@ -41,6 +44,8 @@ struct SaveOptions {
 // symbolic link is followed (also one to a file that does not exist yet): the link stays and the file it
 // names is replaced. A replaced file keeps its mode and, where permitted, its owner and group. The
 // temporary has no name while it is written (where the system allows), so a killed save leaves a stray
-// `<file>.XXXXXX` only when killed between naming it and the rename.
+// `<file>.XXXXXX` only when killed between naming it and the rename. Words still as they are in the file
+// they were mapped from are copied from there by the kernel (a file system that cannot falls back on
+// writing them).
 FileResult SaveCaptureFile(const std::string& path, const WordStore& words, const FileProgress& progress = {},
                            const SaveOptions& options = {});

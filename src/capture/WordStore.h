@@ -1,7 +1,99 @@
 #pragma once
 
 #include "capture/CaptureWord.h"
-#include "capture/ChunkedArray.h"
+#include "capture/MappedWords.h"
 
-// The raw capture words in arrival order: index = raw index.
-using WordStore = ChunkedArray<CaptureWord>;
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Words per chunk, as a power of two: 2^20 (4 MiB of words) keeps the chunk count of a long capture
+// small. The fuzz builds set it far lower, so that an input does not pay for clearing megabytes and chunk
+// boundaries lie within reach of small inputs.
+#ifndef VANTREL_STORE_CHUNK_SHIFT
+#define VANTREL_STORE_CHUNK_SHIFT 20
+#endif
+
+// The raw capture words in arrival order: index = raw index. The words are kept in chunks of a fixed size:
+// appending never copies what is stored, and the storage beyond the words is at most one chunk. A full
+// chunk may borrow its words from a private mapping of a capture file (an opened file, the journal)
+// instead of holding them in memory of its own: the page cache holds them then, and a changed word (a
+// mark) is a copy of its page only, never written to the file.
+class WordStore {
+public:
+    static constexpr unsigned kChunkShift = VANTREL_STORE_CHUNK_SHIFT;
+    static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkShift;
+    static constexpr std::size_t kChunkMask = kChunkSize - 1;
+    static constexpr std::size_t kChunkBytes = kChunkSize * sizeof(CaptureWord);
+
+    WordStore() = default;
+    WordStore(WordStore&&) noexcept = default;
+    WordStore& operator=(WordStore&&) noexcept = default;
+    WordStore(const WordStore&) = delete;
+    WordStore& operator=(const WordStore&) = delete;
+    ~WordStore() = default;
+
+    [[nodiscard]] std::size_t size() const { return m_size; }
+    [[nodiscard]] bool empty() const { return m_size == 0; }
+    [[nodiscard]] CaptureWord operator[](std::size_t i) const {
+        return m_chunks[i >> kChunkShift][i & kChunkMask];
+    }
+    [[nodiscard]] CaptureWord back() const { return (*this)[m_size - 1]; }
+
+    void push_back(CaptureWord value) { append(&value, 1); }
+    void append(const CaptureWord* values, std::size_t count);
+    // Writable space right after the last word, never empty: fill a prefix of it, then Commit.
+    [[nodiscard]] std::span<CaptureWord> Room();
+    void Commit(std::size_t count) { m_size += count; }
+
+    // Changes word i; false, with the store as it was, when no memory could be had for the change.
+    bool Set(std::size_t i, CaptureWord value);
+
+    [[nodiscard]] std::size_t ChunkCount() const { return (m_size + kChunkMask) >> kChunkShift; }
+    // The words held by chunk k.
+    [[nodiscard]] std::span<const CaptureWord> Chunk(std::size_t k) const;
+
+    // Drops the words from `count` on; chunks of memory of its own stay for reuse.
+    void Truncate(std::size_t count);
+    void clear();
+
+    // The memory the store holds of its own; borrowed words are the page cache's.
+    [[nodiscard]] std::size_t CapacityBytes() const;
+
+    // Whether chunks can borrow mapped words here: the file's byte order is the host's, and a chunk is a
+    // whole number of pages.
+    [[nodiscard]] static bool CanBorrow();
+    // Appends a full chunk whose words are at `words` inside `map`. The store must end at a chunk boundary.
+    void AppendBorrowed(std::shared_ptr<const MappedWords> map, CaptureWord* words);
+    // Lets the full chunk k, held in memory, borrow its words from `map` (one chunk long, the same words
+    // apart from marks, which are copied into it) and frees its memory. False, with nothing changed, when
+    // the words differ otherwise or the marks cannot be copied.
+    bool Lend(std::size_t k, std::shared_ptr<const MappedWords> map);
+    [[nodiscard]] bool Borrowed(std::size_t k) const { return m_slots[k].map != nullptr; }
+
+    // Where a file holds chunk k's words unchanged: a save can copy them from there.
+    struct Source {
+        int fd;
+        std::uint64_t offset;
+    };
+    [[nodiscard]] std::optional<Source> CleanSource(std::size_t k) const;
+
+private:
+    struct Slot {
+        std::unique_ptr<CaptureWord[]> heap;    // the chunk's own memory, or null when borrowed
+        std::shared_ptr<const MappedWords> map; // where the borrowed words are
+        bool writable = false;                  // the borrowed pages may be written (copy on write)
+        bool changed = false;                   // a borrowed word differs from its file
+    };
+
+    void AddChunk();
+    // Gives the borrowed chunk k memory of its own, with its words.
+    void ToHeap(std::size_t k);
+
+    std::vector<CaptureWord*> m_chunks; // the words of each chunk, wherever they are
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+};

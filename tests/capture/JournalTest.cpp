@@ -4,6 +4,8 @@
 #include "capture/CCaptureJournal.h"
 #include "capture/CJournalDirectory.h"
 #include "capture/CJournalKeeper.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/CaptureFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -371,6 +373,122 @@ TEST_F(JournalTest, FileSizeLimitFailsTheJournalOnceAndKeepsWholeWords) {
                   return CheckJournalBeyondRoom(m_dir, kLimit, EFBIG);
               }),
               "");
+}
+
+} // namespace
+
+namespace {
+
+// The document's full chunks, once the journal has their words on the disk, borrow them from the journal's
+// file and free their memory: the same words, with the marks set meanwhile, also after the journal is
+// removed by a save.
+class JournalBackedWords : public JournalTest {
+protected:
+    void SetUp() override {
+        if (!WordStore::CanBorrow()) {
+            GTEST_SKIP() << "chunks are not whole pages here: the words stay in memory";
+        }
+        JournalTest::SetUp();
+    }
+
+    // Receives `words` as monitoring does: into the journal, then into the document.
+    static void Receive(CCaptureJournal& journal, CVantrelDoc& doc, const std::vector<CaptureWord>& words) {
+        journal.Append(words);
+        ASSERT_TRUE(doc.AppendWords(words));
+    }
+    static bool Mark(CVantrelDoc& doc, std::uint64_t raw) {
+        std::int64_t row = 0;
+        std::int64_t column = 0;
+        return doc.FindRowOf(raw, &row, &column) && doc.ToggleMark(row, column);
+    }
+    static std::vector<CaptureWord> Raw(const CVantrelDoc& doc) {
+        std::vector<CaptureWord> words;
+        for (std::uint64_t i = 0; i < doc.RawCount(); ++i) {
+            words.push_back(doc.RawWord(i));
+        }
+        return words;
+    }
+};
+
+TEST_F(JournalBackedWords, FlushedChunksAreTheJournalsAndKeepTheirMarks) {
+    constexpr std::size_t kChunk = WordStore::kChunkSize;
+    CJournalKeeper keeper(Directory());
+    CViewSetting settings;
+    CVantrelDoc doc(settings);
+    ASSERT_TRUE(doc.AppendWords(Counting(kChunk / 2, 1)));
+    int error = 0;
+    CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
+    ASSERT_NE(journal, nullptr);
+    doc.FollowJournal(journal->Tail());
+    Receive(*journal, doc, Counting(kChunk, 50));
+    // Marks set while the chunk is still in memory go with it into the mapping, not into the journal.
+    ASSERT_TRUE(Mark(doc, 3));
+    ASSERT_TRUE(Mark(doc, kChunk - 1));
+    Receive(*journal, doc, Counting(2 * kChunk + 9, 7000));
+    const std::vector<CaptureWord> expected = Raw(doc);
+    ASSERT_EQ(journal->Flush(), 0);
+    doc.BorrowJournaledWords();
+    const std::size_t full = doc.RawCount() / kChunk;
+    for (std::size_t k = 0; k < full; ++k) {
+        EXPECT_TRUE(doc.Words().Borrowed(k)) << "chunk " << k;
+    }
+    EXPECT_FALSE(doc.Words().Borrowed(full));
+    EXPECT_LE(doc.MemoryBytes(), 2 * WordStore::kChunkBytes);
+    EXPECT_EQ(Raw(doc), expected);
+    std::vector<CaptureWord> journalWords = ReadWords(journal->Path());
+    EXPECT_EQ(journalWords[3], expected[3] & ~CW_MARK) << "a mark reached the journal";
+
+    // A mark on a borrowed chunk; then the save, after which the journal goes.
+    ASSERT_TRUE(Mark(doc, kChunk + 5));
+    const std::string saved = (m_root / "saved.vtr").string();
+    ASSERT_TRUE(SaveCaptureFile(saved, doc.Words()).ok);
+    keeper.Release();
+    std::vector<CaptureWord> marked = expected;
+    marked[kChunk + 5] |= CW_MARK;
+    EXPECT_EQ(Raw(doc), marked);
+    EXPECT_EQ(ReadWords(saved), marked);
+}
+
+// A journal that holds other words than the document at the same places (a document that lost words it
+// could not store) lends it nothing: its words stay in memory, whole.
+TEST_F(JournalBackedWords, JournalOutOfStepLendsNothing) {
+    constexpr std::size_t kChunk = WordStore::kChunkSize;
+    CJournalKeeper keeper(Directory());
+    CViewSetting settings;
+    CVantrelDoc doc(settings);
+    int error = 0;
+    CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
+    ASSERT_NE(journal, nullptr);
+    doc.FollowJournal(journal->Tail());
+    journal->Append(Counting(10, 3)); // words the document never took
+    Receive(*journal, doc, Counting(2 * kChunk, 100));
+    ASSERT_EQ(journal->Flush(), 0);
+    doc.BorrowJournaledWords();
+    EXPECT_FALSE(doc.Words().Borrowed(0));
+    EXPECT_EQ(Raw(doc), Counting(2 * kChunk, 100));
+}
+
+} // namespace
+
+namespace {
+
+// A journal made for an opened capture begins with its words, copied from the file by the kernel for the
+// chunks still as they are there, written for the rest (a marked chunk, the last partial one).
+TEST_F(JournalBackedWords, JournalOfAnOpenedCaptureBeginsWithItsWords) {
+    constexpr std::size_t kChunk = WordStore::kChunkSize;
+    const std::string path = (m_root / "opened.vtr").string();
+    ASSERT_TRUE(SaveCaptureFile(path, Store(Counting(3 * kChunk + 3, 11))).ok);
+    CViewSetting settings;
+    CVantrelDoc doc(settings);
+    WordStore opened;
+    ASSERT_TRUE(LoadCaptureFile(path, opened).ok);
+    doc.ReplaceWords(std::move(opened));
+    ASSERT_TRUE(Mark(doc, kChunk + 1));
+    CJournalKeeper keeper(Directory());
+    int error = 0;
+    const CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(ReadWords(journal->Path()), Raw(doc));
 }
 
 } // namespace

@@ -235,8 +235,9 @@ void PrintTo(const VanishCase& c, std::ostream* os) {
 
 class VanishingFile : public ::testing::TestWithParam<VanishCase> {};
 
-// The file is cut or removed after the first block has been read: what loads is a prefix of what the
-// file held, at least what was read before and everything the file still holds, never other bytes.
+// The file is cut or removed after the first block has been read (or mapped): what loads is a prefix of
+// what the file held, everything the file still holds (and at least what was read before, where it is
+// read rather than mapped), never other bytes.
 TEST_P(VanishingFile, LoadsAPrefixOfItsContent) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
@@ -262,7 +263,9 @@ TEST_P(VanishingFile, LoadsAPrefixOfItsContent) {
     });
     ASSERT_TRUE(result.ok) << result.Reason();
     ASSERT_GT(readBefore, 0u);
-    const std::uint64_t kept = c.unlinkIt ? bytes.size() : std::max(readBefore, c.newSize);
+    const std::uint64_t kept = c.unlinkIt               ? bytes.size()
+                               : WordStore::CanBorrow() ? c.newSize
+                                                        : std::max(readBefore, c.newSize);
     const Bytes prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
     EXPECT_EQ(Vector(words), WordsOf(prefix));
 }

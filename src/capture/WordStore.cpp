@@ -1,0 +1,163 @@
+#include "capture/WordStore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+#include <unistd.h>
+#include <utility>
+
+void WordStore::AddChunk() {
+    auto heap = std::unique_ptr<CaptureWord[]>(new CaptureWord[kChunkSize]);
+    m_slots.reserve(m_slots.size() + 1);
+    m_chunks.push_back(heap.get());
+    m_slots.push_back(Slot{std::move(heap), nullptr});
+}
+
+void WordStore::ToHeap(std::size_t k) {
+    auto heap = std::unique_ptr<CaptureWord[]>(new CaptureWord[kChunkSize]);
+    std::memcpy(heap.get(), m_chunks[k], kChunkBytes);
+    m_chunks[k] = heap.get();
+    m_slots[k] = Slot{std::move(heap), nullptr};
+}
+
+void WordStore::append(const CaptureWord* values, std::size_t count) {
+    while (count > 0) {
+        const std::span<CaptureWord> room = Room();
+        const std::size_t n = std::min(count, room.size());
+        std::memcpy(room.data(), values, n * sizeof(CaptureWord));
+        m_size += n;
+        values += n;
+        count -= n;
+    }
+}
+
+std::span<CaptureWord> WordStore::Room() {
+    const std::size_t k = m_size >> kChunkShift;
+    if (k == m_chunks.size()) {
+        AddChunk();
+    } else if (Borrowed(k)) {
+        ToHeap(k);
+    }
+    const std::size_t used = m_size & kChunkMask;
+    return {m_chunks[k] + used, kChunkSize - used};
+}
+
+bool WordStore::Set(std::size_t i, CaptureWord value) {
+    const std::size_t k = i >> kChunkShift;
+    CaptureWord& word = m_chunks[k][i & kChunkMask];
+    if (word == value) {
+        return true;
+    }
+    Slot& slot = m_slots[k];
+    if (slot.map && !slot.writable) {
+        if (slot.map->MakeWritable(m_chunks[k], kChunkBytes)) {
+            slot.writable = true;
+        } else {
+            try {
+                ToHeap(k);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+    }
+    m_slots[k].changed = true;
+    m_chunks[k][i & kChunkMask] = value;
+    return true;
+}
+
+std::span<const CaptureWord> WordStore::Chunk(std::size_t k) const {
+    const std::size_t begin = k << kChunkShift;
+    return {m_chunks[k], std::min(m_size - begin, kChunkSize)};
+}
+
+void WordStore::Truncate(std::size_t count) {
+    if (count >= m_size) {
+        return;
+    }
+    m_size = count;
+    // Spare chunks are reused for appending, which borrowed words are not for.
+    std::size_t kept = ChunkCount();
+    for (std::size_t k = kept; k < m_chunks.size(); ++k) {
+        if (!Borrowed(k)) {
+            m_chunks[kept] = m_chunks[k];
+            m_slots[kept] = std::move(m_slots[k]);
+            ++kept;
+        }
+    }
+    m_chunks.resize(kept);
+    m_slots.resize(kept);
+}
+
+void WordStore::clear() {
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
+    m_slots.clear();
+    m_slots.shrink_to_fit();
+    m_size = 0;
+}
+
+std::size_t WordStore::CapacityBytes() const {
+    const auto own = static_cast<std::size_t>(
+        std::count_if(m_slots.begin(), m_slots.end(), [](const Slot& slot) { return slot.heap != nullptr; }));
+    return own * kChunkBytes + m_chunks.capacity() * sizeof(m_chunks[0]) + m_slots.capacity() * sizeof(Slot);
+}
+
+bool WordStore::CanBorrow() {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    }
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return page > 0 && kChunkBytes % static_cast<std::size_t>(page) == 0;
+}
+
+void WordStore::AppendBorrowed(std::shared_ptr<const MappedWords> map, CaptureWord* words) {
+    // Spare chunks go: the borrowed one comes right after the words.
+    m_chunks.resize(ChunkCount());
+    m_slots.resize(ChunkCount());
+    m_slots.reserve(m_slots.size() + 1);
+    m_chunks.push_back(words);
+    m_slots.push_back(Slot{nullptr, std::move(map)});
+    m_size += kChunkSize;
+}
+
+bool WordStore::Lend(std::size_t k, std::shared_ptr<const MappedWords> map) {
+    const CaptureWord* own = m_chunks[k];
+    CaptureWord* mapped = map->Words();
+    if (std::memcmp(own, mapped, kChunkBytes) == 0) {
+        m_chunks[k] = mapped;
+        m_slots[k] = Slot{nullptr, std::move(map)};
+        return true;
+    }
+    bool marked = false;
+    for (std::size_t i = 0; i < kChunkSize; ++i) {
+        const CaptureWord differ = own[i] ^ mapped[i];
+        if ((differ & ~CW_MARK) != 0) {
+            return false;
+        }
+        marked = marked || differ != 0;
+    }
+    if (marked) {
+        if (!map->MakeWritable(mapped, kChunkBytes)) {
+            return false;
+        }
+        // Word by word, so that only the pages with a mark become copies.
+        for (std::size_t i = 0; i < kChunkSize; ++i) {
+            if (mapped[i] != own[i]) {
+                mapped[i] = own[i];
+            }
+        }
+    }
+    m_chunks[k] = mapped;
+    m_slots[k] = Slot{nullptr, std::move(map), marked, marked};
+    return true;
+}
+
+std::optional<WordStore::Source> WordStore::CleanSource(std::size_t k) const {
+    const Slot& slot = m_slots[k];
+    if (!slot.map || slot.changed) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::uint64_t>(m_chunks[k] - slot.map->Words());
+    return Source{slot.map->File().Fd(), slot.map->Offset() + index * sizeof(CaptureWord)};
+}
