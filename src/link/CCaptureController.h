@@ -34,7 +34,7 @@ public:
     void DetachJournal();
     // Asks the reader to end; words it handed over before are still delivered.
     void Stop();
-    // Waits until the reader has ended (exit, tests).
+    // Waits until the reader has ended (before a new start, at exit, in tests).
     void Join();
     // After Join: delivers to the receiver, now, every word the ended session handed over.
     void DeliverPending();
