@@ -76,7 +76,7 @@ void CReadCommands::OnCopy() {
     layout.showIdle = doc.LayoutShowsIdle();
     const ExportRange words{doc.RawIndexAt(row, 0), doc.RawIndexAt(row, doc.RowLength(row) - 1) + 1};
     const std::string text =
-        RowText(doc.Words(), layout, CellTextTable(m_view.Settings().ViewText), row, words);
+        RowText(doc.Words(), layout, CellTextTable(DisplayCodeOf(m_view.Settings().ViewText)), row, words);
     QApplication::clipboard()->setText(QString::fromStdString(text));
     m_notice(QCoreApplication::translate("CReadCommands", "表示行 %1 をコピーしました。").arg(row + 1));
 }

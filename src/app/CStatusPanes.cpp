@@ -92,7 +92,7 @@ void CStatusPanes::RefreshCursor() {
     now.raw = doc.RawIndexAt(row, column);
     now.count = doc.RawCount();
     now.word = doc.RawWord(now.raw);
-    now.viewText = m_view.Settings().ViewText;
+    now.code = DisplayCodeOf(m_view.Settings().ViewText);
     now.timing = LineTiming::FromSetting(m_monitorSetting);
     now.any = true;
     if (now == m_shown) {
@@ -102,7 +102,7 @@ void CStatusPanes::RefreshCursor() {
     const std::uint64_t time = m_times.TimeOf(doc.Words(), now.raw, now.timing);
     const CDisplayCodes codes;
     const QString text =
-        DescribeWord(now.word, now.raw, now.count, time, codes.CellText(now.viewText, DataByte(now.word)));
+        DescribeWord(now.word, now.raw, now.count, time, codes.CellText(now.code, DataByte(now.word)));
     m_cursorPane->setText(text);
     m_cursorPane->setToolTip(text);
     m_cursorPane->show();

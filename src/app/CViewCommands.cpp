@@ -8,6 +8,7 @@
 #include "navigation/MarkCommands.h"
 #include "navigation/SearchCommand.h"
 #include "view/CVantrelView.h"
+#include "view/DisplayCode.h"
 
 #include <QDialog>
 #include <utility>
@@ -27,7 +28,8 @@ void CViewCommands::BindDisplayOptions(CCommandTable& table) {
     // A display code's command chooses the code its check mark stands for.
     for (const CommandInfo& info : CommandInfos()) {
         if (info.check.field == &CViewSetting::ViewText) {
-            table.Bind(info.id, [this, value = info.check.value] { m_view.SetViewText(value); });
+            table.Bind(info.id,
+                       [this, value = info.check.value] { m_view.SetViewText(DisplayCodeOf(value)); });
         }
     }
     table.Bind(ID_VIEW_IDLETIME, [this] { m_view.ToggleIdleTime(); });

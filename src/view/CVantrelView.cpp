@@ -297,8 +297,8 @@ void CVantrelView::OnDraw(QPainter& painter, QSize client) {
         {m_state.topRow, m_state.firstColumn, client, m_state.cursorRow, m_state.cursorColumn});
 }
 
-void CVantrelView::SetViewText(int viewText) {
-    m_setting.ViewText = viewText;
+void CVantrelView::SetViewText(DisplayCode code) {
+    m_setting.ViewText = ViewTextOf(code);
     viewport()->update();
     UpdateScrollBars();
 }

@@ -64,7 +64,7 @@ public:
 
     // Display option commands: each changes a setting, repaints and updates the scroll bars; the
     // document's modified flag is left alone.
-    void SetViewText(int viewText);
+    void SetViewText(DisplayCode code);
     void ToggleIdleTime(); // also lays the rows out again
     void ToggleLineStatus();
     void ToggleLine(ControlLine line);

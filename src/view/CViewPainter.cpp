@@ -161,8 +161,8 @@ void CViewPainter::DrawDataWord(QPainter& painter, CaptureWord word, int x, int 
     const QBrush& band = txd ? m_txdBrush : m_rxdBrush;
     FillInset(painter, lane, 0, padY, 0, padY, band);
     painter.setBackground(band);
-    DrawTextInset(painter, lane, padX, padY, padX, padY, m_codes.CellText(m_setting.ViewText, DataByte(word)),
-                  kSingleLeft);
+    DrawTextInset(painter, lane, padX, padY, padX, padY,
+                  m_codes.CellText(DisplayCodeOf(m_setting.ViewText), DataByte(word)), kSingleLeft);
     FrameInset(painter, lane, 0, padY, 0, padY);
     if (const char* flag = FlagLetter(word)) {
         painter.setBackground(kFlagColour);

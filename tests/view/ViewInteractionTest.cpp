@@ -275,7 +275,7 @@ TEST_F(ViewInteractionTest, DisplayCommandsToggleTheirSetting) {
         EXPECT_EQ(s.ViewText, before.ViewText);
     }
     for (const int code : {1, 0, 6, 3}) {
-        View().SetViewText(code);
+        View().SetViewText(DisplayCodeOf(code));
         EXPECT_EQ(s.ViewText, code);
     }
 }
