@@ -81,8 +81,7 @@ bool CStatusPanes::MonitorPaneShown() const {
 
 void CStatusPanes::RefreshCursor() {
     const CVantrelDoc& doc = *m_view.Document();
-    const std::int64_t row = m_view.CursorRow();
-    const int column = m_view.CursorColumn();
+    const auto [row, column] = m_view.Cursor();
     if (m_noticeShown || row < 0 || column < 0 || row >= doc.RowCount() || column >= doc.RowLength(row)) {
         m_shown = {};
         m_cursorPane->hide();

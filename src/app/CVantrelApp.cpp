@@ -104,7 +104,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     // The rules read the view only for commands bound, which happens once the view exists.
     m_commands = std::make_unique<CCommandTable>(CommandConditions{
         [this] { return Monitoring(); }, [this] { return m_view->LineCommandsEnabled(); },
-        [this] { return m_doc->RowCount() > 0; }, [this] { return m_view->CursorRow() >= 0; },
+        [this] { return m_doc->RowCount() > 0; }, [this] { return m_view->Cursor().row >= 0; },
         [this] { return m_recentFiles->Files().size(); }, &m_viewSetting});
     m_fileCommands = std::make_unique<CFileCommands>(*m_doc, *m_prompts, *m_recentFiles);
     m_frame = std::make_unique<CMainFrame>(*m_commands, *m_fileCommands, *m_recentFiles, *m_doc,

@@ -78,15 +78,15 @@ void CViewCommands::BindDialogs(CCommandTable& table) {
     });
 }
 
-CursorPos CViewCommands::Cursor() const {
-    return {m_view.CursorRow(), m_view.CursorColumn()};
+Cell CViewCommands::Cursor() const {
+    return m_view.Cursor();
 }
 
 void CViewCommands::Apply(const std::optional<CursorJump>& jump) {
     if (!jump) {
         return;
     }
-    m_view.SetCursor(jump->cursor.row, static_cast<int>(jump->cursor.column));
+    m_view.SetCursor(jump->cursor);
     if (jump->reveal) {
         m_view.ScrollCursorIntoView();
         Repaint();

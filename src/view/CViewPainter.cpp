@@ -84,7 +84,7 @@ void CViewPainter::DrawGrid(QPainter& painter, const CVantrelDoc& doc, const Gri
         int x = m.rowHeaderWidth;
         for (std::int64_t column = slice.firstColumn; column < length && x < slice.area.width(); ++column) {
             if (DrawWord(painter, doc.WordAt(row, column), x, y) == 1) {
-                if (row == slice.cursorRow && column == slice.cursorColumn) {
+                if (row == slice.cursor.row && column == slice.cursor.column) {
                     DrawCursorFrame(painter, x, y);
                 }
                 x += m.cellWidth;

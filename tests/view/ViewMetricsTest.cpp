@@ -158,8 +158,8 @@ TEST_F(ViewMeasureTest, InitialPlaceholders) {
     EXPECT_EQ(view.Metrics().rowHeight, 15);
     EXPECT_EQ(view.TopRow(), 0);
     EXPECT_EQ(view.FirstColumn(), 0);
-    EXPECT_EQ(view.CursorRow(), -1);
-    EXPECT_EQ(view.CursorColumn(), -1);
+    EXPECT_EQ(view.Cursor().row, -1);
+    EXPECT_EQ(view.Cursor().column, -1);
 }
 
 TEST_F(ViewMeasureTest, MeasuresTheSamplesOnTheSurface) {
