@@ -42,7 +42,8 @@ public:
 
     CViewSetting m_viewSetting;
     CMonitorSetting m_monitorSetting;
-    // 1 from a successful Start until Stop (the monitor commands set it).
+    // 1 from a successful Start until Stop, which a lost device or exhausted memory also brings (the
+    // monitor commands set it).
     int m_monitoring = 0;
     [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
 

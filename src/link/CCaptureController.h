@@ -13,7 +13,7 @@
 // Hands what the reader thread produces to a receiver on the user interface thread as posted events,
 // which keep their order. The reader never waits for the receiver: the box's stream has no framing, so
 // a reader that stopped polling could let the chip's buffer overrun and shift every later word. While
-// kMaxBatchesInFlight events are undelivered, further words wait here and go out merged into one event
+// kMaxBatchesInFlight word events are undelivered, further words wait here and go out merged into one event
 // as soon as the receiver has taken one; a flood thus costs few, large events instead of burying the
 // event loop. Every word also goes to the journal, if one is given, as it arrives: what the receiver has
 // not taken yet is on the disk as soon as what it has.
