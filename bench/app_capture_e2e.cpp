@@ -20,8 +20,11 @@ using window_flood::TickIntervals;
 
 // Unpaced, the whole path keeps at least this share of the rate at which the document alone takes the
 // same batches. Paced at kPacedRate (about 170 times a line at 115200 baud both ways), it takes at least
-// kKeepUpBound of the words the box sends, and a 10 ms timer's 99th-percentile interval stays within
-// kTimerBound times its interval on an idle loop.
+// kKeepUpBound of the words the box sends. Paced or not, a 10 ms timer's 99th-percentile interval stays
+// within kTimerBound times its interval on an idle loop: unpaced, the box sends faster than a loaded
+// window takes words, and the words that wait go to the window in events of a bounded size, so a turn of
+// the loop costs at most kMaxBatchesInFlight such events (a few milliseconds) plus a repaint, however far
+// behind the window is. Events that grew with the backlog once held the loop for seconds.
 constexpr double kRateBound = 0.25;
 constexpr const char* kPacedFlood = "scenario=flood,rate=4M";
 constexpr double kPacedRate = 4e6;
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
     BenchVerdict verdict;
     verdict.Ratio("unpaced: end-to-end words/s / the document alone", unpaced.wordsPerSecond, appendRate,
                   kRateBound, BenchVerdict::Bound::AtLeast);
+    verdict.Ratio("unpaced: 10 ms timer p99 interval, flooding / idle (ms)", unpaced.timerP99, idleP99,
+                  kTimerBound);
     verdict.Ratio("paced: words/s taken / words/s sent", paced.wordsPerSecond, kPacedRate, kKeepUpBound,
                   BenchVerdict::Bound::AtLeast);
     verdict.Ratio("paced: 10 ms timer p99 interval, flooding / idle (ms)", paced.timerP99, idleP99,

@@ -343,6 +343,25 @@
     </message>
 </context>
 <context>
+    <name>CFileListTexts</name>
+    <message>
+        <source>ドライブ</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>フォルダー</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>%1 ファイル</source>
+        <translation>%1 File</translation>
+    </message>
+</context>
+<context>
     <name>CJournalRecovery</name>
     <message>
         <source>前回、保存されずに終了したモニタの受信データが残っています。
@@ -473,11 +492,11 @@ The data received until then is kept. Please save it.</translation>
     </message>
     <message>
         <source>前ページ(&amp;V)</source>
-        <translation>Pre&amp;vious Page</translation>
+        <translation>Pre&amp;vious page</translation>
     </message>
     <message>
         <source>次ページ(&amp;N)</source>
-        <translation>&amp;Next Page</translation>
+        <translation>&amp;Next page</translation>
     </message>
     <message>
         <source>最終ページ</source>
@@ -485,11 +504,11 @@ The data received until then is kept. Please save it.</translation>
     </message>
     <message>
         <source>縮小(&amp;O)</source>
-        <translation>Zoom &amp;Out</translation>
+        <translation>Zoom &amp;out</translation>
     </message>
     <message>
         <source>拡大(&amp;I)</source>
-        <translation>Zoom &amp;In</translation>
+        <translation>Zoom &amp;in</translation>
     </message>
     <message>
         <source>幅に合わせる</source>

@@ -1,6 +1,7 @@
 #include "app/CQtExportPrompts.h"
 
 #include "app/CExportDialog.h"
+#include "view/CFileListTexts.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -32,6 +33,7 @@ QString CQtExportPrompts::AskExportFileName(ExportFormat format, const QString& 
         break;
     }
     dialog.selectFile(suggestion);
+    CFileListTexts::Apply(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }

@@ -21,6 +21,7 @@
 #include "app/CViewCommands.h"
 #include "app/CommandIds.h"
 #include "app/HandOverClient.h"
+#include "app/WindowActivation.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
 #include "navigation/CBeeper.h"
@@ -166,14 +167,17 @@ void CVantrelApp::HandOverToRunningProgram(const CCommandLine& commandLine, cons
     if (!socketPath.isEmpty()) {
         if (!commandLine.File().isEmpty()) {
             const HandOverRequest request{HandOverRequest::Kind::Open,
-                                          QFileInfo(commandLine.File()).absoluteFilePath()};
+                                          QFileInfo(commandLine.File()).absoluteFilePath(),
+                                          m_activationToken};
             m_handedOver = SendHandOver(socketPath, request, kHandOverBound);
             if (m_handedOver) {
                 return;
             }
         } else {
             // The message below still tells the user; the running window only helps by coming forward.
-            (void)SendHandOver(socketPath, HandOverRequest{}, std::chrono::milliseconds(0));
+            (void)SendHandOver(socketPath,
+                               HandOverRequest{HandOverRequest::Kind::Raise, {}, m_activationToken},
+                               std::chrono::milliseconds(0));
         }
     }
     m_prompts->ShowMessage(nullptr, QCoreApplication::translate("CVantrelApp", "すでに起動されています。"),
@@ -201,7 +205,7 @@ void CVantrelApp::ListenForLaterStarts(const QString& socketPath) {
 
 void CVantrelApp::OnHandOver(const HandOverRequest& request) {
     if (m_windowShown) {
-        BringWindowToFront();
+        BringWindowToFront(request.activationToken);
     }
     if (request.kind == HandOverRequest::Kind::Open) {
         m_pendingOpens->Add(request.path);
@@ -221,15 +225,14 @@ void CVantrelApp::OpenHandedOverFile(const QString& path) {
     m_fileCommands->OpenDocumentFile(path);
 }
 
-void CVantrelApp::BringWindowToFront() {
+void CVantrelApp::BringWindowToFront(const QByteArray& activationToken) {
     m_frame->setWindowState((m_frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     m_frame->show();
     m_frame->raise();
     // A question the window is waiting for stays in front of it, where the user can answer it.
     QWidget* const front =
         QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : m_frame.get();
-    front->raise();
-    front->activateWindow();
+    ActivateWindow(*front, activationToken);
 }
 
 int CVantrelApp::ExitInstance() {

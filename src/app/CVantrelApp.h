@@ -3,6 +3,7 @@
 #include "capture/CMonitorSetting.h"
 #include "capture/CViewSetting.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ public:
     // Before InitInstance: the name that the single-instance lock, the recent-file profile and the
     // journals use (default: the executable's base name).
     void SetProgramName(QString name) { m_programName = std::move(name); }
+    // Before InitInstance: the token this start was given to take the focus with (LaunchActivationToken),
+    // passed on to the running program when this start hands over to it.
+    void SetActivationToken(QByteArray token) { m_activationToken = std::move(token); }
 
     // Refuses a second instance (handing its file, if any, to the running one), loads the settings,
     // builds the window and opens the file named on the command line. False: the program ends
@@ -92,7 +96,8 @@ private:
     void OnHandOver(const HandOverRequest& request);
     // A file from a later start, opened as Open opens it; refused with a message while monitoring.
     void OpenHandedOverFile(const QString& path);
-    void BringWindowToFront();
+    // With the token of the later start that asked for it, if it had one.
+    void BringWindowToFront(const QByteArray& activationToken = {});
     // Ends monitoring's reader, the commands and the window, in that order.
     void CloseWindow();
     void BindCommands();
@@ -103,6 +108,7 @@ private:
     bool m_handedOver = false;
     bool m_windowShown = false;
     QString m_programName;
+    QByteArray m_activationToken;
     std::unique_ptr<IUserPrompts> m_prompts;
     std::unique_ptr<IExportPrompts> m_exportPrompts;
     std::unique_ptr<CSingleInstanceLock> m_lock;

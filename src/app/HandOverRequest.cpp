@@ -1,6 +1,8 @@
 #include "app/HandOverRequest.h"
 
 #include <QFile>
+#include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -9,47 +11,60 @@ const QByteArray kOpen = QByteArrayLiteral("open");
 // PATH_MAX counts the terminating NUL.
 constexpr qsizetype kMaxPathBytes = 4095;
 
+enum Field { kCommand, kToken, kPath };
+
+[[nodiscard]] bool SoundToken(QByteArrayView token) {
+    return token.size() <= HandOverRequest::kMaxTokenBytes &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < '\x7f'; });
+}
+
+// Whether `value`, the whole field or (`whole` false) the part of it that has arrived, can belong to a
+// sound request.
+[[nodiscard]] bool SoundField(int field, QByteArrayView value, bool whole) {
+    switch (field) {
+    case kCommand:
+        return whole ? value == kRaise || value == kOpen
+                     : kRaise.startsWith(value) || kOpen.startsWith(value);
+    case kToken:
+        return SoundToken(value);
+    case kPath:
+        return (value.isEmpty() ? !whole : value.front() == '/') && value.size() <= kMaxPathBytes;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QByteArray HandOverRequest::Encode() const {
+    const QByteArray token = SoundToken(activationToken) ? activationToken : QByteArray();
     if (kind == Kind::Raise) {
-        return kRaise + '\0';
+        return kRaise + '\0' + token + '\0';
     }
-    return kOpen + '\0' + QFile::encodeName(path) + '\0';
+    return kOpen + '\0' + token + '\0' + QFile::encodeName(path) + '\0';
 }
 
 HandOverRequest::Parse HandOverRequest::Decode(const QByteArray& bytes, HandOverRequest& request) {
     if (bytes.size() > kMaxBytes) {
         return Parse::Invalid;
     }
-    const qsizetype commandEnd = bytes.indexOf('\0');
-    if (commandEnd < 0) {
-        // Longer than any command: it cannot become one.
-        return bytes.size() > qMax(kOpen.size(), kRaise.size()) ? Parse::Invalid : Parse::Incomplete;
+    // The fields ended so far; the last part is one still arriving (empty when the bytes end a field).
+    const QList<QByteArray> parts = bytes.split('\0');
+    const qsizetype ended = parts.size() - 1;
+    const qsizetype fieldCount = parts.front() == kOpen ? 3 : 2;
+    if (ended > fieldCount || (ended == fieldCount && !parts.back().isEmpty())) {
+        return Parse::Invalid;
     }
-    const QByteArray command = bytes.left(commandEnd);
-    if (command == kRaise) {
-        if (bytes.size() != commandEnd + 1) {
+    // A whole request ends with its last field's NUL, after which nothing has come.
+    for (qsizetype i = 0; i < std::min(parts.size(), fieldCount); ++i) {
+        if (!SoundField(static_cast<int>(i), parts[i], i < ended)) {
             return Parse::Invalid;
         }
-        request = {Kind::Raise, {}};
-        return Parse::Complete;
     }
-    if (command != kOpen) {
-        return Parse::Invalid;
+    if (ended < fieldCount) {
+        return Parse::Incomplete;
     }
-    const qsizetype pathStart = commandEnd + 1;
-    if (bytes.size() > pathStart && bytes[pathStart] != '/') {
-        return Parse::Invalid;
-    }
-    const qsizetype pathEnd = bytes.indexOf('\0', pathStart);
-    if (pathEnd < 0) {
-        return bytes.size() - pathStart > kMaxPathBytes ? Parse::Invalid : Parse::Incomplete;
-    }
-    const qsizetype pathBytes = pathEnd - pathStart;
-    if (pathBytes == 0 || pathBytes > kMaxPathBytes || bytes.size() != pathEnd + 1) {
-        return Parse::Invalid;
-    }
-    request = {Kind::Open, QFile::decodeName(bytes.mid(pathStart, pathBytes))};
+    request = {fieldCount == 3 ? Kind::Open : Kind::Raise,
+               fieldCount == 3 ? QFile::decodeName(parts[kPath]) : QString(), parts[kToken]};
     return Parse::Complete;
 }

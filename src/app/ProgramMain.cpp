@@ -5,6 +5,7 @@
 #include "app/DesktopIntegration.h"
 #include "app/ExportJob.h"
 #include "app/UiLanguage.h"
+#include "app/WindowActivation.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -70,9 +71,11 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
     }
     const CCommandLine& commandLine = *parsed;
 
+    const QByteArray activationToken = LaunchActivationToken();
     QApplication qtApp(argc, argv);
     InstallTranslations(qtApp);
     CVantrelApp theApp;
+    theApp.SetActivationToken(activationToken);
     if (hooks.beforeStart) {
         hooks.beforeStart(theApp);
     }

@@ -45,8 +45,17 @@ UiLanguage ChooseUiLanguage(const EnvironmentReader& environment) {
     return UiLanguage::Japanese;
 }
 
+QLocale ProgramLocale(UiLanguage language, const QLocale& system) {
+    if (language == UiLanguage::English) {
+        return system.language() == QLocale::English ? system
+                                                     : QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    return system.language() == QLocale::Japanese ? system : QLocale(QLocale::Japanese, QLocale::Japan);
+}
+
 UiLanguage InstallTranslations(QCoreApplication& app) {
     const UiLanguage language = ChooseUiLanguage([](const char* name) { return qgetenv(name); });
+    QLocale::setDefault(ProgramLocale(language, QLocale::system()));
     if (language == UiLanguage::English) {
         // Qt's own texts are English already.
         Install(app, QStringLiteral("vantrel_en"), QStringLiteral(":/i18n"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <functional>
 
 class QCoreApplication;
@@ -15,6 +16,11 @@ using EnvironmentReader = std::function<QByteArray(const char* name)>;
 // Everything that does not name English, the C and POSIX locales included, gives Japanese.
 [[nodiscard]] UiLanguage ChooseUiLanguage(const EnvironmentReader& environment);
 
+// The locale of the dates and numbers the program and Qt's dialogs write: the system's when it speaks
+// the program's language, else that language's own, so that no date is in another language.
+[[nodiscard]] QLocale ProgramLocale(UiLanguage language, const QLocale& system);
+
 // Installs into `app` the program's catalogue and Qt's own for the language the environment asks for,
-// so that Qt's dialogs speak the program's language. Returns the language chosen.
+// so that Qt's dialogs speak the program's language, and makes ProgramLocale the default locale. Returns
+// the language chosen.
 UiLanguage InstallTranslations(QCoreApplication& app);

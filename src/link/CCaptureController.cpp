@@ -4,6 +4,7 @@
 #include "link/TsanAnnotations.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <utility>
 
 // The data event tells the controller when the queue has delivered (and deleted) it.
@@ -22,7 +23,8 @@ private:
     CCaptureController& m_owner;
 };
 
-CCaptureController::CCaptureController(CCaptureLink& link) : m_link(link) {}
+CCaptureController::CCaptureController(CCaptureLink& link, std::size_t maxEventWords)
+    : m_link(link), m_maxEventWords(std::max<std::size_t>(maxEventWords, 1)) {}
 
 CCaptureController::~CCaptureController() {
     Stop();
@@ -43,7 +45,7 @@ bool CCaptureController::Start(const CMonitorSetting& setting, QObject* target, 
     {
         // Words of the previous session that still wait go out first, under its number.
         std::lock_guard lock(m_mutex);
-        PostWaitingLocked();
+        PostWaitingLocked(true);
         m_journal = journal;
     }
     m_target = target;
@@ -66,7 +68,7 @@ void CCaptureController::DeliverPending() {
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
-            PostWaitingLocked();
+            PostWaitingLocked(true);
         }
         QCoreApplication::sendPostedEvents(m_target, CaptureDataEvent::kType);
         std::lock_guard lock(m_mutex);
@@ -86,12 +88,25 @@ void CCaptureController::PostWords(std::vector<CaptureWord>&& words) {
     if (m_journal != nullptr) {
         m_journal->Append(words); // a copy into memory: the disk is the journal's own thread's
     }
-    if (m_inFlight < kMaxBatchesInFlight && m_waiting.empty()) {
+    if (m_inFlight < kMaxBatchesInFlight && m_waiting.empty() && words.size() <= m_maxEventWords) {
         ++m_inFlight;
         PostLocked(new DataEvent(m_session, std::move(words), *this));
         return;
     }
-    m_waiting.insert(m_waiting.end(), words.begin(), words.end());
+    auto next = words.begin();
+    while (next != words.end()) {
+        if (m_waiting.empty() || m_waiting.back().size() == m_maxEventWords) {
+            m_waiting.emplace_back().reserve(m_maxEventWords);
+        }
+        std::vector<CaptureWord>& last = m_waiting.back();
+        const auto take = std::min<std::size_t>(m_maxEventWords - last.size(),
+                                                static_cast<std::size_t>(words.end() - next));
+        last.insert(last.end(), next, next + static_cast<std::ptrdiff_t>(take));
+        next += static_cast<std::ptrdiff_t>(take);
+    }
+    if (m_inFlight < kMaxBatchesInFlight) {
+        PostWaitingLocked(false);
+    }
 }
 
 void CCaptureController::PostPaint() {
@@ -116,16 +131,22 @@ void CCaptureController::Delivered() {
     std::lock_guard lock(m_mutex);
     --m_inFlight;
     if (!m_closing) {
-        PostWaitingLocked();
+        PostWaitingLocked(false);
     }
 }
 
-void CCaptureController::PostWaitingLocked() {
+void CCaptureController::PostWaitingLocked(bool all) {
     if (m_waiting.empty()) {
         return;
     }
-    ++m_inFlight;
-    PostLocked(new DataEvent(m_session, std::exchange(m_waiting, {}), *this));
+    while (!m_waiting.empty() && (all || m_inFlight < kMaxBatchesInFlight)) {
+        ++m_inFlight;
+        PostLocked(new DataEvent(m_session, std::move(m_waiting.front()), *this));
+        m_waiting.pop_front();
+    }
+    if (!m_waiting.empty()) {
+        return;
+    }
     if (std::exchange(m_paintWaiting, false)) {
         PostLocked(new CapturePaintEvent(m_session));
     }

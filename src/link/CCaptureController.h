@@ -6,6 +6,8 @@
 #include "device/CaptureSink.h"
 
 #include <QObject>
+#include <cstddef>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -13,15 +15,20 @@
 // Hands what the reader thread produces to a receiver on the user interface thread as posted events,
 // which keep their order. The reader never waits for the receiver: the box's stream has no framing, so
 // a reader that stopped polling could let the chip's buffer overrun and shift every later word. While
-// kMaxBatchesInFlight word events are undelivered, further words wait here and go out merged into one event
-// as soon as the receiver has taken one; a flood thus costs few, large events instead of burying the
-// event loop. Every word also goes to the journal, if one is given, as it arrives: what the receiver has
-// not taken yet is on the disk as soon as what it has.
+// kMaxBatchesInFlight word events are undelivered, further words wait here, merged into events of up to
+// `maxEventWords` words, one of which goes out each time the receiver has taken one; a flood thus costs
+// few, large events instead of burying the event loop, and the receiver's work on the events queued at
+// any moment stays bounded, so the loop gets to its timers, input and painting between them however far
+// behind it is. Every word also goes to the journal, if one is given, as it arrives: what the receiver
+// has not taken yet is on the disk as soon as what it has.
 class CCaptureController : private CaptureSink {
 public:
     static constexpr int kMaxBatchesInFlight = 8;
+    // As many as the reader's largest batch: well under a millisecond of the document's appending, so the
+    // kMaxBatchesInFlight events that a turn of the loop may find cost a few milliseconds.
+    static constexpr std::size_t kMaxEventWords = 65536;
 
-    explicit CCaptureController(CCaptureLink& link);
+    explicit CCaptureController(CCaptureLink& link, std::size_t maxEventWords = kMaxEventWords);
     ~CCaptureController() override;
     CCaptureController(const CCaptureController&) = delete;
     CCaptureController& operator=(const CCaptureController&) = delete;
@@ -48,8 +55,10 @@ private:
     void PostPaint() override;
     void PostEnded(CaptureEnd reason) override;
     void Delivered();
-    // Under m_mutex: posts the words that waited, then the paint and end that came after them.
-    void PostWaitingLocked();
+    // Under m_mutex: posts waiting words, one event after another while fewer than kMaxBatchesInFlight
+    // are undelivered (or all of them when `all`), then, once none wait, the paint and end that came
+    // after them.
+    void PostWaitingLocked(bool all);
     void PostLocked(QEvent* event);
 
     CCaptureLink& m_link;
@@ -59,7 +68,8 @@ private:
     std::mutex m_mutex;
     int m_inFlight = 0;
     CCaptureJournal* m_journal = nullptr;
-    std::vector<CaptureWord> m_waiting;
+    const std::size_t m_maxEventWords;
+    std::deque<std::vector<CaptureWord>> m_waiting; // in order; each of at most m_maxEventWords
     bool m_paintWaiting = false;
     std::optional<CaptureEnd> m_endWaiting;
     bool m_closing = false;

@@ -1,5 +1,7 @@
 #include "view/CQtUserPrompts.h"
 
+#include "view/CFileListTexts.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -20,6 +22,15 @@ constexpr int kProgressSteps = 1000;
 // Indexed by IUserPrompts::Icon, in its order.
 constexpr std::array kMessageBoxIcons{QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
                                       QMessageBox::Critical};
+
+// The file chosen in `dialog`, run with the program's texts in its list; empty when cancelled.
+QString ChosenFile(QFileDialog& dialog) {
+    CFileListTexts::Apply(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
 
 } // namespace
 
@@ -47,16 +58,21 @@ IUserPrompts::SaveAnswer CQtUserPrompts::AskSaveChanges(const QString& title) {
 }
 
 QString CQtUserPrompts::AskOpenFileName() {
-    return QFileDialog::getOpenFileName(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"),
-                                        QString(), Filter());
+    QFileDialog dialog(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"), QString(), Filter());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return ChosenFile(dialog);
 }
 
 QString CQtUserPrompts::AskSaveFileName(const QString& suggestion) {
+    QFileDialog dialog(m_parent, QCoreApplication::translate("CQtUserPrompts", "名前を付けて保存"), QString(),
+                       Filter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
     // The extension is appended after the dialog closes, so the dialog could only ask about the name as
     // typed: the caller asks about the final name instead.
-    return QFileDialog::getSaveFileName(m_parent,
-                                        QCoreApplication::translate("CQtUserPrompts", "名前を付けて保存"),
-                                        suggestion, Filter(), nullptr, QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(suggestion);
+    return ChosenFile(dialog);
 }
 
 bool CQtUserPrompts::AskReplaceFile(const QString& path) {

@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <algorithm>
-#include <climits>
 #include <optional>
 
 namespace {
@@ -17,11 +15,6 @@ namespace {
 // The on/off rule of every display command: 0 becomes 1, anything else 0.
 void Toggle(std::int32_t& flag) {
     flag = flag == 0 ? 1 : 0;
-}
-
-// Qt scroll bars hold int; captures can have more rows.
-int BarValue(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
 }
 
 std::optional<int> RequestOf(int action) {
@@ -109,6 +102,14 @@ CVantrelView::CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* par
             [this](int action) { OnScrollAction(ScrollBarKind::Vertical, action); });
     connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int action) { OnScrollAction(ScrollBarKind::Horizontal, action); });
+    // A wheel turned over the vertical bar scrolls as over the rows: the bar's own wheel steps are values,
+    // which a scaled bar puts many rows apart.
+    verticalScrollBar()->installEventFilter(this);
+    // A value set on a bar by other means than a step or the thumb (its context menu's scroll here).
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this,
+            [this](int value) { OnBarValueChanged(ScrollBarKind::Vertical, value); });
+    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
+            [this](int value) { OnBarValueChanged(ScrollBarKind::Horizontal, value); });
     connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this,
             [this] { OnThumbReleased(ScrollBarKind::Vertical); });
     connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this,
@@ -150,17 +151,36 @@ void CVantrelView::UpdateScrollBars() {
     SyncScrollBars();
 }
 
+QScrollBar* CVantrelView::ScrollBarOf(ScrollBarKind bar) const {
+    return bar == ScrollBarKind::Vertical ? verticalScrollBar() : horizontalScrollBar();
+}
+
+ScrollBarScale CVantrelView::ScaleOf(ScrollBarKind bar) const {
+    return bar == ScrollBarKind::Vertical ? ScrollBarScale(m_navigator.VerticalMaximum(), m_verticalBarLimit)
+                                          : ScrollBarScale(m_navigator.HorizontalMaximum());
+}
+
+std::int64_t CVantrelView::PositionOf(ScrollBarKind bar) const {
+    return bar == ScrollBarKind::Vertical ? m_state.topRow : m_state.firstColumn;
+}
+
+void CVantrelView::SetVerticalBarLimit(int limit) {
+    m_verticalBarLimit = limit;
+    SyncScrollBars();
+}
+
 void CVantrelView::SyncScrollBars() {
-    QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, BarValue(m_navigator.VerticalMaximum()));
-    vertical->setSingleStep(1);
-    vertical->setPageStep(1);
-    vertical->setValue(BarValue(m_state.topRow));
-    QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setRange(0, BarValue(m_navigator.HorizontalMaximum()));
-    horizontal->setSingleStep(1);
-    horizontal->setPageStep(1);
-    horizontal->setValue(m_state.firstColumn);
+    // A new range moves a bar's value before the position is set into it; the view moves nothing then.
+    m_syncingScrollBars = true;
+    for (const ScrollBarKind bar : {ScrollBarKind::Vertical, ScrollBarKind::Horizontal}) {
+        QScrollBar* scrollBar = ScrollBarOf(bar);
+        const ScrollBarScale scale = ScaleOf(bar);
+        scrollBar->setRange(0, scale.BarMaximum());
+        scrollBar->setSingleStep(1);
+        scrollBar->setPageStep(1);
+        scrollBar->setValue(scale.ValueOf(PositionOf(bar)));
+    }
+    m_syncingScrollBars = false;
 }
 
 void CVantrelView::ShowLiveData() {
@@ -183,29 +203,55 @@ void CVantrelView::OnScrollAction(ScrollBarKind bar, int action) {
     if (!request) {
         return;
     }
-    QScrollBar* scrollBar = bar == ScrollBarKind::Vertical ? verticalScrollBar() : horizontalScrollBar();
-    m_navigator.HandleScroll(bar, *request, scrollBar->sliderPosition());
+    QScrollBar* scrollBar = ScrollBarOf(bar);
+    const ScrollBarScale scale = ScaleOf(bar);
+    // Steps move by one row or cell whatever the bar's scale; only the thumb's position is read through it.
+    m_navigator.HandleScroll(bar, *request, scale.PositionFor(scrollBar->sliderPosition(), PositionOf(bar)));
     // The bar takes its value from the slider position once this signal returns.
-    scrollBar->setSliderPosition(bar == ScrollBarKind::Vertical ? BarValue(m_state.topRow)
-                                                                : m_state.firstColumn);
+    scrollBar->setSliderPosition(scale.ValueOf(PositionOf(bar)));
     viewport()->update();
 }
 
 void CVantrelView::OnThumbReleased(ScrollBarKind bar) {
-    QScrollBar* scrollBar = bar == ScrollBarKind::Vertical ? verticalScrollBar() : horizontalScrollBar();
-    m_navigator.HandleScroll(bar, SB_THUMBPOSITION, scrollBar->sliderPosition());
+    const ScrollBarScale scale = ScaleOf(bar);
+    m_navigator.HandleScroll(bar, SB_THUMBPOSITION,
+                             scale.PositionFor(ScrollBarOf(bar)->sliderPosition(), PositionOf(bar)));
     SyncScrollBars();
     viewport()->update();
 }
 
-void CVantrelView::wheelEvent(QWheelEvent* event) {
-    const int delta = event->angleDelta().y();
+void CVantrelView::OnBarValueChanged(ScrollBarKind bar, int value) {
+    if (m_syncingScrollBars) {
+        return;
+    }
+    // The steps and the thumb have moved the view already, and left the value where the view is.
+    const std::int64_t position = ScaleOf(bar).PositionFor(value, PositionOf(bar));
+    if (position != PositionOf(bar)) {
+        m_navigator.HandleScroll(bar, SB_THUMBPOSITION, position);
+        viewport()->update();
+    }
+}
+
+void CVantrelView::ScrollByWheel(const QWheelEvent& event) {
+    const int delta = event.angleDelta().y();
     if (delta != 0) {
         m_navigator.HandleScroll(ScrollBarKind::Vertical, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
         SyncScrollBars();
         viewport()->update();
     }
+}
+
+void CVantrelView::wheelEvent(QWheelEvent* event) {
+    ScrollByWheel(*event);
     event->accept();
+}
+
+bool CVantrelView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == verticalScrollBar() && event->type() == QEvent::Wheel) {
+        ScrollByWheel(*static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void CVantrelView::keyPressEvent(QKeyEvent* event) {

@@ -9,15 +9,18 @@
 #include "view/CViewPainter.h"
 #include "view/DisplayCodes.h"
 #include "view/NavigationState.h"
+#include "view/ScrollBarScale.h"
 #include "view/ViewMetrics.h"
 #include "view/ViewNavigator.h"
 
 #include <QAbstractScrollArea>
+#include <climits>
 #include <cstdint>
 #include <span>
 
 class QPaintDevice;
 class QPainter;
+class QScrollBar;
 
 // The monitor view: the capture as a grid of display rows, painted whole on every repaint from the
 // document, the navigation state and the view settings. Scroll bars count rows and words, never pixels.
@@ -48,6 +51,9 @@ public:
     void ScrollCursorIntoView();
     // Holds the positions and the cursor within the document and Cols and sets both scroll bars.
     void UpdateScrollBars();
+    // The largest value of the vertical scroll bar, INT_MAX; a test lowers it to see the scaled bar of a
+    // capture of more rows than an int counts on a small capture.
+    void SetVerticalBarLimit(int limit);
     // Refreshes VisibleRows and VisibleColumns from the window size and the current metrics.
     void CalcPageSize();
     // Measures the view font at `points` on `device` and sets the metrics.
@@ -91,10 +97,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnScrollAction(ScrollBarKind bar, int action);
     void OnThumbReleased(ScrollBarKind bar);
+    void OnBarValueChanged(ScrollBarKind bar, int value);
+    void ScrollByWheel(const QWheelEvent& event);
+    [[nodiscard]] QScrollBar* ScrollBarOf(ScrollBarKind bar) const;
+    [[nodiscard]] ScrollBarScale ScaleOf(ScrollBarKind bar) const;
+    // The top row or the first column.
+    [[nodiscard]] std::int64_t PositionOf(ScrollBarKind bar) const;
     // Mirrors the positions into the scroll bars without clamping them.
     void SyncScrollBars();
     // The live refresh: scroll bars and window.
@@ -107,6 +120,8 @@ private:
     ViewMetrics m_metrics;
     NavigationState m_state;
     ViewNavigator m_navigator;
+    int m_verticalBarLimit = INT_MAX;
+    bool m_syncingScrollBars = false;
     CViewPainter m_painter;
     // While a capture runs the view shows its new words at most this often: a flood brings far more
     // batches than anyone can read, and repainting the window and its scroll bars for each of them kept

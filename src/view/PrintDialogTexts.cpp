@@ -1,11 +1,12 @@
 #include "view/PrintDialogTexts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -26,6 +27,31 @@ void CompletePropertiesTexts(const QPrintDialog& dialog) {
     }
 }
 
+// Names the properties dialog's texts as it is shown, however it was opened (a click, the button's
+// mnemonic, the keyboard), which only the application sees: it is a window of its own.
+class PropertiesTextsOnShow : public QObject {
+public:
+    explicit PropertiesTextsOnShow(QPrintDialog& dialog) : QObject(&dialog), m_dialog(dialog) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched != &m_dialog &&
+            qobject_cast<QDialog*>(watched) != nullptr) {
+            for (const QObject* up = watched->parent(); up != nullptr; up = up->parent()) {
+                if (up == &m_dialog) {
+                    CompletePropertiesTexts(m_dialog);
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    QPrintDialog& m_dialog;
+};
+
 } // namespace
 
 void CompletePrintDialogTexts(QPrintDialog& dialog) {
@@ -45,13 +71,8 @@ void CompletePrintDialogTexts(QPrintDialog& dialog) {
     if (auto* shortSide = dialog.findChild<QRadioButton*>(QStringLiteral("duplexShort"))) {
         shortSide->setText(QCoreApplication::translate("PrintDialogTexts", "短辺綴じ"));
     }
-    // Qt makes the printer's properties dialog on the button's click and runs it at once: queued from
-    // the press, which comes first, the naming runs once the dialog is there.
-    if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"))) {
-        QObject::connect(
-            properties, &QPushButton::pressed, &dialog, [&dialog] { CompletePropertiesTexts(dialog); },
-            Qt::QueuedConnection);
-    }
+    // Qt makes the printer's properties dialog when it is first opened.
+    new PropertiesTextsOnShow(dialog);
     if (auto* list = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))) {
         list->setToolTip(QCoreApplication::translate(
             "PrintDialogTexts", "印刷するページか範囲をコンマで区切って指定します。範囲は 2 つのページ番号を"

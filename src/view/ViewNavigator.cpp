@@ -170,8 +170,9 @@ bool ViewNavigator::HandleClick(QPoint point, QSize client, const ViewMetrics& m
     const bool inHeaderStrip = point.y() < metrics.laneHeight;
     const bool inRowHeaders = point.x() < metrics.rowHeaderWidth;
     const std::int64_t row = m_state.topRow + (point.y() - metrics.laneHeight) / metrics.rowHeight;
+    // Cols reaches INT_MAX: a cell right of the last columns has a word number past the int range.
     const std::int64_t column =
-        m_state.firstColumn + (point.x() - metrics.rowHeaderWidth) / metrics.cellWidth;
+        std::int64_t{m_state.firstColumn} + (point.x() - metrics.rowHeaderWidth) / metrics.cellWidth;
     if (inHeaderStrip && inRowHeaders) {
         return true; // the corner holds nothing to choose
     }

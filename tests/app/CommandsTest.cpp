@@ -327,7 +327,9 @@ TEST_F(CommandsTest, DisplayCodeCommandsMoveTheOneCheckMark) {
     }
 }
 
-TEST_F(CommandsTest, ToggleCommandsFollowTheToggleRule) {
+// Each toggle command reaches its own setting and shows it as its check mark; the rule for every value
+// is the view's (ViewInteractionTest.DisplayCommandsToggleTheirSetting).
+TEST_F(CommandsTest, ToggleCommandsReachTheirSettingAndCheckMark) {
     struct Case {
         int id;
         std::int32_t CViewSetting::*field;
@@ -335,11 +337,14 @@ TEST_F(CommandsTest, ToggleCommandsFollowTheToggleRule) {
     const Case cases[] = {{ID_VIEW_LINESTATUS, &CViewSetting::LineStatus},
                           {ID_VIEW_NEWSCROLL, &CViewSetting::NewScroll},
                           {ID_VIEW_CTS, &CViewSetting::Cts},
+                          {ID_VIEW_DTR, &CViewSetting::Dtr},
+                          {ID_VIEW_RTX, &CViewSetting::Rtx},
+                          {ID_VIEW_DSR, &CViewSetting::Dsr},
                           {ID_VIEW_CDC, &CViewSetting::Cdc}};
     CViewSetting& setting = m_app->m_viewSetting;
     setting.LineStatus = 1;
     for (const Case& c : cases) {
-        for (const auto& [before, after] : {std::pair{0, 1}, {1, 0}, {7, 0}, {-1, 0}}) {
+        for (const auto& [before, after] : {std::pair{0, 1}, {1, 0}}) {
             setting.LineStatus = c.field == &CViewSetting::LineStatus ? before : 1;
             setting.*c.field = before;
             Action(c.id)->trigger();

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKills = 15;
+// Fifty kills in five batches of ten, each its own test, so that two cores run two batches at once.
+constexpr int kBatches = 5;
+constexpr int kKillsPerBatch = 10;
 constexpr std::size_t kConversationWords = 400'000;
 
 // Words that tell their place: mostly words of no kind, which the box sends at once, and every
@@ -33,7 +35,7 @@ WordStore Conversation() {
     return words;
 }
 
-class CrashRecoveryTest : public ::testing::Test {
+class CrashRecoveryTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
@@ -59,7 +61,7 @@ protected:
     fs::path m_journals;
 };
 
-TEST_F(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
+TEST_P(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
     const WordStore conversation = Conversation();
     const QString replay = m_dir.filePath(QStringLiteral("conversation.vtr"));
     ASSERT_TRUE(SaveCaptureFile(replay.toStdString(), conversation).ok);
@@ -69,10 +71,11 @@ TEST_F(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
                                 QStringLiteral("sim")};
     const QString recovered = m_dir.filePath(QStringLiteral("recovered.vtr"));
 
-    std::mt19937 random(20240613);
+    const int batch = GetParam();
+    std::mt19937 random(20240613 + batch);
     std::uniform_int_distribution<int> extraMs(0, 1500);
-    for (int kill = 0; kill < kKills; ++kill) {
-        SCOPED_TRACE("kill " + std::to_string(kill));
+    for (int kill = 0; kill < kKillsPerBatch; ++kill) {
+        SCOPED_TRACE("batch " + std::to_string(batch) + ", kill " + std::to_string(kill));
         fs::remove_all(m_journals);
         QProcess monitor;
         monitor.setProcessEnvironment(m_env);
@@ -81,10 +84,12 @@ TEST_F(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
             const std::vector<fs::path> journals = Journals();
             return journals.size() == 1 && fs::file_size(journals[0]) > 0;
         })) << monitor.readAllStandardError().toStdString();
-        // What the journal held a second before the kill is the least the next start may recover.
+        // What the journal held before the kill is the least the next start may recover. The kill comes
+        // at a random moment once the journal has grown past that, while it is being written.
         QThread::msleep(static_cast<unsigned long>(extraMs(random)));
         const std::uintmax_t heldBefore = fs::file_size(Journals()[0]);
-        QThread::msleep(1000);
+        ASSERT_TRUE(WaitUntil([&] { return fs::file_size(Journals()[0]) > heldBefore; }))
+            << "the journal grows while the box talks";
         monitor.kill();
         ASSERT_TRUE(monitor.waitForFinished(static_cast<int>(kWaitBound.count())));
         ASSERT_EQ(Journals().size(), 1U) << "the killed program's journal is there";
@@ -108,5 +113,7 @@ TEST_F(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Batches, CrashRecoveryTest, ::testing::Range(0, kBatches));
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/CRecentFiles.h"
 #include "app/CSingleInstanceLock.h"
 #include "app/HandOverClient.h"
+#include "app/WindowActivation.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
@@ -53,28 +54,42 @@ char AnswerTo(const QString& socketPath, const QByteArray& bytes) {
 
 TEST(HandOverRequestTest, DecodesOneWholeRequestAndRefusesEverythingElse) {
     const QByteArray longPath = '/' + QByteArray(4094, 'a');
+    const QByteArray longToken(HandOverRequest::kMaxTokenBytes, 't');
+    const QByteArray startupId = "host;1234;0_TIME4567";
     struct Case {
         QByteArray bytes;
         Parse parse;
         QString path;
+        QByteArray token;
     };
     const std::vector<Case> cases{
-        {QByteArray("raise\0", 6), Parse::Complete, {}},
-        {QByteArray("open\0/tmp/a b.vtr\0", 18), Parse::Complete, "/tmp/a b.vtr"},
-        {QByteArray("open\0", 5) + longPath + '\0', Parse::Complete, QString::fromLatin1(longPath)},
-        {"", Parse::Incomplete, {}},
-        {"ope", Parse::Incomplete, {}},
-        {QByteArray("open\0/tmp/a", 11), Parse::Incomplete, {}},
-        {QByteArray("open\0", 5), Parse::Incomplete, {}},
-        {QByteArray("open\0relative.vtr\0", 18), Parse::Invalid, {}},
-        {QByteArray("open\0\0", 6), Parse::Invalid, {}},
-        {QByteArray("open\0/a\0/b\0", 11), Parse::Invalid, {}},
-        {QByteArray("raise\0x", 7), Parse::Invalid, {}},
-        {QByteArray("delete\0/a\0", 10), Parse::Invalid, {}},
-        {"garbage without end", Parse::Invalid, {}},
-        {QByteArray("open\0", 5) + longPath + 'a' + '\0', Parse::Invalid, {}},
-        {QByteArray("open\0", 5) + longPath + 'a', Parse::Invalid, {}},
-        {QByteArray("open\0/", 6) + QByteArray(HandOverRequest::kMaxBytes, 'a'), Parse::Invalid, {}},
+        {QByteArray("raise\0\0", 7), Parse::Complete, {}, {}},
+        {QByteArray("raise\0", 6) + startupId + '\0', Parse::Complete, {}, startupId},
+        {QByteArray("open\0\0/tmp/a b.vtr\0", 19), Parse::Complete, "/tmp/a b.vtr", {}},
+        {QByteArray("open\0", 5) + longToken + '\0' + longPath + '\0', Parse::Complete,
+         QString::fromLatin1(longPath), longToken},
+        {"", Parse::Incomplete, {}, {}},
+        {"ope", Parse::Incomplete, {}, {}},
+        {QByteArray("raise\0", 6), Parse::Incomplete, {}, {}},
+        {QByteArray("raise\0tok", 9), Parse::Incomplete, {}, {}},
+        {QByteArray("open\0\0/tmp/a", 12), Parse::Incomplete, {}, {}},
+        {QByteArray("open\0tok\0", 9), Parse::Incomplete, {}, {}},
+        {QByteArray("open\0\0relative.vtr\0", 19), Parse::Invalid, {}, {}},
+        {QByteArray("open\0\0\0", 7), Parse::Invalid, {}, {}},
+        {QByteArray("open\0\0/a\0/b\0", 12), Parse::Invalid, {}, {}},
+        {QByteArray("raise\0\0x", 8), Parse::Invalid, {}, {}},
+        {QByteArray("raise\0a\0/b\0", 11), Parse::Invalid, {}, {}},
+        {QByteArray("delete\0\0/a\0", 11), Parse::Invalid, {}, {}},
+        {"garbage without end", Parse::Invalid, {}, {}},
+        // A token is one word of printable ASCII, of bounded length.
+        {QByteArray("raise\0a b\0", 10), Parse::Invalid, {}, {}},
+        {QByteArray("raise\0a\nb\0", 10), Parse::Invalid, {}, {}},
+        {QByteArray("raise\0\xe3\x81\x82\0", 10), Parse::Invalid, {}, {}},
+        {QByteArray("raise\0", 6) + longToken + 't' + '\0', Parse::Invalid, {}, {}},
+        {QByteArray("raise\0", 6) + longToken + 't', Parse::Invalid, {}, {}},
+        {QByteArray("open\0\0", 6) + longPath + 'a' + '\0', Parse::Invalid, {}, {}},
+        {QByteArray("open\0\0", 6) + longPath + 'a', Parse::Invalid, {}, {}},
+        {QByteArray("open\0\0/", 7) + QByteArray(HandOverRequest::kMaxBytes, 'a'), Parse::Invalid, {}, {}},
     };
     for (const Case& c : cases) {
         HandOverRequest request;
@@ -83,17 +98,52 @@ TEST(HandOverRequestTest, DecodesOneWholeRequestAndRefusesEverythingElse) {
         if (c.parse == Parse::Complete) {
             EXPECT_EQ(request.kind, c.path.isEmpty() ? Kind::Raise : Kind::Open);
             EXPECT_EQ(request.path, c.path);
+            EXPECT_EQ(request.activationToken, c.token);
         }
     }
 }
 
-TEST(HandOverRequestTest, EveryPathSurvivesTheWire) {
+TEST(HandOverRequestTest, EveryPathAndTokenSurvivesTheWire) {
     for (const QString& path : {QStringLiteral("/tmp/キャプチャ 1.vtr"),
                                 QStringLiteral("/tmp/line\nbreak.vtr"), QStringLiteral("/")}) {
         HandOverRequest decoded;
-        ASSERT_EQ(HandOverRequest::Decode(HandOverRequest{Kind::Open, path}.Encode(), decoded),
+        ASSERT_EQ(HandOverRequest::Decode(HandOverRequest{Kind::Open, path, "kwin-17"}.Encode(), decoded),
                   Parse::Complete);
         EXPECT_EQ(decoded.path, path);
+        EXPECT_EQ(decoded.activationToken, "kwin-17");
+    }
+}
+
+TEST(HandOverRequestTest, AnUnsoundTokenIsLeftOutAndTheRequestStillGoes) {
+    for (const QByteArray& token :
+         {QByteArray("two words"), QByteArray(HandOverRequest::kMaxTokenBytes + 1, 't'),
+          QByteArray("\x01")}) {
+        HandOverRequest decoded;
+        ASSERT_EQ(HandOverRequest::Decode(HandOverRequest{Kind::Raise, {}, token}.Encode(), decoded),
+                  Parse::Complete);
+        EXPECT_TRUE(decoded.activationToken.isEmpty());
+    }
+}
+
+TEST(WindowActivationTest, TheStartupIdentifiersTimeAndItsRemoveMessage) {
+    struct Case {
+        QByteArray id;
+        unsigned long time;
+        QByteArray remove;
+    };
+    const std::vector<Case> cases{
+        {"dolphin-4711-host-xdg_launch_TIME123456", 123456,
+         R"(remove: ID="dolphin-4711-host-xdg_launch_TIME123456")"},
+        {"kwin_TIME1_TIME99", 99, R"(remove: ID="kwin_TIME1_TIME99")"},
+        {"no-time", 0, R"(remove: ID="no-time")"},
+        {"x_TIME", 0, R"(remove: ID="x_TIME")"},
+        {"x_TIME12ab", 0, R"(remove: ID="x_TIME12ab")"},
+        {"x_TIME99999999999", 0, R"(remove: ID="x_TIME99999999999")"},
+        {R"(q"u\o)", 0, R"(remove: ID="q\"u\\o")"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StartupIdTime(c.id), c.time) << c.id.toStdString();
+        EXPECT_EQ(StartupRemoveMessage(c.id), c.remove) << c.id.toStdString();
     }
 }
 
@@ -111,19 +161,20 @@ protected:
 };
 
 TEST_F(HandOverServerTest, SoundRequestsReachTheHandlerAndTheClientHearsSo) {
-    const HandOverRequest open{Kind::Open, QStringLiteral("/tmp/a.vtr")};
+    const HandOverRequest open{Kind::Open, QStringLiteral("/tmp/a.vtr"), "launch_TIME42"};
     EXPECT_TRUE(
         WhileServing<bool>([&] { return SendHandOver(m_socket, open, std::chrono::milliseconds(0)); }));
     EXPECT_TRUE(WhileServing<bool>([&] { return SendHandOver(m_socket, {}, std::chrono::milliseconds(0)); }));
     ASSERT_EQ(m_received.size(), 2u);
     EXPECT_EQ(m_received[0].kind, Kind::Open);
     EXPECT_EQ(m_received[0].path, open.path);
+    EXPECT_EQ(m_received[0].activationToken, open.activationToken);
     EXPECT_EQ(m_received[1].kind, Kind::Raise);
 }
 
 TEST_F(HandOverServerTest, UnsoundRequestsAreRefusedAndNeverHandled) {
-    for (const QByteArray& bytes : {QByteArray("open\0relative.vtr\0", 18), QByteArray(8192, 'x'),
-                                    QByteArray("open\0/a\0trailing", 16)}) {
+    for (const QByteArray& bytes : {QByteArray("open\0\0relative.vtr\0", 19), QByteArray(8192, 'x'),
+                                    QByteArray("open\0\0/a\0trailing", 17)}) {
         EXPECT_EQ(AnswerTo(m_socket, bytes), HandOverRequest::kRefused) << bytes.left(20).toStdString();
     }
     EXPECT_TRUE(m_received.empty());
@@ -196,7 +247,7 @@ protected:
     [[nodiscard]] bool HandOver(const QString& path) {
         const QString socket = QString::fromStdString(CSingleInstanceLock::SocketPath("vantrel-test"));
         return WhileServing<bool>([&] {
-            return SendHandOver(socket, {Kind::Open, path}, std::chrono::milliseconds(0));
+            return SendHandOver(socket, {Kind::Open, path, {}}, std::chrono::milliseconds(0));
         });
     }
 

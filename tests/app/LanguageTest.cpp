@@ -59,6 +59,31 @@ TEST(UiLanguage, FollowsLanguageThenTheFirstLocaleVariableSet) {
     }
 }
 
+TEST(UiLanguage, DatesAndNumbersAreInTheProgramsLanguage) {
+    struct Case {
+        UiLanguage language;
+        QLocale system;
+        QLocale expected;
+    };
+    const QLocale japan(QLocale::Japanese, QLocale::Japan);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale britain(QLocale::English, QLocale::UnitedKingdom);
+    const Case cases[] = {
+        {UiLanguage::Japanese, QLocale::c(), japan},
+        {UiLanguage::Japanese, us, japan},
+        {UiLanguage::Japanese, QLocale(QLocale::German, QLocale::Germany), japan},
+        {UiLanguage::Japanese, japan, japan},
+        {UiLanguage::English, britain, britain},
+        {UiLanguage::English, us, us},
+        {UiLanguage::English, japan, us},
+        {UiLanguage::English, QLocale::c(), us},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProgramLocale(c.language, c.system).name(), c.expected.name())
+            << c.system.name().toStdString();
+    }
+}
+
 TEST(UserText, PatternsAreFilledInOnce) {
     const std::pair<std::string, QString> cases[] = {
         {"タップ（ポート未設定）", QStringLiteral("タップ（ポート未設定）")},

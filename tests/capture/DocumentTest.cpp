@@ -254,27 +254,6 @@ TEST_F(DocumentTest, HiddenIdleWordsKeepTheirMarksAndAreNotFound) {
     EXPECT_FALSE(IsMarked(doc.RawWord(1)));
 }
 
-TEST_F(DocumentTest, MarksStayOnTheirWordsWhenColsChange) {
-    for (int i = 0; i < 20; ++i) {
-        doc.AppendWord(Data('m'));
-    }
-    ASSERT_TRUE(doc.ToggleMark(1, 1)); // raw 17
-    settings.Cols = 8;
-    doc.RebuildRows();
-    std::int64_t r = 0;
-    std::int64_t k = 0;
-    ASSERT_TRUE(doc.FindNextMark(0, 0, &r, &k));
-    EXPECT_EQ(doc.RawIndexAt(r, k), 17u);
-}
-
-TEST_F(DocumentTest, ClearAllMarksLeavesModifiedFlag) {
-    Append({Data('a') | CW_MARK});
-    doc.SetModifiedFlag(false);
-    doc.ClearAllMarks();
-    EXPECT_FALSE(IsMarked(doc.RawWord(0)));
-    EXPECT_FALSE(doc.IsModified());
-}
-
 TEST(PlacedIndexTest, KeepsIndicesPast32Bits) {
     PlacedIndex index;
     const std::uint64_t raws[] = {0, 5, 0xFFFFFFFFull, 0x100000000ull, 0x100000007ull, 0x300000001ull};

@@ -97,7 +97,9 @@ bool ProcessUntil(const std::function<bool()>& done) {
     return true;
 }
 
-class ControllerFixture : public ::testing::Test {
+// Every case runs with the program's bound on the words of an event and with a bound of a few words,
+// which the words that wait in these tests exceed many times.
+class ControllerFixture : public ::testing::TestWithParam<std::size_t> {
 protected:
     // Feeds `count` batches one at a time, each taken by the reader before the next, while the
     // receiver takes nothing: the words the reader read are returned.
@@ -112,14 +114,31 @@ protected:
         return fed;
     }
 
+    // The most data events that `words` words fed one at a time can take while the receiver is behind:
+    // one per batch in flight, then the rest merged into events of at most the bound.
+    [[nodiscard]] static int MostDataEvents(std::size_t words) {
+        const auto inFlight = static_cast<std::size_t>(CCaptureController::kMaxBatchesInFlight);
+        const std::size_t waiting = words > inFlight ? words - inFlight : 0;
+        return static_cast<int>(inFlight + (waiting + GetParam() - 1) / GetParam());
+    }
+    // No data event holds more words than the bound.
+    void ExpectBoundedEvents() const {
+        for (const auto& item : m_receiver.items) {
+            EXPECT_LE(item.words.size(), GetParam());
+        }
+    }
+
     FakeDriver m_driver;
     CCaptureLink m_link{m_driver, 0ms};
-    CCaptureController m_controller{m_link};
+    CCaptureController m_controller{m_link, GetParam()};
     Receiver m_receiver;
 };
 
+INSTANTIATE_TEST_SUITE_P(EventBounds, ControllerFixture,
+                         ::testing::Values(CCaptureController::kMaxEventWords, std::size_t{3}));
+
 // While the receiver is behind, the reader goes on polling and the words wait merged, in order.
-TEST_F(ControllerFixture, AReceiverThatFallsBehindNeverStopsTheReader) {
+TEST_P(ControllerFixture, AReceiverThatFallsBehindNeverStopsTheReader) {
     ASSERT_TRUE(m_controller.Start(CMonitorSetting{}, &m_receiver));
     EXPECT_EQ(m_controller.Session(), 1U);
     const int batches = 4 * CCaptureController::kMaxBatchesInFlight;
@@ -127,14 +146,15 @@ TEST_F(ControllerFixture, AReceiverThatFallsBehindNeverStopsTheReader) {
 
     ASSERT_TRUE(ProcessUntil([&] { return m_receiver.words.size() == fed.size(); }));
     EXPECT_EQ(m_receiver.words, fed);
-    EXPECT_LE(m_receiver.DataEvents(), CCaptureController::kMaxBatchesInFlight + 1);
+    EXPECT_LE(m_receiver.DataEvents(), MostDataEvents(fed.size()));
+    ExpectBoundedEvents();
     for (const auto& item : m_receiver.items) {
         EXPECT_EQ(item.session, 1U);
     }
 }
 
 // A paint or an end that came after waiting words is delivered after them.
-TEST_F(ControllerFixture, TheEndComesAfterTheWordsThatWaited) {
+TEST_P(ControllerFixture, TheEndComesAfterTheWordsThatWaited) {
     ASSERT_TRUE(m_controller.Start(CMonitorSetting{}, &m_receiver));
     const std::vector<CaptureWord> fed =
         FeedBatchesUnread(2 * CCaptureController::kMaxBatchesInFlight, 0x01000000);
@@ -146,11 +166,24 @@ TEST_F(ControllerFixture, TheEndComesAfterTheWordsThatWaited) {
     EXPECT_EQ(m_receiver.words, fed);
     EXPECT_EQ(m_receiver.items.back().reason, CaptureEnd::DeviceLost);
     EXPECT_EQ(m_receiver.Kinds().find('E'), m_receiver.Kinds().size() - 1);
+    ExpectBoundedEvents();
+}
+
+// After the reader has ended, every word it handed over reaches the receiver at once, without the loop.
+TEST_P(ControllerFixture, DeliverPendingHandsOverEveryWaitingWordNow) {
+    ASSERT_TRUE(m_controller.Start(CMonitorSetting{}, &m_receiver));
+    const std::vector<CaptureWord> fed =
+        FeedBatchesUnread(3 * CCaptureController::kMaxBatchesInFlight, 0x01000000);
+    m_controller.Stop();
+    m_controller.Join();
+    m_controller.DeliverPending();
+    EXPECT_EQ(m_receiver.words, fed);
+    ExpectBoundedEvents();
 }
 
 // Words of a stopped session that still wait are delivered before any of the next, under their own
 // session number.
-TEST_F(ControllerFixture, AStartDeliversTheLastSessionsWordsFirst) {
+TEST_P(ControllerFixture, AStartDeliversTheLastSessionsWordsFirst) {
     ASSERT_TRUE(m_controller.Start(CMonitorSetting{}, &m_receiver));
     const std::vector<CaptureWord> first =
         FeedBatchesUnread(2 * CCaptureController::kMaxBatchesInFlight, 0x01000000);
@@ -169,12 +202,14 @@ TEST_F(ControllerFixture, AStartDeliversTheLastSessionsWordsFirst) {
         lastSession = item.session;
         if (item.kind == 'W') {
             EXPECT_EQ(item.session, item.words.front() < 0x03000000 ? 1U : 2U);
+            EXPECT_EQ(item.session, item.words.back() < 0x03000000 ? 1U : 2U);
         }
     }
+    ExpectBoundedEvents();
 }
 
 // Start ends a reader that was never asked to stop instead of waiting for it for ever.
-TEST_F(ControllerFixture, StartStopsARunningReaderBeforeJoiningIt) {
+TEST_P(ControllerFixture, StartStopsARunningReaderBeforeJoiningIt) {
     ASSERT_TRUE(m_controller.Start(CMonitorSetting{}, &m_receiver));
     auto restarted =
         std::async(std::launch::async, [&] { return m_controller.Start(CMonitorSetting{}, &m_receiver); });
@@ -186,7 +221,7 @@ TEST_F(ControllerFixture, StartStopsARunningReaderBeforeJoiningIt) {
 // A controller that goes while its events are still queued takes its data events with it (each would
 // tell the controller when it is delivered); words it had handed over and the receiver never took are
 // the receiver's loss at exit, but nothing touches the controller afterwards.
-TEST_F(ControllerFixture, DestructionWithEventsQueuedLeavesNoneThatReferToIt) {
+TEST_P(ControllerFixture, DestructionWithEventsQueuedLeavesNoneThatReferToIt) {
     auto controller = std::make_unique<CCaptureController>(m_link);
     ASSERT_TRUE(controller->Start(CMonitorSetting{}, &m_receiver));
     FeedBatchesUnread(2 * CCaptureController::kMaxBatchesInFlight, 0x01000000);

@@ -1,8 +1,10 @@
 // Qt's print dialog under Qt's Japanese catalogue, completed by the program: no English left.
+#include "WaitUntil.h"
 #include "view/PrintDialogTexts.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -75,27 +77,39 @@ TEST(PrintDialogLanguage, JapaneseThroughout) {
         const QStringList english = EnglishTexts(dialog);
         EXPECT_TRUE(english.isEmpty()) << english.join(u'\n').toStdString();
 
-        // The printer's properties dialog, made when first opened, is checked while it runs.
+        // The printer's properties dialog, made when first opened, is checked while it runs: opened by a
+        // click, and by the button's mnemonic or the keyboard, which click a moment after the press.
         auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
         ASSERT_NE(properties, nullptr);
-        QStringList englishInProperties{QStringLiteral("(the properties dialog never opened)")};
-        QTimer check;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        QObject::connect(&check, &QTimer::timeout, [&] {
-            QDialog* opened = nullptr;
-            for (auto* child : dialog.findChildren<QDialog*>()) {
-                opened = child->isVisible() ? child : opened;
+        for (const bool animated : {false, true}) {
+            QStringList englishInProperties{QStringLiteral("(the properties dialog never opened)")};
+            bool checked = false;
+            QTimer check;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            QObject::connect(&check, &QTimer::timeout, [&] {
+                QDialog* opened = nullptr;
+                for (auto* child : dialog.findChildren<QDialog*>()) {
+                    opened = child->isVisible() ? child : opened;
+                }
+                const bool named = opened != nullptr && EnglishTexts(*opened).isEmpty();
+                if (opened != nullptr && (named || std::chrono::steady_clock::now() > deadline)) {
+                    englishInProperties = EnglishTexts(*opened);
+                    opened->reject();
+                    check.stop();
+                    checked = true;
+                }
+            });
+            check.start(10);
+            if (animated) {
+                properties->animateClick();
+                EXPECT_TRUE(WaitUntil([&] { return checked; }, kWaitBound,
+                                      [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }));
+            } else {
+                properties->click();
             }
-            const bool named = opened != nullptr && EnglishTexts(*opened).isEmpty();
-            if (opened != nullptr && (named || std::chrono::steady_clock::now() > deadline)) {
-                englishInProperties = EnglishTexts(*opened);
-                opened->reject();
-                check.stop();
-            }
-        });
-        check.start(10);
-        properties->click();
-        EXPECT_TRUE(englishInProperties.isEmpty()) << englishInProperties.join(u'\n').toStdString();
+            EXPECT_TRUE(englishInProperties.isEmpty())
+                << (animated ? "animated: " : "clicked: ") << englishInProperties.join(u'\n').toStdString();
+        }
     }
     QCoreApplication::removeTranslator(&qt);
 }

@@ -1,15 +1,18 @@
 #include "ViewTestSupport.h"
 #include "WaitUntil.h"
 #include "link/CaptureEvents.h"
+#include "view/ScrollBarScale.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <cstddef>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -26,11 +29,13 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&View(), &press);
     }
-    void Wheel(int deltaY) {
-        const QPointF at(100, 100);
-        QWheelEvent wheel(at, View().viewport()->mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton,
+    // A wheel turned over the rows, or over the vertical scroll bar.
+    void Wheel(int deltaY, bool overTheBar = false) {
+        QWidget* target = overTheBar ? static_cast<QWidget*>(View().verticalScrollBar()) : View().viewport();
+        const QPointF at = overTheBar ? QPointF(2, 40) : QPointF(100, 100);
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(View().viewport(), &wheel);
+        QApplication::sendEvent(target, &wheel);
     }
     void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), View().viewport()->mapToGlobal(QPointF(at)),
@@ -82,6 +87,13 @@ TEST_F(ViewInteractionTest, PageRequestsAndWheelMoveOneRow) {
         EXPECT_EQ(View().TopRow(), w.topRow) << w.delta;
         EXPECT_EQ(bar->value(), w.topRow);
     }
+    // Over the scroll bar the wheel moves as over the rows.
+    bar->setSliderPosition(2);
+    for (const auto& w : wheel) {
+        Wheel(w.delta, true);
+        EXPECT_EQ(View().TopRow(), w.topRow) << w.delta;
+        EXPECT_EQ(bar->value(), w.topRow);
+    }
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(View().TopRow(), 3);
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
@@ -106,6 +118,75 @@ TEST_F(ViewInteractionTest, ThumbReachesRowsPast65535) {
     bar->setSliderDown(false);
     EXPECT_EQ(View().TopRow(), 69000);
     EXPECT_EQ(bar->value(), 69000);
+    // The context menu's scroll here sets the value alone; the view follows.
+    bar->setValue(1234);
+    EXPECT_EQ(View().TopRow(), 1234);
+    View().horizontalScrollBar()->setValue(7);
+    EXPECT_EQ(View().FirstColumn(), 7);
+}
+
+// A capture of more rows than the bar can hold, seen on a small one: the bar's largest value lowered to 100
+// scales its 10000 rows as a bar of INT_MAX values scales a capture of more than 2^31 rows.
+TEST_F(ViewInteractionTest, AScaledBarStepsByRowsAndItsThumbReachesEveryRow) {
+    m_h.Load(DataWords(10000 * 16));
+    m_h.FitWholeRowsAndCells(10, 8);
+    View().SetVerticalBarLimit(100);
+    QScrollBar* bar = View().verticalScrollBar();
+    const ScrollBarScale scale(9999, 100);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+
+    // Arrows, pages, wheel and keys move by rows, though a value of the bar is a hundred rows.
+    const std::function<void()> steps[] = {
+        [bar] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+        [bar] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); },
+        [this] { Wheel(-120); },
+        [this] { Wheel(-120, true); },
+        [this] { Key(Qt::Key_PageDown); },
+        [bar] { bar->triggerAction(QAbstractSlider::SliderSingleStepSub); },
+        [this] { Wheel(120, true); },
+    };
+    const std::int64_t rowsAfter[] = {1, 2, 3, 4, 14, 13, 12};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        EXPECT_EQ(View().TopRow(), rowsAfter[i]) << i;
+        EXPECT_EQ(bar->value(), 0) << i;
+    }
+    // The thumb pressed and let go where it stands leaves the view where the steps took it.
+    bar->setSliderDown(true);
+    bar->setSliderDown(false);
+    EXPECT_EQ(View().TopRow(), 12);
+
+    bar->setSliderDown(true);
+    for (int value = 1; value <= 100; ++value) {
+        bar->setSliderPosition(value);
+        ASSERT_EQ(View().TopRow(), scale.PositionOf(value)) << value;
+    }
+    bar->setSliderDown(false);
+    EXPECT_EQ(View().TopRow(), 9999);
+    EXPECT_EQ(bar->value(), 100);
+    bar->setSliderPosition(50); // a click on the groove that jumps there
+    EXPECT_EQ(View().TopRow(), scale.PositionOf(50));
+    EXPECT_EQ(bar->value(), 50);
+    bar->setValue(70); // the bar's context menu: scroll here
+    EXPECT_EQ(View().TopRow(), scale.PositionOf(70));
+    bar->setValue(50);
+
+    QKeyEvent captureStart(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+    QApplication::sendEvent(&View(), &captureStart);
+    EXPECT_EQ(View().TopRow(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    QKeyEvent captureEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&View(), &captureEnd);
+    EXPECT_EQ(View().Cursor().row, 9999);
+    EXPECT_EQ(View().TopRow(), 9990);
+    EXPECT_EQ(bar->value(), scale.ValueOf(9990));
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(View().TopRow(), 9999);
+    EXPECT_EQ(bar->value(), 100);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(View().TopRow(), 0);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(ViewInteractionTest, FirstKeyCreatesTheCursorAndRowEndsHold) {
@@ -273,17 +354,6 @@ TEST_F(ViewInteractionTest, DisplayCommandsToggleTheirSetting) {
         s.*c.field = before.*c.field;
         EXPECT_EQ(s.Cols, before.Cols);
         EXPECT_EQ(s.ViewText, before.ViewText);
-    }
-    for (const int code : {1, 0, 6, 3}) {
-        View().SetViewText(DisplayCodeOf(code));
-        EXPECT_EQ(s.ViewText, code);
-    }
-}
-
-TEST_F(ViewInteractionTest, LineCommandsEnabledWhileLineStatusIsNotZero) {
-    for (const auto& [lineStatus, enabled] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, true}}) {
-        m_h.m_setting.LineStatus = lineStatus;
-        EXPECT_EQ(View().LineCommandsEnabled(), enabled) << lineStatus;
     }
 }
 

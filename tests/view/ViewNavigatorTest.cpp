@@ -2,6 +2,7 @@
 
 #include "ViewTestSupport.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,6 +250,22 @@ TEST_F(ViewNavigatorTest, ClickHitTest) {
         EXPECT_EQ(m_state.cursor.row, c.after.cursor.row) << c.point.x() << "," << c.point.y();
         EXPECT_EQ(m_state.cursor.column, c.after.cursor.column) << c.point.x() << "," << c.point.y();
     }
+}
+
+// With the widest layout scrolled to its last cells, the clicked word number lies past the int range.
+TEST_F(ViewNavigatorTest, ClicksRightOfTheLastOfINT_MAXColumns) {
+    m_setting.Cols = INT_MAX;
+    Load(3);
+    const QSize client(100 + 8 * 50, 40 + 5 * 80);
+    for (const QPoint point : {QPoint(100 + 5 * 50 + 5, 40 + 5), QPoint(100 + 5 * 50 + 5, 10)}) {
+        m_state = {0, INT_MAX - 2, -1, -1};
+        EXPECT_TRUE(m_nav.HandleClick(point, client, m_metrics));
+        EXPECT_EQ(m_state.cursor.row, -1) << point.y();
+        EXPECT_EQ(m_state.firstColumn, INT_MAX - 2) << point.y();
+    }
+    m_state = {0, 0, -1, -1};
+    EXPECT_TRUE(m_nav.HandleClick({100 + 2 * 50 + 5, 40 + 5}, client, m_metrics));
+    EXPECT_EQ(m_state.cursor.column, 2);
 }
 
 TEST_F(ViewNavigatorTest, ClicksOnAnEmptyDocumentDoNothing) {
