@@ -88,10 +88,16 @@ TEST_F(SettingsStoreTest, SavedValuesComeBackUnchangedWithAllFifteenNames) {
     EXPECT_EQ(monitor2.DataLegth, 7);
 }
 
+// A new key and a key that someone made readable to others are both written private.
 TEST_F(SettingsStoreTest, FileIsPrivate) {
     CSettingsStore s(path, "boot-1");
     ASSERT_TRUE(s.Save(CViewSetting{}));
     struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_TRUE(s.Save(CMonitorSetting{}));
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
