@@ -76,7 +76,7 @@ void Repaint(benchmark::State& state, std::uint64_t words, std::vector<double>& 
     view.resize(kClient);
     // Look at the middle of the capture.
     view.verticalScrollBar()->setSliderPosition(static_cast<int>(doc.RowCount() / 2));
-    view.SetCursor(view.TopRow(), 3);
+    view.SetCursor({view.TopRow(), 3});
     QImage image(kClient, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         const double start = CpuMilliseconds();

@@ -1,6 +1,7 @@
 #include "app/CCommandLine.h"
 
 #include "app/AppInfo.h"
+#include "app/Version.h"
 #include "device/DriverPath.h"
 
 #include <QCommandLineParser>
@@ -101,7 +102,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(version)) {
         line.m_action = Action::ShowVersion;
-        line.m_text = QStringLiteral("Vantrel 1.0.0.0");
+        line.m_text = QStringLiteral("Vantrel " VANTREL_VERSION);
         return line;
     }
     if (parser.isSet(installDesktop)) {

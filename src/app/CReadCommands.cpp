@@ -41,11 +41,11 @@ void CReadCommands::OnGoTo() {
 }
 
 void CReadCommands::GoToRawWord(std::uint64_t raw) {
-    const std::optional<CursorPos> cursor = CursorOfRawWord(*m_view.Document(), raw);
+    const std::optional<Cell> cursor = CursorOfRawWord(*m_view.Document(), raw);
     if (!cursor) {
         return;
     }
-    m_view.SetCursor(cursor->row, static_cast<int>(cursor->column));
+    m_view.SetCursor(*cursor);
     m_view.ScrollCursorIntoView();
     m_view.viewport()->update();
 }
@@ -67,7 +67,7 @@ void CReadCommands::GoToTime(std::uint64_t microseconds) {
 
 void CReadCommands::OnCopy() {
     const CVantrelDoc& doc = *m_view.Document();
-    const std::int64_t row = m_view.CursorRow();
+    const std::int64_t row = m_view.Cursor().row;
     if (row < 0 || row >= doc.RowCount()) {
         return;
     }
@@ -76,7 +76,7 @@ void CReadCommands::OnCopy() {
     layout.showIdle = doc.LayoutShowsIdle();
     const ExportRange words{doc.RawIndexAt(row, 0), doc.RawIndexAt(row, doc.RowLength(row) - 1) + 1};
     const std::string text =
-        RowText(doc.Words(), layout, CellTextTable(m_view.Settings().ViewText), row, words);
+        RowText(doc.Words(), layout, CellTextTable(DisplayCodeOf(m_view.Settings().ViewText)), row, words);
     QApplication::clipboard()->setText(QString::fromStdString(text));
     m_notice(QCoreApplication::translate("CReadCommands", "表示行 %1 をコピーしました。").arg(row + 1));
 }

@@ -81,8 +81,7 @@ bool CStatusPanes::MonitorPaneShown() const {
 
 void CStatusPanes::RefreshCursor() {
     const CVantrelDoc& doc = *m_view.Document();
-    const std::int64_t row = m_view.CursorRow();
-    const int column = m_view.CursorColumn();
+    const auto [row, column] = m_view.Cursor();
     if (m_noticeShown || row < 0 || column < 0 || row >= doc.RowCount() || column >= doc.RowLength(row)) {
         m_shown = {};
         m_cursorPane->hide();
@@ -92,7 +91,7 @@ void CStatusPanes::RefreshCursor() {
     now.raw = doc.RawIndexAt(row, column);
     now.count = doc.RawCount();
     now.word = doc.RawWord(now.raw);
-    now.viewText = m_view.Settings().ViewText;
+    now.code = DisplayCodeOf(m_view.Settings().ViewText);
     now.timing = LineTiming::FromSetting(m_monitorSetting);
     now.any = true;
     if (now == m_shown) {
@@ -102,7 +101,7 @@ void CStatusPanes::RefreshCursor() {
     const std::uint64_t time = m_times.TimeOf(doc.Words(), now.raw, now.timing);
     const CDisplayCodes codes;
     const QString text =
-        DescribeWord(now.word, now.raw, now.count, time, codes.CellText(now.viewText, DataByte(now.word)));
+        DescribeWord(now.word, now.raw, now.count, time, codes.CellText(now.code, DataByte(now.word)));
     m_cursorPane->setText(text);
     m_cursorPane->setToolTip(text);
     m_cursorPane->show();

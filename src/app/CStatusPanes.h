@@ -2,6 +2,7 @@
 
 #include "capture/CMonitorSetting.h"
 #include "capture/CWordTimes.h"
+#include "view/DisplayCode.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -56,7 +57,7 @@ private:
         std::uint64_t raw = 0;
         std::uint64_t count = 0;
         std::uint32_t word = 0;
-        int viewText = -1;
+        DisplayCode code = DisplayCode::Binary;
         LineTiming timing;
         bool any = false;
         friend bool operator==(const Shown&, const Shown&) = default;

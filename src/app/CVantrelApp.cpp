@@ -16,13 +16,13 @@
 #include "app/CQtExportPrompts.h"
 #include "app/CReadCommands.h"
 #include "app/CRecentFiles.h"
-#include "app/CSettingsStore.h"
 #include "app/CSingleInstanceLock.h"
 #include "app/CStatusPanes.h"
 #include "app/CViewCommands.h"
 #include "app/CommandIds.h"
 #include "app/HandOverClient.h"
 #include "app/WindowActivation.h"
+#include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
 #include "navigation/CBeeper.h"
 #include "view/CPrintCommands.h"
@@ -105,7 +105,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     // The rules read the view only for commands bound, which happens once the view exists.
     m_commands = std::make_unique<CCommandTable>(CommandConditions{
         [this] { return Monitoring(); }, [this] { return m_view->LineCommandsEnabled(); },
-        [this] { return m_doc->RowCount() > 0; }, [this] { return m_view->CursorRow() >= 0; },
+        [this] { return m_doc->RowCount() > 0; }, [this] { return m_view->Cursor().row >= 0; },
         [this] { return m_recentFiles->Files().size(); }, &m_viewSetting});
     m_fileCommands = std::make_unique<CFileCommands>(*m_doc, *m_prompts, *m_recentFiles);
     m_frame = std::make_unique<CMainFrame>(*m_commands, *m_fileCommands, *m_recentFiles, *m_doc,

@@ -43,15 +43,17 @@ public:
 
     CViewSetting m_viewSetting;
     CMonitorSetting m_monitorSetting;
-    // 1 from a successful Start until Stop (the monitor commands set it).
+    // 1 from a successful Start until Stop, which a lost device or exhausted memory also brings (the
+    // monitor commands set it).
     int m_monitoring = 0;
     [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
 
-    // Before InitInstance: the messages and questions to the user (default: real dialogs) and the name that
-    // the single-instance lock and the recent-file profile use (default: the executable's base name).
+    // Before InitInstance: the messages and questions to the user (default: real dialogs).
     void SetUserPrompts(std::unique_ptr<IUserPrompts> prompts);
     // Before InitInstance: the questions of the export command (default: real dialogs).
     void SetExportPrompts(std::unique_ptr<IExportPrompts> prompts);
+    // Before InitInstance: the name that the single-instance lock, the recent-file profile and the
+    // journals use (default: the executable's base name).
     void SetProgramName(QString name) { m_programName = std::move(name); }
     // Before InitInstance: the token this start was given to take the focus with (LaunchActivationToken),
     // passed on to the running program when this start hands over to it.
@@ -72,7 +74,7 @@ public:
     // the file without a window. Returns the exit code; failures are reported on stderr.
     int RunPrintJob(const CCommandLine& commandLine);
 
-    // Parts of the running program, valid between InitInstance and ExitInstance.
+    // Parts of the running program, valid from an InitInstance that returned true until ExitInstance.
     [[nodiscard]] CMainFrame* MainFrame() const { return m_frame.get(); }
     [[nodiscard]] CVantrelDoc& Document() const { return *m_doc; }
     [[nodiscard]] CCommandTable& Commands() const { return *m_commands; }

@@ -8,6 +8,7 @@
 #include "navigation/MarkCommands.h"
 #include "navigation/SearchCommand.h"
 #include "view/CVantrelView.h"
+#include "view/DisplayCode.h"
 
 #include <QDialog>
 #include <utility>
@@ -27,7 +28,8 @@ void CViewCommands::BindDisplayOptions(CCommandTable& table) {
     // A display code's command chooses the code its check mark stands for.
     for (const CommandInfo& info : CommandInfos()) {
         if (info.check.field == &CViewSetting::ViewText) {
-            table.Bind(info.id, [this, value = info.check.value] { m_view.SetViewText(value); });
+            table.Bind(info.id,
+                       [this, value = info.check.value] { m_view.SetViewText(DisplayCodeOf(value)); });
         }
     }
     table.Bind(ID_VIEW_IDLETIME, [this] { m_view.ToggleIdleTime(); });
@@ -76,15 +78,15 @@ void CViewCommands::BindDialogs(CCommandTable& table) {
     });
 }
 
-CursorPos CViewCommands::Cursor() const {
-    return {m_view.CursorRow(), m_view.CursorColumn()};
+Cell CViewCommands::Cursor() const {
+    return m_view.Cursor();
 }
 
 void CViewCommands::Apply(const std::optional<CursorJump>& jump) {
     if (!jump) {
         return;
     }
-    m_view.SetCursor(jump->cursor.row, static_cast<int>(jump->cursor.column));
+    m_view.SetCursor(jump->cursor);
     if (jump->reveal) {
         m_view.ScrollCursorIntoView();
         Repaint();

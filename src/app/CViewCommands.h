@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/CursorPos.h"
+#include "navigation/CursorJump.h"
 
 #include <optional>
 
@@ -27,7 +27,7 @@ private:
     void BindMarks(CCommandTable& table);
     void BindSearch(CCommandTable& table);
     void BindDialogs(CCommandTable& table);
-    [[nodiscard]] CursorPos Cursor() const;
+    [[nodiscard]] Cell Cursor() const;
     // Moves the cursor as a mark or search command decided; shows it when `reveal` is set.
     void Apply(const std::optional<CursorJump>& jump);
     void OnSearch();

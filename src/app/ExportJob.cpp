@@ -1,7 +1,7 @@
 #include "app/ExportJob.h"
 
 #include "app/CCommandLine.h"
-#include "app/CSettingsStore.h"
+#include "capture/CSettingsStore.h"
 #include "capture/CaptureFile.h"
 #include "view/ExportSettings.h"
 #include "view/FileErrorText.h"

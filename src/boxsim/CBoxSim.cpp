@@ -4,6 +4,7 @@
 #include "boxsim/CReplaySource.h"
 #include "boxsim/FloodPattern.h"
 #include "capture/CaptureFile.h"
+#include "device/ConfigByte.h"
 #include "device/UserText.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr std::uint8_t kStartByte = 0x0F;
 constexpr std::size_t kFloodPatternWords = 65536;
 // A host that stops reading makes the box hold back rather than lose words.
 constexpr std::size_t kQueueLimit = std::size_t{1} << 20;

@@ -4,12 +4,10 @@
 
 LineFormat LineFormat::FromConfigByte(std::uint8_t config) {
     LineFormat format;
-    const unsigned code = config & 0x0FU;
-    // The host never sends codes 13 to 15; the box falls back to its slowest speed.
-    format.baudRate = code < kSpeedCodes.size() ? kSpeedCodes[code] : kSpeedCodes[0];
-    format.parity = (config & 0x30U) != 0;
-    format.stopBits = (config & 0x40U) != 0 ? 2 : 1;
-    format.dataBits = (config & 0x80U) != 0 ? 7 : 8;
+    format.baudRate = ConfigByteBaudRate(config);
+    format.parity = (config & (kConfigOddParity | kConfigEvenParity)) != 0;
+    format.stopBits = (config & kConfigTwoStopBits) != 0 ? 2 : 1;
+    format.dataBits = (config & kConfigSevenDataBits) != 0 ? 7 : 8;
     return format;
 }
 

@@ -41,7 +41,8 @@ int NameTemporary(int fd, const std::string& path, std::string* temp) {
 
 } // namespace
 
-CAtomicFile::CAtomicFile(std::string path) : m_path(std::move(path)) {}
+CAtomicFile::CAtomicFile(std::string path, AtomicFileOptions options)
+    : m_path(std::move(path)), m_options(options) {}
 
 CAtomicFile::~CAtomicFile() {
     Discard();
@@ -68,10 +69,12 @@ FileResult CAtomicFile::Open() {
             return {false, errno};
         }
     }
-    // A new file gets the usual permissions; a replaced one keeps its own.
+    // Unless told otherwise, a new file gets the usual permissions and a replaced one keeps its own.
     struct stat st {};
     mode_t mode = 0666;
-    if (::stat(m_path.c_str(), &st) == 0) {
+    if (m_options.mode) {
+        mode = *m_options.mode;
+    } else if (::stat(m_path.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -116,7 +119,7 @@ FileResult CAtomicFile::Commit() {
     if (m_error != 0) {
         return fail(m_error);
     }
-    if (::fsync(m_fd) != 0) {
+    if (m_options.syncFile(m_fd) != 0) {
         return fail(errno);
     }
     if (m_temp.empty()) {

@@ -3,8 +3,19 @@
 #include "capture/CaptureFile.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <unistd.h>
+
+// How a CAtomicFile writes where the defaults do not fit.
+struct AtomicFileOptions {
+    // The file's permissions; without them a new file gets the usual ones and a replaced file keeps its own.
+    std::optional<mode_t> mode;
+    // Flushes the written file to disk before it replaces the old one (tests put in one that fails).
+    int (*syncFile)(int fd) = ::fsync;
+};
 
 // A file written the way Save writes a capture: into a temporary beside the final name (unnamed where
 // the file system allows), flushed to disk and renamed over the final name only by Commit. A failure, a
@@ -12,7 +23,7 @@
 // buffered; the first failure sticks and is reported by Commit.
 class CAtomicFile {
 public:
-    explicit CAtomicFile(std::string path);
+    explicit CAtomicFile(std::string path, AtomicFileOptions options = {});
     CAtomicFile(const CAtomicFile&) = delete;
     CAtomicFile& operator=(const CAtomicFile&) = delete;
     // Throws away what was written unless Commit succeeded.
@@ -46,6 +57,7 @@ private:
     void Discard();
 
     std::string m_path;
+    AtomicFileOptions m_options;
     std::string m_temp; // the temporary's name; empty while it has none
     int m_fd = -1;
     int m_error = 0;

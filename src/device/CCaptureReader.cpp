@@ -1,6 +1,7 @@
 #include "device/CCaptureReader.h"
 
 #include "device/CWordAssembler.h"
+#include "device/ConfigByte.h"
 
 #include <span>
 
@@ -8,9 +9,8 @@ CCaptureReader::CCaptureReader(CD2xxDriver& driver, d2xx::Handle handle, Capture
     : m_driver(driver), m_handle(handle), m_sink(sink) {}
 
 bool CCaptureReader::SendStartByte() {
-    const std::uint8_t start = 0x0F;
     d2xx::Dword written = 0;
-    if (m_driver.Write(m_handle, &start, 1, &written) != d2xx::kOk || written != 1) {
+    if (m_driver.Write(m_handle, &kStartByte, 1, &written) != d2xx::kOk || written != 1) {
         Fail();
         return false;
     }

@@ -8,15 +8,15 @@ std::uint8_t MakeConfigByte(const CMonitorSetting& setting) {
         }
     }
     if (setting.Parity == 1) {
-        byte |= 0x10;
+        byte |= kConfigOddParity;
     } else if (setting.Parity != 0) {
-        byte |= 0x20;
+        byte |= kConfigEvenParity;
     }
     if (setting.StopBits == 2) {
-        byte |= 0x40;
+        byte |= kConfigTwoStopBits;
     }
     if (setting.DataLegth == 7) {
-        byte |= 0x80;
+        byte |= kConfigSevenDataBits;
     }
     return static_cast<std::uint8_t>(byte);
 }

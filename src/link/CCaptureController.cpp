@@ -33,7 +33,7 @@ CCaptureController::~CCaptureController() {
         std::lock_guard lock(m_mutex);
         m_closing = true;
     }
-    // Events still queued refer to this controller: drop them before it goes.
+    // Word events still queued refer to this controller: drop them before it goes.
     if (m_target != nullptr) {
         QCoreApplication::removePostedEvents(m_target, CaptureDataEvent::kType);
     }

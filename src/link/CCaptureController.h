@@ -15,7 +15,7 @@
 // Hands what the reader thread produces to a receiver on the user interface thread as posted events,
 // which keep their order. The reader never waits for the receiver: the box's stream has no framing, so
 // a reader that stopped polling could let the chip's buffer overrun and shift every later word. While
-// kMaxBatchesInFlight events are undelivered, further words wait here, merged into events of up to
+// kMaxBatchesInFlight word events are undelivered, further words wait here, merged into events of up to
 // `maxEventWords` words, one of which goes out each time the receiver has taken one; a flood thus costs
 // few, large events instead of burying the event loop, and the receiver's work on the events queued at
 // any moment stays bounded, so the loop gets to its timers, input and painting between them however far
@@ -41,7 +41,7 @@ public:
     void DetachJournal();
     // Asks the reader to end; words it handed over before are still delivered.
     void Stop();
-    // Waits until the reader has ended (exit, tests).
+    // Waits until the reader has ended (before a new start, at exit, in tests).
     void Join();
     // After Join: delivers to the receiver, now, every word the ended session handed over.
     void DeliverPending();

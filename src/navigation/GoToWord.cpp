@@ -37,7 +37,7 @@ std::optional<std::uint64_t> ParseTime(const QString& text) {
     return ((hours * 60 + minutes) * 60 + seconds) * 1'000'000 + fraction.toULongLong();
 }
 
-std::optional<CursorPos> CursorOfRawWord(const CVantrelDoc& doc, std::uint64_t raw) {
+std::optional<Cell> CursorOfRawWord(const CVantrelDoc& doc, std::uint64_t raw) {
     const std::uint64_t placed = doc.PlacedCount();
     if (placed == 0) {
         return std::nullopt;
@@ -55,5 +55,5 @@ std::optional<CursorPos> CursorOfRawWord(const CVantrelDoc& doc, std::uint64_t r
     }
     const std::uint64_t position = low < placed ? low : placed - 1;
     const auto cols = static_cast<std::uint64_t>(doc.LayoutCols());
-    return CursorPos{static_cast<std::int64_t>(position / cols), static_cast<std::int64_t>(position % cols)};
+    return Cell{static_cast<std::int64_t>(position / cols), static_cast<std::int64_t>(position % cols)};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/CursorPos.h"
+#include "view/Cell.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,4 +16,4 @@ class CVantrelDoc;
 
 // Where the cursor goes for raw word `raw`: its cell, or for a word the rows leave out (an idle time while
 // idle times are hidden) the next word shown, or the last one before it. nullopt when there are no rows.
-[[nodiscard]] std::optional<CursorPos> CursorOfRawWord(const CVantrelDoc& doc, std::uint64_t raw);
+[[nodiscard]] std::optional<Cell> CursorOfRawWord(const CVantrelDoc& doc, std::uint64_t raw);

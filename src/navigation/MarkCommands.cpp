@@ -3,7 +3,7 @@
 #include "capture/CVantrelDoc.h"
 #include "navigation/INotFoundSignal.h"
 
-bool ToggleMarkAtCursor(CVantrelDoc& doc, CursorPos cursor) {
+bool ToggleMarkAtCursor(CVantrelDoc& doc, Cell cursor) {
     if (cursor.row == -1 || cursor.column == -1) {
         return false;
     }
@@ -12,7 +12,7 @@ bool ToggleMarkAtCursor(CVantrelDoc& doc, CursorPos cursor) {
 
 namespace {
 
-[[nodiscard]] std::optional<CursorJump> JumpOrBeep(bool found, CursorPos at, INotFoundSignal& notFound) {
+[[nodiscard]] std::optional<CursorJump> JumpOrBeep(bool found, Cell at, INotFoundSignal& notFound) {
     if (!found) {
         notFound.Beep();
         return std::nullopt;
@@ -22,24 +22,24 @@ namespace {
 
 } // namespace
 
-std::optional<CursorJump> NextMark(const CVantrelDoc& doc, CursorPos cursor, INotFoundSignal& notFound) {
+std::optional<CursorJump> NextMark(const CVantrelDoc& doc, Cell cursor, INotFoundSignal& notFound) {
     const std::int64_t rows = doc.RowCount();
     if (rows == 0) {
         return std::nullopt;
     }
     const std::int64_t row = cursor.row < 0 || cursor.row >= rows ? 0 : cursor.row;
-    const CursorPos start =
-        cursor.column < doc.RowLength(row) - 1 ? CursorPos{row, cursor.column + 1} : CursorPos{row + 1, 0};
-    CursorPos found;
+    const Cell start =
+        cursor.column < doc.RowLength(row) - 1 ? Cell{row, cursor.column + 1} : Cell{row + 1, 0};
+    Cell found;
     return JumpOrBeep(doc.FindNextMark(start.row, start.column, &found.row, &found.column), found, notFound);
 }
 
-std::optional<CursorJump> PrevMark(const CVantrelDoc& doc, CursorPos cursor, INotFoundSignal& notFound) {
+std::optional<CursorJump> PrevMark(const CVantrelDoc& doc, Cell cursor, INotFoundSignal& notFound) {
     const std::int64_t rows = doc.RowCount();
     if (rows == 0) {
         return std::nullopt;
     }
-    CursorPos start{cursor.row, cursor.column - 1};
+    Cell start{cursor.row, cursor.column - 1};
     if (cursor.column == 0) {
         if (cursor.row == 0) {
             return std::nullopt;
@@ -48,6 +48,6 @@ std::optional<CursorJump> PrevMark(const CVantrelDoc& doc, CursorPos cursor, INo
         const std::int64_t previous = cursor.row - 1;
         start = {previous, previous < rows ? doc.RowLength(previous) - 1 : 0};
     }
-    CursorPos found;
+    Cell found;
     return JumpOrBeep(doc.FindPrevMark(start.row, start.column, &found.row, &found.column), found, notFound);
 }

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-CursorPos HoldCursor(const CVantrelDoc& doc, CursorPos cursor) {
+Cell HoldCursor(const CVantrelDoc& doc, Cell cursor) {
     const std::int64_t row = std::clamp<std::int64_t>(cursor.row, 0, doc.RowCount() - 1);
     const std::int64_t column = std::clamp<std::int64_t>(cursor.column, 0, doc.RowLength(row) - 1);
     return {row, column};
 }
 
-std::optional<CursorJump> SearchFromCursor(const CVantrelDoc& doc, CursorPos cursor,
+std::optional<CursorJump> SearchFromCursor(const CVantrelDoc& doc, Cell cursor,
                                            std::span<const std::uint8_t> pattern, bool backward,
                                            INotFoundSignal& notFound) {
     if (pattern.empty()) {
@@ -24,14 +24,14 @@ std::optional<CursorJump> SearchFromCursor(const CVantrelDoc& doc, CursorPos cur
         return std::nullopt;
     }
     const bool noCursor = cursor.row < 0 || cursor.column < 0;
-    const CursorPos held = HoldCursor(doc, cursor);
+    const Cell held = HoldCursor(doc, cursor);
     // Without a cursor a forward search must be able to find a hit on the very first word.
     std::optional<std::uint64_t> start;
     if (!noCursor || backward) {
         start = doc.RawIndexAt(held.row, held.column);
     }
     const std::optional<std::uint64_t> hit = FindPattern(doc, pattern, start, backward);
-    CursorPos found;
+    Cell found;
     if (hit && doc.FindRowOf(*hit, &found.row, &found.column)) {
         return CursorJump{found, true};
     }
@@ -39,7 +39,7 @@ std::optional<CursorJump> SearchFromCursor(const CVantrelDoc& doc, CursorPos cur
     return CursorJump{held, false};
 }
 
-std::optional<CursorJump> RunSearch(const CVantrelDoc& doc, CursorPos cursor, bool backward,
+std::optional<CursorJump> RunSearch(const CVantrelDoc& doc, Cell cursor, bool backward,
                                     INotFoundSignal& notFound) {
     const std::vector<std::uint8_t> pattern = BuildPattern(g_searchText, g_searchMode);
     return SearchFromCursor(doc, cursor, pattern, backward, notFound);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/CursorPos.h"
+#include "navigation/CursorJump.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@ class INotFoundSignal;
 
 // The cursor held inside the rows: a row below 0 becomes 0 and one past the end the last row; then a
 // column below 0 becomes 0 and one past the row's end its last word. The document must have rows.
-[[nodiscard]] CursorPos HoldCursor(const CVantrelDoc& doc, CursorPos cursor);
+[[nodiscard]] Cell HoldCursor(const CVantrelDoc& doc, Cell cursor);
 
 // Searches from the cursor word (never a candidate itself). With no cursor a forward search starts
 // before the first word and a backward one from the first word of row 0.
@@ -19,10 +19,10 @@ class INotFoundSignal;
 // - document without rows: beep, nullopt;
 // - hit: the hit's first word, reveal set;
 // - nothing found: beep, the held cursor with reveal clear.
-[[nodiscard]] std::optional<CursorJump> SearchFromCursor(const CVantrelDoc& doc, CursorPos cursor,
+[[nodiscard]] std::optional<CursorJump> SearchFromCursor(const CVantrelDoc& doc, Cell cursor,
                                                          std::span<const std::uint8_t> pattern, bool backward,
                                                          INotFoundSignal& notFound);
 
 // F3 / Shift+F3 and the end of the search dialog: the pattern of g_searchText and g_searchMode.
-[[nodiscard]] std::optional<CursorJump> RunSearch(const CVantrelDoc& doc, CursorPos cursor, bool backward,
+[[nodiscard]] std::optional<CursorJump> RunSearch(const CVantrelDoc& doc, Cell cursor, bool backward,
                                                   INotFoundSignal& notFound);

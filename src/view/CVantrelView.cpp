@@ -123,9 +123,8 @@ CVantrelView::~CVantrelView() {
     m_doc->SetObserver(nullptr);
 }
 
-void CVantrelView::SetCursor(std::int64_t row, int column) {
-    m_state.cursorRow = row;
-    m_state.cursorColumn = column;
+void CVantrelView::SetCursor(Cell cursor) {
+    m_state.cursor = cursor;
 }
 
 PageSize CVantrelView::WindowPageSize() const {
@@ -338,13 +337,11 @@ void CVantrelView::OnDraw(QPainter& painter, QSize client) {
     // Each text sits on a box of its band's colour, as the cells read best that way on screen.
     painter.setBackgroundMode(Qt::OpaqueMode);
     CalcMetrics(painter.device(), ScreenFontPoints(m_setting.FontSize));
-    m_painter.DrawGrid(
-        painter, *m_doc,
-        {m_state.topRow, m_state.firstColumn, client, m_state.cursorRow, m_state.cursorColumn});
+    m_painter.DrawGrid(painter, *m_doc, {m_state.topRow, m_state.firstColumn, client, m_state.cursor});
 }
 
-void CVantrelView::SetViewText(int viewText) {
-    m_setting.ViewText = viewText;
+void CVantrelView::SetViewText(DisplayCode code) {
+    m_setting.ViewText = ViewTextOf(code);
     viewport()->update();
     UpdateScrollBars();
 }

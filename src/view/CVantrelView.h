@@ -39,15 +39,14 @@ public:
 
     [[nodiscard]] std::int64_t TopRow() const { return m_state.topRow; }
     [[nodiscard]] int FirstColumn() const { return m_state.firstColumn; }
-    [[nodiscard]] std::int64_t CursorRow() const { return m_state.cursorRow; }
-    [[nodiscard]] int CursorColumn() const { return m_state.cursorColumn; }
+    [[nodiscard]] Cell Cursor() const { return m_state.cursor; }
     [[nodiscard]] int VisibleRows() const { return m_state.visibleRows; }
     [[nodiscard]] int VisibleColumns() const { return m_state.visibleColumns; }
     [[nodiscard]] const ViewMetrics& Metrics() const { return m_metrics; }
 
-    // Puts the cursor on word `column` of display row `row` (-1, -1: no cursor). Neither scrolls nor
+    // Puts the cursor on `cursor` ((-1, -1): no cursor). Neither scrolls nor
     // repaints: callers follow with ScrollCursorIntoView and viewport()->update().
-    void SetCursor(std::int64_t row, int column);
+    void SetCursor(Cell cursor);
     // Scrolls the least amount that shows the cursor cell in the whole rows and cells of the window.
     void ScrollCursorIntoView();
     // Holds the positions and the cursor within the document and Cols and sets both scroll bars.
@@ -70,7 +69,7 @@ public:
 
     // Display option commands: each changes a setting, repaints and updates the scroll bars; the
     // document's modified flag is left alone.
-    void SetViewText(int viewText);
+    void SetViewText(DisplayCode code);
     void ToggleIdleTime(); // also lays the rows out again
     void ToggleLineStatus();
     void ToggleLine(ControlLine line);

@@ -84,7 +84,7 @@ void CViewPainter::DrawGrid(QPainter& painter, const CVantrelDoc& doc, const Gri
         int x = m.rowHeaderWidth;
         for (std::int64_t column = slice.firstColumn; column < length && x < slice.area.width(); ++column) {
             if (DrawWord(painter, doc.WordAt(row, column), x, y) == 1) {
-                if (row == slice.cursorRow && column == slice.cursorColumn) {
+                if (row == slice.cursor.row && column == slice.cursor.column) {
                     DrawCursorFrame(painter, x, y);
                 }
                 x += m.cellWidth;
@@ -161,8 +161,8 @@ void CViewPainter::DrawDataWord(QPainter& painter, CaptureWord word, int x, int 
     const QBrush& band = txd ? m_txdBrush : m_rxdBrush;
     FillInset(painter, lane, 0, padY, 0, padY, band);
     painter.setBackground(band);
-    DrawTextInset(painter, lane, padX, padY, padX, padY, m_codes.CellText(m_setting.ViewText, DataByte(word)),
-                  kSingleLeft);
+    DrawTextInset(painter, lane, padX, padY, padX, padY,
+                  m_codes.CellText(DisplayCodeOf(m_setting.ViewText), DataByte(word)), kSingleLeft);
     FrameInset(painter, lane, 0, padY, 0, padY);
     if (const char* flag = FlagLetter(word)) {
         painter.setBackground(kFlagColour);

@@ -2,6 +2,7 @@
 
 #include "capture/CViewSetting.h"
 #include "capture/CaptureWord.h"
+#include "view/Cell.h"
 #include "view/DisplayCodes.h"
 #include "view/ViewMetrics.h"
 
@@ -15,14 +16,13 @@ class CVantrelDoc;
 class QPainter;
 
 // What one picture of the grid shows: display rows from firstRow, each from its word firstColumn, as far
-// as `area` (from the top left of the surface) reaches; the cursor frame around word cursorColumn of
-// row cursorRow, if that word is drawn (-1: no cursor).
+// as `area` (from the top left of the surface) reaches; the cursor frame around the word `cursor`, if
+// that word is drawn.
 struct GridSlice {
     std::int64_t firstRow = 0;
     int firstColumn = 0;
     QSize area;
-    std::int64_t cursorRow = -1;
-    std::int64_t cursorColumn = -1;
+    Cell cursor;
 };
 
 // The painters of the grid, shared by the screen and the printer. The caller has selected the view font

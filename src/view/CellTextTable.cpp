@@ -2,11 +2,11 @@
 
 #include "view/DisplayCodes.h"
 
-CellTexts CellTextTable(int viewText) {
+CellTexts CellTextTable(DisplayCode code) {
     const CDisplayCodes codes;
     CellTexts texts;
     for (unsigned b = 0; b < texts.size(); ++b) {
-        texts[b] = codes.CellText(viewText, static_cast<std::uint8_t>(b)).toStdString();
+        texts[b] = codes.CellText(code, static_cast<std::uint8_t>(b)).toStdString();
     }
     return texts;
 }

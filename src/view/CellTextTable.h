@@ -1,7 +1,8 @@
 #pragma once
 
 #include "capture/CaptureExport.h"
+#include "view/DisplayCode.h"
 
-// The cell texts of all 256 byte values in display code `viewText`, as UTF-8 for the exporters and the
-// copied row (empty texts for a code outside 0 to 6, as on screen).
-[[nodiscard]] CellTexts CellTextTable(int viewText);
+// The cell texts of all 256 byte values in display code `code`, as UTF-8 for the exporters and the
+// copied row (empty texts for a code outside the seven, as on screen).
+[[nodiscard]] CellTexts CellTextTable(DisplayCode code);

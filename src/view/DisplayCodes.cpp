@@ -104,23 +104,22 @@ void CDisplayCodes::BuildTextTables() {
     m_ebcdikText[0xBE] = OneChar(u'\u309B');
 }
 
-QString CDisplayCodes::CellText(int viewText, std::uint8_t byte) const {
-    switch (viewText) {
-    case 0:
+QString CDisplayCodes::CellText(DisplayCode code, std::uint8_t byte) const {
+    switch (code) {
+    case DisplayCode::Binary:
         return Binary(byte);
-    case 1:
+    case DisplayCode::Hexadecimal:
         return Hexadecimal(byte);
-    case 2:
+    case DisplayCode::Decimal:
         return QString::number(byte);
-    case 3:
+    case DisplayCode::Ascii:
         return m_asciiText[byte];
-    case 4:
+    case DisplayCode::Jis8:
         return m_jis8Text[byte];
-    case 5:
+    case DisplayCode::Ebcdic:
         return m_ebcdicText[byte];
-    case 6:
+    case DisplayCode::Ebcdik:
         return m_ebcdikText[byte];
-    default:
-        return {};
     }
+    return {}; // a stored value outside the seven
 }

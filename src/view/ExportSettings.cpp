@@ -4,7 +4,7 @@
 
 ExportPlan::ExportPlan(ExportFormat format, const CViewSetting& viewSetting,
                        const CMonitorSetting& monitorSetting)
-    : m_format(format), m_texts(CellTextTable(viewSetting.ViewText)),
+    : m_format(format), m_texts(CellTextTable(DisplayCodeOf(viewSetting.ViewText))),
       m_layout(TextLayout::FromSetting(viewSetting)), m_timing(LineTiming::FromSetting(monitorSetting)) {}
 
 ExportOptions ExportPlan::Options() const {

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "view/Cell.h"
+
 #include <cstdint>
 
 // Where the view looks and where its cursor stands, in display rows and words, never pixels.
 struct NavigationState {
-    std::int64_t topRow = 0;     // first display row below the column header
-    int firstColumn = 0;         // word index drawn in the first cell of every row
-    std::int64_t cursorRow = -1; // -1 and -1: no cursor
-    int cursorColumn = -1;
-    int visibleRows = 1;    // whole rows per page, as last computed
-    int visibleColumns = 1; // whole cells per page, as last computed
+    std::int64_t topRow = 0; // first display row below the column header
+    int firstColumn = 0;     // word index drawn in the first cell of every row
+    Cell cursor;             // (-1, -1): no cursor
+    int visibleRows = 1;     // whole rows per page, as last computed
+    int visibleColumns = 1;  // whole cells per page, as last computed
 
-    [[nodiscard]] bool HasCursor() const { return cursorRow >= 0 && cursorColumn >= 0; }
+    [[nodiscard]] bool HasCursor() const { return cursor.row >= 0 && cursor.column >= 0; }
 };
 
 enum class ScrollBarKind { Vertical, Horizontal };

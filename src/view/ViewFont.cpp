@@ -27,7 +27,7 @@ ViewMetrics MeasureViewMetrics(const QPaintDevice* device, int points, const CVi
     const QFontMetrics fm(MakeViewFont(points), device);
     const QString rowHeaderSample = QString::fromLatin1(kRowHeaderSample);
     return CalcMetrics(QSize(fm.horizontalAdvance(rowHeaderSample), fm.height()),
-                       fm.horizontalAdvance(QString::fromLatin1(CellSample(setting.ViewText))),
+                       fm.horizontalAdvance(QString::fromLatin1(CellSample(DisplayCodeOf(setting.ViewText)))),
                        LaneCount(setting), pad);
 }
 

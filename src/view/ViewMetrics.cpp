@@ -4,21 +4,20 @@
 #include <cmath>
 #include <utility>
 
-const char* CellSample(int viewText) {
-    switch (viewText) {
-    case 0:
+const char* CellSample(DisplayCode code) {
+    switch (code) {
+    case DisplayCode::Binary:
         return " 00000000 PP ";
-    case 1:
-    case 2:
+    case DisplayCode::Hexadecimal:
+    case DisplayCode::Decimal:
         return " [STX] PP ";
-    case 3:
-    case 4:
-    case 5:
-    case 6:
+    case DisplayCode::Ascii:
+    case DisplayCode::Jis8:
+    case DisplayCode::Ebcdic:
+    case DisplayCode::Ebcdik:
         return " AA PP ";
-    default:
-        return "";
     }
+    return ""; // a stored value outside the seven
 }
 
 ShownLineList ShownLines(const CViewSetting& setting) {

@@ -2,6 +2,7 @@
 
 #include "capture/CViewSetting.h"
 #include "capture/CaptureWord.h"
+#include "view/DisplayCode.h"
 
 #include <QSize>
 #include <array>
@@ -37,8 +38,8 @@ struct ViewMetrics {
 // The text whose width sizes the row header: a seven-digit row number and a lane label.
 inline constexpr const char* kRowHeaderSample = "[1000000 TXD]";
 
-// The text whose width sizes a cell under `viewText`; empty outside 0 to 6.
-[[nodiscard]] const char* CellSample(int viewText);
+// The text whose width sizes a cell under `code`; empty for a code outside the seven.
+[[nodiscard]] const char* CellSample(DisplayCode code);
 
 // The control lines that have a lane, in lane order; none unless LineStatus is 1. Only 1 counts as on.
 struct ShownLineList {

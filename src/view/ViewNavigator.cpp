@@ -9,13 +9,13 @@ template <typename T> T Hold(T value, T low, T high) {
 }
 
 // Moves `first` so that `cursor` lies within the `visible` entries from it.
-template <typename T> bool ScrollRule(T& first, T cursor, int visible) {
+template <typename T> bool ScrollRule(T& first, std::int64_t cursor, int visible) {
     if (first > cursor || visible <= 0) {
-        first = cursor;
+        first = static_cast<T>(cursor);
         return true;
     }
     if (cursor - first >= visible) {
-        first = cursor - visible + 1;
+        first = static_cast<T>(cursor - visible + 1);
         return true;
     }
     return false;
@@ -26,24 +26,22 @@ template <typename T> bool ScrollRule(T& first, T cursor, int visible) {
 void ViewNavigator::ClampToDocument() {
     const std::int64_t rows = m_doc.RowCount();
     if (rows == 0 || !m_state.HasCursor()) {
-        m_state.cursorRow = -1;
-        m_state.cursorColumn = -1;
+        m_state.cursor = {};
     }
     if (rows == 0 || m_state.topRow < 0 || m_state.topRow >= rows) {
         m_state.topRow = 0;
     }
-    if (m_state.cursorRow >= rows) {
-        m_state.cursorRow = 0;
+    if (m_state.cursor.row >= rows) {
+        m_state.cursor.row = 0;
     }
     if (m_state.firstColumn < 0 || m_state.firstColumn >= m_setting.Cols) {
         m_state.firstColumn = 0;
     }
     if (m_state.HasCursor()) {
-        if (m_state.cursorColumn >= m_setting.Cols) {
-            m_state.cursorColumn = 0;
+        if (m_state.cursor.column >= m_setting.Cols) {
+            m_state.cursor.column = 0;
         }
-        const auto last = static_cast<int>(m_doc.RowLength(m_state.cursorRow) - 1);
-        m_state.cursorColumn = std::min(m_state.cursorColumn, last);
+        m_state.cursor.column = std::min(m_state.cursor.column, m_doc.RowLength(m_state.cursor.row) - 1);
     }
 }
 
@@ -101,29 +99,29 @@ bool ViewNavigator::HandleKey(NavKey key, PageSize page) {
         m_state.topRow += page.rows;
         break;
     case NavKey::Left:
-        m_state.cursorColumn -= 1;
+        m_state.cursor.column -= 1;
         break;
     case NavKey::Right:
-        m_state.cursorColumn += 1;
+        m_state.cursor.column += 1;
         break;
     case NavKey::Up:
-        m_state.cursorRow -= 1;
+        m_state.cursor.row -= 1;
         break;
     case NavKey::Down:
-        m_state.cursorRow += 1;
+        m_state.cursor.row += 1;
         break;
     }
     const bool paging = key == NavKey::PageUp || key == NavKey::PageDown;
-    m_state.cursorRow = Hold<std::int64_t>(m_state.cursorRow, 0, rows - 1);
+    m_state.cursor.row = Hold<std::int64_t>(m_state.cursor.row, 0, rows - 1);
     m_state.topRow = Hold<std::int64_t>(m_state.topRow, 0, rows - 1);
     if (!paging) {
-        ScrollRule(m_state.topRow, m_state.cursorRow, page.rows);
+        ScrollRule(m_state.topRow, m_state.cursor.row, page.rows);
     }
-    const auto last = static_cast<int>(m_doc.RowLength(m_state.cursorRow) - 1);
-    m_state.cursorColumn = Hold(m_state.cursorColumn, 0, last);
-    m_state.firstColumn = Hold(m_state.firstColumn, 0, last);
+    const std::int64_t last = m_doc.RowLength(m_state.cursor.row) - 1;
+    m_state.cursor.column = Hold<std::int64_t>(m_state.cursor.column, 0, last);
+    m_state.firstColumn = static_cast<int>(Hold<std::int64_t>(m_state.firstColumn, 0, last));
     if (!paging) {
-        ScrollRule(m_state.firstColumn, m_state.cursorColumn, page.columns);
+        ScrollRule(m_state.firstColumn, m_state.cursor.column, page.columns);
     }
     return true;
 }
@@ -133,15 +131,14 @@ bool ViewNavigator::HandleJump(JumpKey key, PageSize page) {
     if (rows == 0) {
         return false;
     }
-    std::int64_t row = m_state.HasCursor() ? m_state.cursorRow : m_state.topRow;
+    std::int64_t row = m_state.HasCursor() ? m_state.cursor.row : m_state.topRow;
     if (key == JumpKey::CaptureStart) {
         row = 0;
     } else if (key == JumpKey::CaptureEnd) {
         row = rows - 1;
     }
     const bool toStart = key == JumpKey::RowStart || key == JumpKey::CaptureStart;
-    m_state.cursorRow = row;
-    m_state.cursorColumn = toStart ? 0 : static_cast<int>(m_doc.RowLength(row) - 1);
+    m_state.cursor = {row, toStart ? 0 : m_doc.RowLength(row) - 1};
     ScrollCursorIntoView(page);
     return true;
 }
@@ -150,16 +147,16 @@ void ViewNavigator::ScrollCursorIntoView(PageSize page) {
     if (!m_state.HasCursor()) {
         return;
     }
-    ScrollRule(m_state.topRow, m_state.cursorRow, page.rows);
-    ScrollRule(m_state.firstColumn, m_state.cursorColumn, page.columns);
+    ScrollRule(m_state.topRow, m_state.cursor.row, page.rows);
+    ScrollRule(m_state.firstColumn, m_state.cursor.column, page.columns);
 }
 
-bool ViewNavigator::SetCursorIfWord(std::int64_t row, std::int64_t column) {
-    if (row < 0 || row >= m_doc.RowCount() || column < 0 || column >= m_doc.RowLength(row)) {
+bool ViewNavigator::SetCursorIfWord(Cell cell) {
+    if (cell.row < 0 || cell.row >= m_doc.RowCount() || cell.column < 0 ||
+        cell.column >= m_doc.RowLength(cell.row)) {
         return false;
     }
-    m_state.cursorRow = row;
-    m_state.cursorColumn = static_cast<int>(column);
+    m_state.cursor = cell;
     return true;
 }
 
@@ -181,13 +178,14 @@ bool ViewNavigator::HandleClick(QPoint point, QSize client, const ViewMetrics& m
     }
     if (inHeaderStrip || inRowHeaders) {
         const bool moved =
-            inHeaderStrip ? SetCursorIfWord(m_state.HasCursor() ? m_state.cursorRow : m_state.topRow, column)
-                          : SetCursorIfWord(row, 0);
+            inHeaderStrip
+                ? SetCursorIfWord({m_state.HasCursor() ? m_state.cursor.row : m_state.topRow, column})
+                : SetCursorIfWord({row, 0});
         if (moved) {
             ScrollCursorIntoView(CalcPageSize(client, metrics));
         }
     } else {
-        SetCursorIfWord(row, column); // a click in the cells never scrolls
+        SetCursorIfWord({row, column}); // a click in the cells never scrolls
     }
     return true;
 }
@@ -197,7 +195,6 @@ void ViewNavigator::FollowNewestWord(PageSize page) {
     if (rows == 0) {
         return;
     }
-    m_state.cursorRow = rows - 1;
-    m_state.cursorColumn = static_cast<int>(m_doc.RowLength(rows - 1) - 1);
+    m_state.cursor = {rows - 1, m_doc.RowLength(rows - 1) - 1};
     ScrollCursorIntoView(page);
 }

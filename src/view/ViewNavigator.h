@@ -57,7 +57,7 @@ public:
 
 private:
     [[nodiscard]] std::int64_t ClampPosition(std::int64_t position, std::int64_t maximum) const;
-    bool SetCursorIfWord(std::int64_t row, std::int64_t column);
+    bool SetCursorIfWord(Cell cell);
 
     NavigationState& m_state;
     const CVantrelDoc& m_doc;

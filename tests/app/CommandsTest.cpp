@@ -394,18 +394,18 @@ TEST_F(CommandsTest, MarkCommandsWorkThroughTheTable) {
     CVantrelView& view = m_app->View();
     Action(ID_MARK_TOGGLE)->trigger(); // no cursor: nothing
     EXPECT_FALSE(doc.IsModified());
-    view.SetCursor(1, 3);
+    view.SetCursor({1, 3});
     Action(ID_MARK_TOGGLE)->trigger();
     EXPECT_TRUE(IsMarked(doc.RawWord(19)));
     EXPECT_TRUE(doc.IsModified());
-    view.SetCursor(-1, -1);
+    view.SetCursor({-1, -1});
     Action(ID_MARK_NEXT)->trigger();
-    EXPECT_EQ(view.CursorRow(), 1);
-    EXPECT_EQ(view.CursorColumn(), 3);
-    view.SetCursor(2, 7);
+    EXPECT_EQ(view.Cursor().row, 1);
+    EXPECT_EQ(view.Cursor().column, 3);
+    view.SetCursor({2, 7});
     Action(ID_MARK_PREV)->trigger();
-    EXPECT_EQ(view.CursorRow(), 1);
-    EXPECT_EQ(view.CursorColumn(), 3);
+    EXPECT_EQ(view.Cursor().row, 1);
+    EXPECT_EQ(view.Cursor().column, 3);
     doc.SetModifiedFlag(false);
     Action(ID_MARK_CLEAR)->trigger();
     EXPECT_FALSE(IsMarked(doc.RawWord(19)));

@@ -70,7 +70,7 @@ protected:
     [[nodiscard]] CVantrelDoc& Doc() const { return m_app->Document(); }
     [[nodiscard]] CVantrelView& View() const { return m_app->View(); }
     [[nodiscard]] std::pair<std::int64_t, std::int64_t> Cursor() const {
-        return {View().CursorRow(), View().CursorColumn()};
+        return {View().Cursor().row, View().Cursor().column};
     }
 };
 

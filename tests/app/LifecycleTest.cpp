@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRecentFiles.h"
-#include "app/CSettingsStore.h"
 #include "app/CSingleInstanceLock.h"
+#include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 

@@ -48,6 +48,14 @@ TEST(ManualPageTest, DescribesEveryOptionOfTheHelpAndNoOther) {
     EXPECT_EQ(ManualOptions(page), help);
 }
 
+TEST(ManualPageTest, HeaderNamesTheVersionTheProgramSays) {
+    const QString page = ManualPage();
+    const QString version =
+        CCommandLine::Parse({QStringLiteral("vantrel"), QStringLiteral("--version")}).Text();
+    EXPECT_TRUE(page.startsWith(QStringLiteral(".TH VANTREL 1 \"\" \"%1\" ").arg(version)))
+        << page.left(80).toStdString();
+}
+
 TEST(ManualPageTest, FormatsWithoutWarnings) {
     const QString groff = QStandardPaths::findExecutable(QStringLiteral("groff"));
     ASSERT_FALSE(groff.isEmpty()) << "groff-base is missing (scripts/install-deps installs it)";

@@ -50,18 +50,18 @@ protected:
 TEST_F(ReadingTest, TheCursorPaneTellsEverythingAboutTheWord) {
     Panes().Refresh();
     EXPECT_TRUE(Panes().CursorText().isEmpty()); // no cursor, no pane
-    View().SetCursor(0, 1);
+    View().SetCursor({0, 1});
     Doc().ToggleMark(0, 1);
     Panes().Refresh();
     // 9600 baud 8N1: the second word starts with the first, on the other line.
     EXPECT_EQ(Panes().CursorText(), QStringLiteral("ワード 1 / 40  データ RXD  0x42 = 66 = 01000010 「B」  "
                                                    "CTS=1 DTR=0 RTX=0 DSR=0 CDC=0  ≈0.000000 秒  マーク"));
-    View().SetCursor(1, 4);
+    View().SetCursor({1, 4});
     Panes().Refresh();
     EXPECT_EQ(Panes().CursorText(),
               QStringLiteral("ワード 20 / 40  アイドル時間 16777.215 sec (4:39:37.215)  ≈0.010416 秒"));
     // Another display code and other line settings show at the next refresh.
-    View().SetCursor(1, 5);
+    View().SetCursor({1, 5});
     m_app->Commands().Execute(ID_VIEW_HEX);
     m_app->m_monitorSetting.BaudRate = 115200;
     Panes().Refresh();
@@ -105,23 +105,23 @@ TEST_F(ReadingTest, SearchesWithoutAHitSaySoInTheStatusBar) {
 
 TEST_F(ReadingTest, GoToAWordOrATime) {
     m_app->ReadCommands().GoToRawWord(37);
-    EXPECT_EQ(View().CursorRow(), 2);
-    EXPECT_EQ(View().CursorColumn(), 5);
+    EXPECT_EQ(View().Cursor().row, 2);
+    EXPECT_EQ(View().Cursor().column, 5);
     // 9600 8N1: words 21 and 22 start together right after the long idle time, word 23 a character later.
     m_app->ReadCommands().GoToTime(16777225417);
-    EXPECT_EQ(View().CursorRow(), 1);
-    EXPECT_EQ(View().CursorColumn(), 7);
+    EXPECT_EQ(View().Cursor().row, 1);
+    EXPECT_EQ(View().Cursor().column, 7);
     m_app->ReadCommands().GoToTime(0);
-    EXPECT_EQ(View().CursorRow(), 0);
-    EXPECT_EQ(View().CursorColumn(), 0);
+    EXPECT_EQ(View().Cursor().row, 0);
+    EXPECT_EQ(View().Cursor().column, 0);
     m_app->ReadCommands().GoToTime(999'000'000'000);
-    EXPECT_EQ(View().CursorRow(), 2);
-    EXPECT_EQ(View().CursorColumn(), 7);
+    EXPECT_EQ(View().Cursor().row, 2);
+    EXPECT_EQ(View().Cursor().column, 7);
     EXPECT_FALSE(Notice().isEmpty());
     // With idle times hidden, the idle word's number goes to the word after it.
     m_app->Commands().Execute(ID_VIEW_IDLETIME);
     m_app->ReadCommands().GoToRawWord(20);
-    EXPECT_EQ(Doc().RawIndexAt(View().CursorRow(), View().CursorColumn()), 21U);
+    EXPECT_EQ(Doc().RawIndexAt(View().Cursor().row, View().Cursor().column), 21U);
 }
 
 TEST_F(ReadingTest, CopyPutsTheCursorRowOnTheClipboard) {
@@ -130,7 +130,7 @@ TEST_F(ReadingTest, CopyPutsTheCursorRowOnTheClipboard) {
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     m_app->m_viewSetting.LineStatus = 1;
     m_app->m_viewSetting.Cts = 1;
-    View().SetCursor(2, 3);
+    View().SetCursor({2, 3});
     m_app->Commands().Execute(ID_EDIT_COPY);
     const QString expected = QStringLiteral("3 TXD  G       I       K       M\n"
                                             "  RXD      H       J       L       N\n"

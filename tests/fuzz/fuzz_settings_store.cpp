@@ -1,7 +1,7 @@
 // Any file content as the settings key: parsed as a plain reference reads the format, loaded into both
 // records, saved and read back.
-#include "app/CSettingsStore.h"
 #include "capture/CMonitorSetting.h"
+#include "capture/CSettingsStore.h"
 #include "capture/CViewSetting.h"
 
 #include <algorithm>

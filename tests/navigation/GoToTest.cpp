@@ -46,13 +46,13 @@ TEST(GoToTest, ARawWordFindsItsCellOrTheNearestShownWord) {
     TestDoc t({Tx('a'), Idle(), Rx('b'), Tx('c'), Idle(), Idle(), Rx('d'), Idle()}, 2, false);
     const struct {
         std::uint64_t raw;
-        CursorPos cursor;
+        Cell cursor;
     } hidden[] = {{0, {0, 0}}, {1, {0, 1}}, {2, {0, 1}}, {4, {1, 1}}, {6, {1, 1}}, {7, {1, 1}}, {99, {1, 1}}};
     for (const auto& c : hidden) {
         EXPECT_EQ(CursorOfRawWord(t.doc, c.raw), c.cursor) << c.raw;
     }
     t.Relayout(3, true);
-    EXPECT_EQ(CursorOfRawWord(t.doc, 4), (CursorPos{1, 1}));
+    EXPECT_EQ(CursorOfRawWord(t.doc, 4), (Cell{1, 1}));
     EXPECT_EQ(CursorOfRawWord(TestDoc({}).doc, 0), std::nullopt);
 }
 

@@ -14,7 +14,7 @@ std::vector<CaptureWord> DataWords(std::size_t count) {
     return words;
 }
 
-void Mark(TestDoc& t, CursorPos at) {
+void Mark(TestDoc& t, Cell at) {
     ASSERT_TRUE(ToggleMarkAtCursor(t.doc, at));
 }
 
@@ -33,8 +33,7 @@ TEST(ToggleMarkAtCursor, RestoresTheExactWordAndSetsModified) {
 TEST(ToggleMarkAtCursor, NothingWithoutCursorOrOutsideTheRows) {
     TestDoc t(DataWords(6));
     t.doc.SetModifiedFlag(false);
-    for (const CursorPos at :
-         {CursorPos{-1, -1}, CursorPos{0, -1}, CursorPos{-1, 0}, CursorPos{1, 2}, CursorPos{2, 0}}) {
+    for (const Cell at : {Cell{-1, -1}, Cell{0, -1}, Cell{-1, 0}, Cell{1, 2}, Cell{2, 0}}) {
         EXPECT_FALSE(ToggleMarkAtCursor(t.doc, at));
     }
     EXPECT_FALSE(t.doc.IsModified());
@@ -42,8 +41,8 @@ TEST(ToggleMarkAtCursor, NothingWithoutCursorOrOutsideTheRows) {
 
 struct MarkCase {
     const char* name;
-    CursorPos cursor;
-    std::optional<CursorPos> found;
+    Cell cursor;
+    std::optional<Cell> found;
     int beeps;
 };
 
@@ -51,7 +50,7 @@ struct MarkCase {
 class MarkJumps : public testing::Test {
 protected:
     MarkJumps() : t(DataWords(35), 16) {
-        for (const CursorPos at : {CursorPos{0, 0}, CursorPos{0, 9}, CursorPos{1, 15}}) {
+        for (const Cell at : {Cell{0, 0}, Cell{0, 9}, Cell{1, 15}}) {
             t.doc.ToggleMark(at.row, at.column);
         }
     }
@@ -69,10 +68,10 @@ protected:
 
 TEST_F(MarkJumps, Next) {
     const MarkCase cases[] = {
-        {"no cursor finds the very first word", {-1, -1}, CursorPos{0, 0}, 0},
-        {"from a mark to the next", {0, 0}, CursorPos{0, 9}, 0},
-        {"from the end of a row into the next", {0, 15}, CursorPos{1, 15}, 0},
-        {"row past the end counts as row 0", {7, 3}, CursorPos{0, 9}, 0},
+        {"no cursor finds the very first word", {-1, -1}, Cell{0, 0}, 0},
+        {"from a mark to the next", {0, 0}, Cell{0, 9}, 0},
+        {"from the end of a row into the next", {0, 15}, Cell{1, 15}, 0},
+        {"row past the end counts as row 0", {7, 3}, Cell{0, 9}, 0},
         {"after the last mark: no wrap", {1, 15}, std::nullopt, 1},
         {"last word of the last row", {2, 2}, std::nullopt, 1},
     };
@@ -85,11 +84,11 @@ TEST_F(MarkJumps, Prev) {
     const MarkCase cases[] = {
         {"no cursor only beeps", {-1, -1}, std::nullopt, 1},
         {"first word of row 0: nothing, no beep", {0, 0}, std::nullopt, 0},
-        {"first word of the last row reaches word 15 above", {2, 0}, CursorPos{1, 15}, 0},
-        {"from inside a row", {1, 3}, CursorPos{0, 9}, 0},
-        {"cursor on a mark is passed", {0, 9}, CursorPos{0, 0}, 0},
-        {"word after the first mark", {0, 1}, CursorPos{0, 0}, 0},
-        {"row past the end scans from the last word", {9, 0}, CursorPos{1, 15}, 0},
+        {"first word of the last row reaches word 15 above", {2, 0}, Cell{1, 15}, 0},
+        {"from inside a row", {1, 3}, Cell{0, 9}, 0},
+        {"cursor on a mark is passed", {0, 9}, Cell{0, 0}, 0},
+        {"word after the first mark", {0, 1}, Cell{0, 0}, 0},
+        {"row past the end scans from the last word", {9, 0}, Cell{1, 15}, 0},
     };
     for (const MarkCase& c : cases) {
         Check(false, c);

@@ -19,8 +19,8 @@ const std::vector<CaptureWord> kWords{Tx('X'), Tx('A'), Tx('B'), Tx('X'), Tx('A'
 TEST(HoldCursor, ClampsRowThenColumn) {
     TestDoc t(kWords);
     const struct {
-        CursorPos in;
-        CursorPos out;
+        Cell in;
+        Cell out;
     } cases[] = {
         {{-1, -1}, {0, 0}}, {{1, 2}, {1, 2}},  {{99, 0}, {2, 0}}, {{0, 99}, {0, 3}},
         {{99, 99}, {2, 0}}, {{-5, 3}, {0, 3}}, {{1, -7}, {1, 0}},
@@ -33,9 +33,9 @@ TEST(HoldCursor, ClampsRowThenColumn) {
 TEST(SearchFromCursor, MovesToTheNextHitEachTime) {
     TestDoc t(kWords);
     CountingSignal signal;
-    CursorPos cursor{0, 0};
-    const std::vector<CursorPos> expected{{0, 1}, {1, 0}};
-    for (const CursorPos& hit : expected) {
+    Cell cursor{0, 0};
+    const std::vector<Cell> expected{{0, 1}, {1, 0}};
+    for (const Cell& hit : expected) {
         const auto jump = SearchFromCursor(t.doc, cursor, Bytes("AB"), false, signal);
         ASSERT_TRUE(jump);
         EXPECT_EQ(*jump, (CursorJump{hit, true}));

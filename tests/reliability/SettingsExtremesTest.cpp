@@ -2,7 +2,7 @@
 // a capture with any Cols and IdleTime.
 #include "LayoutInvariants.h"
 #include "TempDir.h"
-#include "app/CSettingsStore.h"
+#include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Whatever lies where the settings key should be, start-up goes on at once: only a regular file of a
 // sane size is read, anything else reads as an empty key, and the next save puts a proper key there.
 #include "TempDir.h"
-#include "app/CSettingsStore.h"
+#include "capture/CSettingsStore.h"
 
 #include <cerrno>
 #include <chrono>

@@ -2,7 +2,7 @@
 // idle times on screen and on paper keep their decimal point, row numbers have no grouping, the search
 // input checks and the stored settings give what they give in the C locale. The locale is made for the
 // test from the system's locale sources, in a private directory.
-#include "app/CSettingsStore.h"
+#include "capture/CSettingsStore.h"
 #include "capture/CaptureFile.h"
 #include "capture/CaptureWord.h"
 #include "navigation/InputCheck.h"

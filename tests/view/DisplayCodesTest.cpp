@@ -127,7 +127,7 @@ TEST_F(DisplayCodesTest, SpecialEntriesOfEveryCode) {
         {Decimal, 0xFF, u"255"},
     };
     for (const Entry& c : cases) {
-        EXPECT_EQ(m_codes.CellText(c.code, static_cast<std::uint8_t>(c.byte)), Q(c.text))
+        EXPECT_EQ(m_codes.CellText(DisplayCodeOf(c.code), static_cast<std::uint8_t>(c.byte)), Q(c.text))
             << "code " << c.code << " byte 0x" << std::hex << c.byte;
     }
 }
@@ -135,7 +135,8 @@ TEST_F(DisplayCodesTest, SpecialEntriesOfEveryCode) {
 TEST_F(DisplayCodesTest, CodesOutsideTheSevenGiveNoText) {
     for (const int code : {-1, 7, 8, 100}) {
         for (int b = 0; b < 256; ++b) {
-            EXPECT_TRUE(m_codes.CellText(code, static_cast<std::uint8_t>(b)).isEmpty()) << code << " " << b;
+            EXPECT_TRUE(m_codes.CellText(DisplayCodeOf(code), static_cast<std::uint8_t>(b)).isEmpty())
+                << code << " " << b;
         }
     }
 }
@@ -143,15 +144,15 @@ TEST_F(DisplayCodesTest, CodesOutsideTheSevenGiveNoText) {
 TEST_F(DisplayCodesTest, NumericTextsReadBackAsTheirByte) {
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<std::uint8_t>(b);
-        const QString binary = m_codes.CellText(Binary, byte);
+        const QString binary = m_codes.CellText(DisplayCodeOf(Binary), byte);
         EXPECT_EQ(binary.size(), 8);
         EXPECT_EQ(binary.toInt(nullptr, 2), b);
-        const QString hex = m_codes.CellText(Hex, byte);
+        const QString hex = m_codes.CellText(DisplayCodeOf(Hex), byte);
         EXPECT_EQ(hex.size(), 4);
         EXPECT_TRUE(hex.startsWith(QStringLiteral("0x")));
         EXPECT_EQ(hex, hex.toLower());
         EXPECT_EQ(hex.mid(2).trimmed().toInt(nullptr, 16), b);
-        const QString decimal = m_codes.CellText(Decimal, byte);
+        const QString decimal = m_codes.CellText(DisplayCodeOf(Decimal), byte);
         EXPECT_EQ(decimal, QString::number(b));
     }
 }
@@ -160,7 +161,7 @@ TEST_F(DisplayCodesTest, NumericTextsReadBackAsTheirByte) {
 TEST_F(DisplayCodesTest, CharacterTablesHoldShortTexts) {
     for (const int code : {Ascii, Jis8, Ebcdic, Ebcdik}) {
         for (int b = 0; b < 256; ++b) {
-            const QString text = m_codes.CellText(code, static_cast<std::uint8_t>(b));
+            const QString text = m_codes.CellText(DisplayCodeOf(code), static_cast<std::uint8_t>(b));
             EXPECT_LE(text.size(), 2) << code << " " << b;
             if (text.size() == 2) {
                 EXPECT_TRUE(text[0].isUpper() && (text[1].isUpper() || text[1].isDigit()))
@@ -174,16 +175,20 @@ TEST_F(DisplayCodesTest, TablesAgreeWhereTheirCodesAgree) {
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<std::uint8_t>(b);
         if (b < 0x80 && b != 0x5C && b != 0x7E) {
-            EXPECT_EQ(m_codes.CellText(Ascii, byte), m_codes.CellText(Jis8, byte)) << b;
+            EXPECT_EQ(m_codes.CellText(DisplayCodeOf(Ascii), byte),
+                      m_codes.CellText(DisplayCodeOf(Jis8), byte))
+                << b;
         }
         if (b >= 0x21 && b < 0x7F && b != 0x5C && b != 0x7E) {
-            EXPECT_EQ(m_codes.CellText(Ascii, byte), QString(QChar(b))) << b;
+            EXPECT_EQ(m_codes.CellText(DisplayCodeOf(Ascii), byte), QString(QChar(b))) << b;
         }
         if (b >= 0x80) {
-            EXPECT_TRUE(m_codes.CellText(Ascii, byte).isEmpty()) << b;
+            EXPECT_TRUE(m_codes.CellText(DisplayCodeOf(Ascii), byte).isEmpty()) << b;
         }
         if (b < 0x80 || b >= 0xC0) {
-            EXPECT_EQ(m_codes.CellText(Ebcdic, byte), m_codes.CellText(Ebcdik, byte)) << b;
+            EXPECT_EQ(m_codes.CellText(DisplayCodeOf(Ebcdic), byte),
+                      m_codes.CellText(DisplayCodeOf(Ebcdik), byte))
+                << b;
         }
     }
 }
@@ -191,7 +196,7 @@ TEST_F(DisplayCodesTest, TablesAgreeWhereTheirCodesAgree) {
 TEST_F(DisplayCodesTest, EbcdikHasEveryHalfwidthKatakanaOnceInOrder) {
     char16_t expected = u'\uFF71';
     for (int b = 0x80; b < 0xC0; ++b) {
-        const QString text = m_codes.CellText(Ebcdik, static_cast<std::uint8_t>(b));
+        const QString text = m_codes.CellText(DisplayCodeOf(Ebcdik), static_cast<std::uint8_t>(b));
         if (text.size() == 1 && text[0].unicode() >= 0xFF71 && text[0].unicode() <= 0xFF9D) {
             EXPECT_EQ(text[0].unicode(), expected) << std::hex << b;
             ++expected;

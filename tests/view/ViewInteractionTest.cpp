@@ -54,7 +54,7 @@ protected:
 TEST_F(ViewInteractionTest, PagingAHundredRows) {
     m_h.Load(DataWords(100 * 16));
     m_h.FitWholeRowsAndCells(10, 8);
-    View().SetCursor(3, 2);
+    View().SetCursor({3, 2});
     Key(Qt::Key_PageDown);
     EXPECT_EQ(View().TopRow(), 10);
     EXPECT_EQ(View().VisibleRows(), 10);
@@ -66,8 +66,8 @@ TEST_F(ViewInteractionTest, PagingAHundredRows) {
     EXPECT_EQ(View().verticalScrollBar()->value(), 99);
     Key(Qt::Key_PageUp);
     EXPECT_EQ(View().TopRow(), 89);
-    EXPECT_EQ(View().CursorRow(), 3);
-    EXPECT_EQ(View().CursorColumn(), 2);
+    EXPECT_EQ(View().Cursor().row, 3);
+    EXPECT_EQ(View().Cursor().column, 2);
 }
 
 TEST_F(ViewInteractionTest, PageRequestsAndWheelMoveOneRow) {
@@ -104,7 +104,7 @@ TEST_F(ViewInteractionTest, PageRequestsAndWheelMoveOneRow) {
     View().horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(View().FirstColumn(), 1);
     EXPECT_EQ(View().horizontalScrollBar()->maximum(), 15);
-    EXPECT_EQ(View().CursorRow(), -1);
+    EXPECT_EQ(View().Cursor().row, -1);
 }
 
 TEST_F(ViewInteractionTest, ThumbReachesRowsPast65535) {
@@ -178,7 +178,7 @@ TEST_F(ViewInteractionTest, AScaledBarStepsByRowsAndItsThumbReachesEveryRow) {
     EXPECT_EQ(bar->value(), 0);
     QKeyEvent captureEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QApplication::sendEvent(&View(), &captureEnd);
-    EXPECT_EQ(View().CursorRow(), 9999);
+    EXPECT_EQ(View().Cursor().row, 9999);
     EXPECT_EQ(View().TopRow(), 9990);
     EXPECT_EQ(bar->value(), scale.ValueOf(9990));
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
@@ -192,18 +192,18 @@ TEST_F(ViewInteractionTest, AScaledBarStepsByRowsAndItsThumbReachesEveryRow) {
 TEST_F(ViewInteractionTest, FirstKeyCreatesTheCursorAndRowEndsHold) {
     m_h.Load(DataWords(5 * 16 + 4)); // 6 rows, the last of 4 words
     for (const int key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
-        View().SetCursor(-1, -1);
+        View().SetCursor({-1, -1});
         Key(key);
-        EXPECT_EQ(View().CursorRow(), 0) << key;
-        EXPECT_EQ(View().CursorColumn(), 0) << key;
+        EXPECT_EQ(View().Cursor().row, 0) << key;
+        EXPECT_EQ(View().Cursor().column, 0) << key;
     }
     View().horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    View().SetCursor(4, 15);
+    View().SetCursor({4, 15});
     Key(Qt::Key_Right);
-    EXPECT_EQ(View().CursorColumn(), 15);
+    EXPECT_EQ(View().Cursor().column, 15);
     Key(Qt::Key_Down);
-    EXPECT_EQ(View().CursorRow(), 5);
-    EXPECT_EQ(View().CursorColumn(), 3);
+    EXPECT_EQ(View().Cursor().row, 5);
+    EXPECT_EQ(View().Cursor().column, 3);
     EXPECT_LE(View().FirstColumn(), 3);
     EXPECT_EQ(View().horizontalScrollBar()->value(), View().FirstColumn());
 }
@@ -215,7 +215,7 @@ TEST_F(ViewInteractionTest, OtherKeysOnlyRefreshThePageSize) {
     QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
     QApplication::sendEvent(&View(), &insert);
     EXPECT_FALSE(insert.isAccepted());
-    EXPECT_EQ(View().CursorRow(), -1);
+    EXPECT_EQ(View().Cursor().row, -1);
     EXPECT_EQ(View().VisibleRows(), 4);
     EXPECT_EQ(View().VisibleColumns(), 3);
 }
@@ -237,13 +237,13 @@ TEST_F(ViewInteractionTest, HomeAndEndGoToTheEndsOfTheRowAndOfTheCapture) {
         QKeyEvent event(QEvent::KeyPress, step.key, step.modifiers);
         QApplication::sendEvent(&View(), &event);
         EXPECT_TRUE(event.isAccepted());
-        EXPECT_EQ(View().CursorRow(), step.row) << step.key;
-        EXPECT_EQ(View().CursorColumn(), step.column) << step.key;
+        EXPECT_EQ(View().Cursor().row, step.row) << step.key;
+        EXPECT_EQ(View().Cursor().column, step.column) << step.key;
         // The cursor is in view, and the scroll bars say so.
-        EXPECT_GE(View().CursorRow(), View().TopRow());
-        EXPECT_LT(View().CursorRow(), View().TopRow() + 4);
-        EXPECT_GE(View().CursorColumn(), View().FirstColumn());
-        EXPECT_LT(View().CursorColumn(), View().FirstColumn() + 3);
+        EXPECT_GE(View().Cursor().row, View().TopRow());
+        EXPECT_LT(View().Cursor().row, View().TopRow() + 4);
+        EXPECT_GE(View().Cursor().column, View().FirstColumn());
+        EXPECT_LT(View().Cursor().column, View().FirstColumn() + 3);
         EXPECT_EQ(View().verticalScrollBar()->value(), View().TopRow());
         EXPECT_EQ(View().horizontalScrollBar()->value(), View().FirstColumn());
     }
@@ -254,29 +254,29 @@ TEST_F(ViewInteractionTest, ArrowsInAWindowLowerThanARow) {
     m_h.SetViewportSize(600, View().Metrics().laneHeight + View().Metrics().rowHeight - 1);
     for (int step = 0; step < 3; ++step) {
         Key(Qt::Key_Down);
-        EXPECT_EQ(View().TopRow(), View().CursorRow());
+        EXPECT_EQ(View().TopRow(), View().Cursor().row);
     }
     Key(Qt::Key_Up);
     EXPECT_EQ(View().TopRow(), 1);
-    EXPECT_EQ(View().CursorRow(), 1);
+    EXPECT_EQ(View().Cursor().row, 1);
 }
 
 TEST_F(ViewInteractionTest, ClicksPutTheCursor) {
     m_h.Load(DataWords(3 * 16 + 3)); // 4 rows, the last of 3 words
     Click(CellCentre(1, 2));
-    EXPECT_EQ(View().CursorRow(), 1);
-    EXPECT_EQ(View().CursorColumn(), 2);
+    EXPECT_EQ(View().Cursor().row, 1);
+    EXPECT_EQ(View().Cursor().column, 2);
     Click(CellCentre(3, 5)); // right of the short last row
     Click(CellCentre(5, 0)); // below the last row
     Click(CellCentre(0, 1), Qt::RightButton);
-    EXPECT_EQ(View().CursorRow(), 1);
-    EXPECT_EQ(View().CursorColumn(), 2);
+    EXPECT_EQ(View().Cursor().row, 1);
+    EXPECT_EQ(View().Cursor().column, 2);
     Click({5, CellCentre(2, 0).y()}); // row header: that row's first word
-    EXPECT_EQ(View().CursorRow(), 2);
-    EXPECT_EQ(View().CursorColumn(), 0);
+    EXPECT_EQ(View().Cursor().row, 2);
+    EXPECT_EQ(View().Cursor().column, 0);
     Click({CellCentre(0, 4).x(), 3}); // column header: that column of the cursor row
-    EXPECT_EQ(View().CursorRow(), 2);
-    EXPECT_EQ(View().CursorColumn(), 4);
+    EXPECT_EQ(View().Cursor().row, 2);
+    EXPECT_EQ(View().Cursor().column, 4);
 }
 
 TEST_F(ViewInteractionTest, EmptyDocumentIgnoresInput) {
@@ -284,7 +284,7 @@ TEST_F(ViewInteractionTest, EmptyDocumentIgnoresInput) {
     Click(CellCentre(0, 0));
     Wheel(-120);
     View().verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    EXPECT_EQ(View().CursorRow(), -1);
+    EXPECT_EQ(View().Cursor().row, -1);
     EXPECT_EQ(View().TopRow(), 0);
     EXPECT_EQ(View().verticalScrollBar()->maximum(), 0);
 }
@@ -292,13 +292,13 @@ TEST_F(ViewInteractionTest, EmptyDocumentIgnoresInput) {
 TEST_F(ViewInteractionTest, ReLayoutAfterColsChange) {
     m_h.Load(DataWords(100 * 16));
     View().verticalScrollBar()->setSliderPosition(50);
-    View().SetCursor(60, 5);
+    View().SetCursor({60, 5});
     m_h.m_setting.Cols = 256; // 7 rows
     View().ApplyViewSettings();
     EXPECT_EQ(m_h.m_doc.RowCount(), 7);
     EXPECT_EQ(View().TopRow(), 0);
-    EXPECT_EQ(View().CursorRow(), 0);
-    EXPECT_EQ(View().CursorColumn(), 5);
+    EXPECT_EQ(View().Cursor().row, 0);
+    EXPECT_EQ(View().Cursor().column, 5);
     EXPECT_EQ(View().verticalScrollBar()->maximum(), 6);
     EXPECT_EQ(View().horizontalScrollBar()->maximum(), 255);
     EXPECT_FALSE(m_h.m_doc.IsModified());
@@ -312,13 +312,13 @@ TEST_F(ViewInteractionTest, IdleTimeToggleRebuildsRowsWithoutModifying) {
     }
     m_h.Load(words); // 8 rows with idle words, 4 without
     View().verticalScrollBar()->setSliderPosition(6);
-    View().SetCursor(2, 7);
+    View().SetCursor({2, 7});
     View().ToggleIdleTime();
     EXPECT_EQ(m_h.m_setting.IdleTime, 0);
     EXPECT_EQ(m_h.m_doc.RowCount(), 4);
     EXPECT_EQ(View().TopRow(), 0);
-    EXPECT_EQ(View().CursorRow(), 2);
-    EXPECT_EQ(View().CursorColumn(), 7);
+    EXPECT_EQ(View().Cursor().row, 2);
+    EXPECT_EQ(View().Cursor().column, 7);
     EXPECT_FALSE(m_h.m_doc.IsModified());
     View().ToggleIdleTime();
     EXPECT_EQ(m_h.m_setting.IdleTime, 1);
@@ -374,15 +374,15 @@ TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
     QApplication::processEvents();
     EXPECT_EQ(m_h.m_doc.RawCount(), 160u);
     EXPECT_EQ(View().verticalScrollBar()->maximum(), 9);
-    EXPECT_EQ(View().CursorRow(), -1); // the latest-data option is off
+    EXPECT_EQ(View().Cursor().row, -1); // the latest-data option is off
     EXPECT_TRUE(m_h.m_doc.IsModified());
 
     View().ToggleNewScroll();
-    View().SetCursor(1, 1);
+    View().SetCursor({1, 1});
     QCoreApplication::postEvent(&View(), new CaptureDataEvent(1, DataWords(5)));
     QApplication::processEvents();
-    EXPECT_EQ(View().CursorRow(), 10);
-    EXPECT_EQ(View().CursorColumn(), 4);
+    EXPECT_EQ(View().Cursor().row, 10);
+    EXPECT_EQ(View().Cursor().column, 4);
     EXPECT_EQ(View().TopRow(), 8);
     // The scroll bar shows it with the next live refresh.
     EXPECT_TRUE(WaitUntil([&] { return View().verticalScrollBar()->value() == 8; }, kWaitBound,
@@ -421,14 +421,14 @@ TEST_F(ViewInteractionTest, ABurstOfBatchesCostsFewRefreshes) {
 
 TEST_F(ViewInteractionTest, NewDocumentRemovesTheCursor) {
     m_h.Load(DataWords(40));
-    View().SetCursor(1, 3);
+    View().SetCursor({1, 3});
     m_h.m_doc.OnNewDocument();
-    EXPECT_EQ(View().CursorRow(), -1);
-    EXPECT_EQ(View().CursorColumn(), -1);
+    EXPECT_EQ(View().Cursor().row, -1);
+    EXPECT_EQ(View().Cursor().column, -1);
     View().OnCaptureData(DataWords(20));
     Key(Qt::Key_Right);
-    EXPECT_EQ(View().CursorRow(), 0);
-    EXPECT_EQ(View().CursorColumn(), 0);
+    EXPECT_EQ(View().Cursor().row, 0);
+    EXPECT_EQ(View().Cursor().column, 0);
 }
 
 } // namespace

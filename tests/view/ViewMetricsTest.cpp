@@ -39,7 +39,7 @@ TEST(ViewMetricsTest, SampleByDisplayCode) {
     } cases[] = {{0, " 00000000 PP "}, {1, " [STX] PP "}, {2, " [STX] PP "}, {3, " AA PP "}, {4, " AA PP "},
                  {5, " AA PP "},       {6, " AA PP "},    {-1, ""},          {7, ""}};
     for (const auto& c : cases) {
-        EXPECT_EQ(CellSample(c.viewText), c.sample) << c.viewText;
+        EXPECT_EQ(CellSample(DisplayCodeOf(c.viewText)), c.sample) << c.viewText;
     }
 }
 
@@ -130,7 +130,7 @@ TEST(ViewFontTest, HasEveryCharacterOfTheDisplayCodes) {
     const CDisplayCodes codes;
     for (int viewText = 3; viewText <= 6; ++viewText) {
         for (int byte = 0; byte < 256; ++byte) {
-            for (const QChar c : codes.CellText(viewText, static_cast<std::uint8_t>(byte))) {
+            for (const QChar c : codes.CellText(DisplayCodeOf(viewText), static_cast<std::uint8_t>(byte))) {
                 EXPECT_TRUE(fm.inFont(c)) << "code " << viewText << " byte " << byte << " U+" << std::hex
                                           << static_cast<unsigned>(c.unicode());
             }
@@ -158,8 +158,8 @@ TEST_F(ViewMeasureTest, InitialPlaceholders) {
     EXPECT_EQ(view.Metrics().rowHeight, 15);
     EXPECT_EQ(view.TopRow(), 0);
     EXPECT_EQ(view.FirstColumn(), 0);
-    EXPECT_EQ(view.CursorRow(), -1);
-    EXPECT_EQ(view.CursorColumn(), -1);
+    EXPECT_EQ(view.Cursor().row, -1);
+    EXPECT_EQ(view.Cursor().column, -1);
 }
 
 TEST_F(ViewMeasureTest, MeasuresTheSamplesOnTheSurface) {

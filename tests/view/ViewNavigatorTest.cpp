@@ -90,16 +90,16 @@ TEST_F(ViewNavigatorTest, ClampPutsStrayIndicesBackToZero) {
         m_nav.ClampToDocument();
         EXPECT_EQ(m_state.topRow, c.after.topRow);
         EXPECT_EQ(m_state.firstColumn, c.after.firstColumn);
-        EXPECT_EQ(m_state.cursorRow, c.after.cursorRow);
-        EXPECT_EQ(m_state.cursorColumn, c.after.cursorColumn);
+        EXPECT_EQ(m_state.cursor.row, c.after.cursor.row);
+        EXPECT_EQ(m_state.cursor.column, c.after.cursor.column);
     }
     CVantrelDoc empty(m_setting);
     ViewNavigator onEmpty(m_state, empty, m_setting);
     m_state = {5, 3, 2, 2};
     onEmpty.ClampToDocument();
     EXPECT_EQ(m_state.topRow, 0);
-    EXPECT_EQ(m_state.cursorRow, -1);
-    EXPECT_EQ(m_state.cursorColumn, -1);
+    EXPECT_EQ(m_state.cursor.row, -1);
+    EXPECT_EQ(m_state.cursor.column, -1);
     EXPECT_EQ(m_state.firstColumn, 3);
 }
 
@@ -133,10 +133,10 @@ TEST_F(ViewNavigatorTest, KeysMoveAndHold) {
         m_state = c.before;
         EXPECT_TRUE(m_nav.HandleKey(c.key, page));
         EXPECT_EQ(m_state.topRow, c.after.topRow)
-            << static_cast<int>(c.key) << " from row " << c.before.cursorRow;
+            << static_cast<int>(c.key) << " from row " << c.before.cursor.row;
         EXPECT_EQ(m_state.firstColumn, c.after.firstColumn) << static_cast<int>(c.key);
-        EXPECT_EQ(m_state.cursorRow, c.after.cursorRow) << static_cast<int>(c.key);
-        EXPECT_EQ(m_state.cursorColumn, c.after.cursorColumn) << static_cast<int>(c.key);
+        EXPECT_EQ(m_state.cursor.row, c.after.cursor.row) << static_cast<int>(c.key);
+        EXPECT_EQ(m_state.cursor.column, c.after.cursor.column) << static_cast<int>(c.key);
         EXPECT_EQ(m_state.visibleRows, 10);
         EXPECT_EQ(m_state.visibleColumns, 8);
     }
@@ -163,14 +163,14 @@ TEST_F(ViewNavigatorTest, HomeEndAndTheirControlFormsJumpAndShowTheCursor) {
         EXPECT_TRUE(m_nav.HandleJump(c.key, page));
         EXPECT_EQ(m_state.topRow, c.after.topRow) << static_cast<int>(c.key);
         EXPECT_EQ(m_state.firstColumn, c.after.firstColumn) << static_cast<int>(c.key);
-        EXPECT_EQ(m_state.cursorRow, c.after.cursorRow) << static_cast<int>(c.key);
-        EXPECT_EQ(m_state.cursorColumn, c.after.cursorColumn) << static_cast<int>(c.key);
+        EXPECT_EQ(m_state.cursor.row, c.after.cursor.row) << static_cast<int>(c.key);
+        EXPECT_EQ(m_state.cursor.column, c.after.cursor.column) << static_cast<int>(c.key);
     }
     CVantrelDoc empty(m_setting);
     NavigationState state;
     ViewNavigator navigator(state, empty, m_setting);
     EXPECT_FALSE(navigator.HandleJump(JumpKey::CaptureEnd, page));
-    EXPECT_EQ(state.cursorRow, -1);
+    EXPECT_EQ(state.cursor.row, -1);
 }
 
 TEST_F(ViewNavigatorTest, KeysInAWindowWithoutWholeRowsKeepTheCursorOnTop) {
@@ -179,7 +179,7 @@ TEST_F(ViewNavigatorTest, KeysInAWindowWithoutWholeRowsKeepTheCursorOnTop) {
     for (int step = 1; step <= 3; ++step) {
         m_nav.HandleKey(NavKey::Down, {0, 0});
         EXPECT_EQ(m_state.topRow, step);
-        EXPECT_EQ(m_state.cursorRow, step);
+        EXPECT_EQ(m_state.cursor.row, step);
     }
     m_nav.HandleKey(NavKey::Up, {0, 0});
     EXPECT_EQ(m_state.topRow, 2);
@@ -187,7 +187,7 @@ TEST_F(ViewNavigatorTest, KeysInAWindowWithoutWholeRowsKeepTheCursorOnTop) {
 
 TEST_F(ViewNavigatorTest, KeysOnEmptyOrOneRowDocuments) {
     EXPECT_FALSE(m_nav.HandleKey(NavKey::Down, {10, 10}));
-    EXPECT_EQ(m_state.cursorRow, -1);
+    EXPECT_EQ(m_state.cursor.row, -1);
     Load(5);
     EXPECT_TRUE(m_nav.HandleKey(NavKey::PageDown, {10, 10}));
     EXPECT_EQ(m_state.topRow, 0);
@@ -210,8 +210,8 @@ TEST_F(ViewNavigatorTest, ScrollCursorIntoViewScrollsTheLeast) {
     for (const auto& c : cases) {
         m_state = c.before;
         m_nav.ScrollCursorIntoView(c.page);
-        EXPECT_EQ(m_state.topRow, c.topRow) << c.before.cursorRow;
-        EXPECT_EQ(m_state.firstColumn, c.firstColumn) << c.before.cursorColumn;
+        EXPECT_EQ(m_state.topRow, c.topRow) << c.before.cursor.row;
+        EXPECT_EQ(m_state.firstColumn, c.firstColumn) << c.before.cursor.column;
     }
 }
 
@@ -247,8 +247,8 @@ TEST_F(ViewNavigatorTest, ClickHitTest) {
             << c.point.x() << "," << c.point.y();
         EXPECT_EQ(m_state.topRow, c.after.topRow) << c.point.x() << "," << c.point.y();
         EXPECT_EQ(m_state.firstColumn, c.after.firstColumn) << c.point.x() << "," << c.point.y();
-        EXPECT_EQ(m_state.cursorRow, c.after.cursorRow) << c.point.x() << "," << c.point.y();
-        EXPECT_EQ(m_state.cursorColumn, c.after.cursorColumn) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(m_state.cursor.row, c.after.cursor.row) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(m_state.cursor.column, c.after.cursor.column) << c.point.x() << "," << c.point.y();
     }
 }
 
@@ -260,26 +260,26 @@ TEST_F(ViewNavigatorTest, ClicksRightOfTheLastOfINT_MAXColumns) {
     for (const QPoint point : {QPoint(100 + 5 * 50 + 5, 40 + 5), QPoint(100 + 5 * 50 + 5, 10)}) {
         m_state = {0, INT_MAX - 2, -1, -1};
         EXPECT_TRUE(m_nav.HandleClick(point, client, m_metrics));
-        EXPECT_EQ(m_state.cursorRow, -1) << point.y();
+        EXPECT_EQ(m_state.cursor.row, -1) << point.y();
         EXPECT_EQ(m_state.firstColumn, INT_MAX - 2) << point.y();
     }
     m_state = {0, 0, -1, -1};
     EXPECT_TRUE(m_nav.HandleClick({100 + 2 * 50 + 5, 40 + 5}, client, m_metrics));
-    EXPECT_EQ(m_state.cursorColumn, 2);
+    EXPECT_EQ(m_state.cursor.column, 2);
 }
 
 TEST_F(ViewNavigatorTest, ClicksOnAnEmptyDocumentDoNothing) {
     EXPECT_FALSE(m_nav.HandleClick({150, 60}, {500, 500}, m_metrics));
-    EXPECT_EQ(m_state.cursorRow, -1);
+    EXPECT_EQ(m_state.cursor.row, -1);
 }
 
 TEST_F(ViewNavigatorTest, FollowNewestWord) {
     m_nav.FollowNewestWord({5, 5});
-    EXPECT_EQ(m_state.cursorRow, -1);
+    EXPECT_EQ(m_state.cursor.row, -1);
     Load(20 * 16 + 3);
     m_nav.FollowNewestWord({5, 5});
-    EXPECT_EQ(m_state.cursorRow, 20);
-    EXPECT_EQ(m_state.cursorColumn, 2);
+    EXPECT_EQ(m_state.cursor.row, 20);
+    EXPECT_EQ(m_state.cursor.column, 2);
     EXPECT_EQ(m_state.topRow, 16);
     EXPECT_EQ(m_state.firstColumn, 0);
 }

@@ -164,7 +164,7 @@ TEST_F(ViewPrintTest, PagesShowEveryColumnWhateverTheScreenShowsAndLeaveTheViewA
     LoadRows(40);
     m_view.FitWholeRowsAndCells(3, 4);
     CVantrelView& view = m_view.m_view;
-    view.SetCursor(30, 12);
+    view.SetCursor({30, 12});
     view.ScrollCursorIntoView();
     ASSERT_GT(view.TopRow(), 0);
     ASSERT_GT(view.FirstColumn(), 0);
@@ -189,8 +189,8 @@ TEST_F(ViewPrintTest, PagesShowEveryColumnWhateverTheScreenShowsAndLeaveTheViewA
     EXPECT_EQ(after.rowHeight, metrics.rowHeight);
     EXPECT_EQ(view.TopRow(), topRow);
     EXPECT_EQ(view.FirstColumn(), firstColumn);
-    EXPECT_EQ(view.CursorRow(), 30);
-    EXPECT_EQ(view.CursorColumn(), 12);
+    EXPECT_EQ(view.Cursor().row, 30);
+    EXPECT_EQ(view.Cursor().column, 12);
     EXPECT_EQ(view.VisibleRows(), visibleRows);
     EXPECT_EQ(view.VisibleColumns(), visibleColumns);
     EXPECT_EQ(m_view.m_setting.FontSize, 9);

@@ -35,11 +35,11 @@ TEST(WordDescriptionTest, EveryKindOfWordInFull) {
 }
 
 TEST(WordDescriptionTest, CellTextTablesMatchTheScreen) {
-    EXPECT_EQ(CellTextTable(1)[0x0A], "0x a");
-    EXPECT_EQ(CellTextTable(3)[0x5C], "\xEF\xBC\xBC");
-    EXPECT_EQ(CellTextTable(4)[0xB1], "\xEF\xBD\xB1");
-    EXPECT_EQ(CellTextTable(0)[0x80], "10000000");
-    EXPECT_EQ(CellTextTable(9)[0x41], "");
+    EXPECT_EQ(CellTextTable(DisplayCodeOf(1))[0x0A], "0x a");
+    EXPECT_EQ(CellTextTable(DisplayCodeOf(3))[0x5C], "\xEF\xBC\xBC");
+    EXPECT_EQ(CellTextTable(DisplayCodeOf(4))[0xB1], "\xEF\xBD\xB1");
+    EXPECT_EQ(CellTextTable(DisplayCodeOf(0))[0x80], "10000000");
+    EXPECT_EQ(CellTextTable(DisplayCodeOf(9))[0x41], "");
 }
 
 } // namespace

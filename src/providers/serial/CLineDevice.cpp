@@ -1,16 +1,11 @@
 #include "providers/serial/CLineDevice.h"
 
+#include "device/ConfigByte.h"
 #include "providers/ProviderTexts.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
-
-namespace {
-
-constexpr std::uint8_t kStartByte = 0x0F;
-
-} // namespace
 
 CLineDevice::CLineDevice(ILineSource& source, Limits limits) : m_source(source), m_limits(limits) {}
 

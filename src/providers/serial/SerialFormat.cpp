@@ -4,15 +4,14 @@
 
 SerialFormat SerialFormat::FromConfigByte(std::uint8_t config) {
     SerialFormat format;
-    const unsigned code = config & 0x0FU;
-    format.baudRate = kSpeedCodes[code < kSpeedCodes.size() ? code : 0];
-    if ((config & 0x10U) != 0) {
+    format.baudRate = ConfigByteBaudRate(config);
+    if ((config & kConfigOddParity) != 0) {
         format.parity = Parity::Odd;
-    } else if ((config & 0x20U) != 0) {
+    } else if ((config & kConfigEvenParity) != 0) {
         format.parity = Parity::Even;
     }
-    format.stopBits = (config & 0x40U) != 0 ? 2 : 1;
-    format.dataBits = (config & 0x80U) != 0 ? 7 : 8;
+    format.stopBits = (config & kConfigTwoStopBits) != 0 ? 2 : 1;
+    format.dataBits = (config & kConfigSevenDataBits) != 0 ? 7 : 8;
     return format;
 }
 

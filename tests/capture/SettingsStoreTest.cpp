@@ -1,4 +1,5 @@
-#include "app/CSettingsStore.h"
+#include "TempDir.h"
+#include "capture/CSettingsStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +19,7 @@ namespace {
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        path = (dir / "vantrel" / "registry").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(temp.ok()); }
 
     void WriteFile(const std::string& text) const {
         fs::create_directories(fs::path(path).parent_path());
@@ -37,8 +32,9 @@ protected:
         return s.str();
     }
 
-    fs::path dir;
-    std::string path;
+    TempDir temp;
+    const fs::path& dir = temp.path();
+    std::string path = temp / "vantrel/registry";
 };
 
 TEST_F(SettingsStoreTest, EmptyKeyKeepsTheDefaults) {
@@ -92,10 +88,16 @@ TEST_F(SettingsStoreTest, SavedValuesComeBackUnchangedWithAllFifteenNames) {
     EXPECT_EQ(monitor2.DataLegth, 7);
 }
 
+// A new key and a key that someone made readable to others are both written private.
 TEST_F(SettingsStoreTest, FileIsPrivate) {
     CSettingsStore s(path, "boot-1");
     ASSERT_TRUE(s.Save(CViewSetting{}));
     struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_TRUE(s.Save(CMonitorSetting{}));
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

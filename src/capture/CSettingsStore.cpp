@@ -1,5 +1,6 @@
-#include "app/CSettingsStore.h"
+#include "capture/CSettingsStore.h"
 
+#include "capture/CAtomicFile.h"
 #include "capture/HomeDirectory.h"
 
 #include <algorithm>
@@ -194,27 +195,12 @@ bool CSettingsStore::WriteKey(const std::map<std::string, std::uint32_t>& values
         text += name + "=" + kDwordPrefix + hex + "\n";
     }
     MakeParents(m_path);
-    std::string temp = m_path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0) {
+    CAtomicFile file(m_path, AtomicFileOptions{0600, m_syncFile});
+    if (!file.Open().ok) {
         return false;
     }
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    ok = ok && m_syncFile(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), m_path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    file.Append(text);
+    return file.Commit().ok;
 }
 
 template <typename Record> void CSettingsStore::LoadRecord(Record& record) const {
