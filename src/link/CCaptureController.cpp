@@ -6,6 +6,14 @@
 #include <QCoreApplication>
 #include <utility>
 
+namespace {
+
+// The controller whose mutex this thread holds while it hands an event to the queue. The queue deletes
+// an event it refuses (it cannot grow, or it is being torn down) at once, inside that call.
+thread_local const CCaptureController* t_posting = nullptr;
+
+} // namespace
+
 // The data event tells the controller when the queue has delivered (and deleted) it.
 class CCaptureController::DataEvent : public CaptureDataEvent {
 public:
@@ -87,8 +95,9 @@ void CCaptureController::PostWords(std::vector<CaptureWord>&& words) {
         m_journal->Append(words); // a copy into memory: the disk is the journal's own thread's
     }
     if (m_inFlight < kMaxBatchesInFlight && m_waiting.empty()) {
+        auto* event = new DataEvent(m_session, std::move(words), *this);
         ++m_inFlight;
-        PostLocked(new DataEvent(m_session, std::move(words), *this));
+        PostLocked(event);
         return;
     }
     m_waiting.insert(m_waiting.end(), words.begin(), words.end());
@@ -113,6 +122,11 @@ void CCaptureController::PostEnded(CaptureEnd reason) {
 }
 
 void CCaptureController::Delivered() {
+    if (t_posting == this) {
+        // Refused while this thread posted it, under the mutex: its place is free again.
+        --m_inFlight;
+        return;
+    }
     std::lock_guard lock(m_mutex);
     --m_inFlight;
     if (!m_closing) {
@@ -124,8 +138,9 @@ void CCaptureController::PostWaitingLocked() {
     if (m_waiting.empty()) {
         return;
     }
+    auto* event = new DataEvent(m_session, std::exchange(m_waiting, {}), *this);
     ++m_inFlight;
-    PostLocked(new DataEvent(m_session, std::exchange(m_waiting, {}), *this));
+    PostLocked(event);
     if (std::exchange(m_paintWaiting, false)) {
         PostLocked(new CapturePaintEvent(m_session));
     }
@@ -136,5 +151,11 @@ void CCaptureController::PostWaitingLocked() {
 
 void CCaptureController::PostLocked(QEvent* event) {
     TsanRelease(event);
+    struct Posting {
+        explicit Posting(const CCaptureController* controller) { t_posting = controller; }
+        ~Posting() { t_posting = nullptr; }
+        Posting(const Posting&) = delete;
+        Posting& operator=(const Posting&) = delete;
+    } posting(this);
     QCoreApplication::postEvent(m_target, event);
 }
