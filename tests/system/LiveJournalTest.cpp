@@ -262,6 +262,8 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
     ASSERT_FALSE(m_prompts->messages.isEmpty());
     EXPECT_TRUE(m_prompts->messages.last().contains(QStringLiteral("モニタを停止しました")))
         << m_prompts->messages.last().toStdString();
+    EXPECT_TRUE(m_prompts->messages.last().contains(QString::fromStdString(Journals()[0].string())))
+        << "the message names the journal: " << m_prompts->messages.last().toStdString();
     EXPECT_GT(Doc().RawCount() * 4, journalBytes + 4096)
         << "the document has what the journal could not take";
     const std::vector<CaptureWord> kept = FileWords(Journals()[0]);
