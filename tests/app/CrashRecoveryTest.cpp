@@ -35,6 +35,19 @@ WordStore Conversation() {
     return words;
 }
 
+// Whether the recovered `words` are a beginning of the conversation, with no torn or shifted word.
+::testing::AssertionResult BeginsTheConversation(const WordStore& words, const WordStore& conversation) {
+    if (words.size() > conversation.size()) {
+        return ::testing::AssertionFailure() << words.size() << " words, more than the conversation";
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] != conversation[i]) {
+            return ::testing::AssertionFailure() << "word " << i << " of " << words.size();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class CrashRecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,10 +117,7 @@ TEST_F(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
         WordStore words;
         ASSERT_TRUE(LoadCaptureFile(recovered.toStdString(), words).ok);
         EXPECT_GE(words.size() * 4, heldBefore / 4 * 4) << "the recovery lost words the journal held";
-        ASSERT_LE(words.size(), conversation.size());
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            ASSERT_EQ(words[i], conversation[i]) << "word " << i << " of " << words.size();
-        }
+        EXPECT_TRUE(BeginsTheConversation(words, conversation));
     }
 }
 
@@ -164,10 +174,7 @@ TEST_F(CrashRecoveryTest, ProgramsOfOtherNamesKeepTheirOwnJournals) {
     WordStore words;
     ASSERT_TRUE(LoadCaptureFile(recovered.toStdString(), words).ok);
     EXPECT_EQ(words.size() * 4, ourBytes / 4 * 4) << "its own journal was recovered";
-    ASSERT_LE(words.size(), conversation.size());
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        ASSERT_EQ(words[i], conversation[i]) << "word " << i << " of " << words.size();
-    }
+    EXPECT_TRUE(BeginsTheConversation(words, conversation));
     EXPECT_TRUE(fs::exists(theirs)) << "the other program's journal is left to it";
 }
 
