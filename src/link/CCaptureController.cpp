@@ -7,6 +7,14 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The controller whose mutex this thread holds while it hands an event to the queue. The queue deletes
+// an event it refuses (it cannot grow, or it is being torn down) at once, inside that call.
+thread_local const CCaptureController* t_posting = nullptr;
+
+} // namespace
+
 // The data event tells the controller when the queue has delivered (and deleted) it.
 class CCaptureController::DataEvent : public CaptureDataEvent {
 public:
@@ -89,8 +97,9 @@ void CCaptureController::PostWords(std::vector<CaptureWord>&& words) {
         m_journal->Append(words); // a copy into memory: the disk is the journal's own thread's
     }
     if (m_inFlight < kMaxBatchesInFlight && m_waiting.empty() && words.size() <= m_maxEventWords) {
+        auto* event = new DataEvent(m_session, std::move(words), *this);
         ++m_inFlight;
-        PostLocked(new DataEvent(m_session, std::move(words), *this));
+        PostLocked(event);
         return;
     }
     auto next = words.begin();
@@ -128,6 +137,11 @@ void CCaptureController::PostEnded(CaptureEnd reason) {
 }
 
 void CCaptureController::Delivered() {
+    if (t_posting == this) {
+        // Refused while this thread posted it, under the mutex: its place is free again.
+        --m_inFlight;
+        return;
+    }
     std::lock_guard lock(m_mutex);
     --m_inFlight;
     if (!m_closing) {
@@ -140,9 +154,10 @@ void CCaptureController::PostWaitingLocked(bool all) {
         return;
     }
     while (!m_waiting.empty() && (all || m_inFlight < kMaxBatchesInFlight)) {
-        ++m_inFlight;
-        PostLocked(new DataEvent(m_session, std::move(m_waiting.front()), *this));
+        auto* event = new DataEvent(m_session, std::move(m_waiting.front()), *this);
         m_waiting.pop_front();
+        ++m_inFlight;
+        PostLocked(event);
     }
     if (!m_waiting.empty()) {
         return;
@@ -157,5 +172,11 @@ void CCaptureController::PostWaitingLocked(bool all) {
 
 void CCaptureController::PostLocked(QEvent* event) {
     TsanRelease(event);
+    struct Posting {
+        explicit Posting(const CCaptureController* controller) { t_posting = controller; }
+        ~Posting() { t_posting = nullptr; }
+        Posting(const Posting&) = delete;
+        Posting& operator=(const Posting&) = delete;
+    } posting(this);
     QCoreApplication::postEvent(m_target, event);
 }

@@ -10,8 +10,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -35,7 +37,20 @@ WordStore Conversation() {
     return words;
 }
 
-class CrashRecoveryTest : public ::testing::TestWithParam<int> {
+// Whether the recovered `words` are a beginning of the conversation, with no torn or shifted word.
+::testing::AssertionResult BeginsTheConversation(const WordStore& words, const WordStore& conversation) {
+    if (words.size() > conversation.size()) {
+        return ::testing::AssertionFailure() << words.size() << " words, more than the conversation";
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] != conversation[i]) {
+            return ::testing::AssertionFailure() << "word " << i << " of " << words.size();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class CrashRecovery : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
@@ -60,6 +75,8 @@ protected:
     QProcessEnvironment m_env;
     fs::path m_journals;
 };
+
+class CrashRecoveryTest : public CrashRecovery, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
     const WordStore conversation = Conversation();
@@ -107,13 +124,67 @@ TEST_P(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
         WordStore words;
         ASSERT_TRUE(LoadCaptureFile(recovered.toStdString(), words).ok);
         EXPECT_GE(words.size() * 4, heldBefore / 4 * 4) << "the recovery lost words the journal held";
-        ASSERT_LE(words.size(), conversation.size());
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            ASSERT_EQ(words[i], conversation[i]) << "word " << i << " of " << words.size();
-        }
+        EXPECT_TRUE(BeginsTheConversation(words, conversation));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, CrashRecoveryTest, ::testing::Range(0, kBatches));
+
+// Two programs of other names monitor at once, each into a journal of its own; killed, each leaves its
+// journal to the next start of its own name only.
+TEST_F(CrashRecovery, ProgramsOfOtherNamesKeepTheirOwnJournals) {
+    const WordStore conversation = Conversation();
+    const QString replay = m_dir.filePath(QStringLiteral("conversation.vtr"));
+    ASSERT_TRUE(SaveCaptureFile(replay.toStdString(), conversation).ok);
+    m_env.insert(QStringLiteral("VANTREL_BOXSIM"), QStringLiteral("scenario=replay,file=") + replay);
+    const QStringList names = {QStringLiteral("vantrel-one"), QStringLiteral("vantrel-two")};
+    const auto journalOf = [&](const QString& name) {
+        for (const fs::path& journal : Journals()) {
+            if (journal.filename().string().rfind(name.toStdString() + ".", 0) == 0) {
+                return journal;
+            }
+        }
+        return fs::path();
+    };
+
+    std::vector<std::unique_ptr<QProcess>> monitors;
+    for (const QString& name : names) {
+        auto& monitor = monitors.emplace_back(std::make_unique<QProcess>());
+        monitor->setProcessEnvironment(m_env);
+        monitor->start(TestHost(),
+                       {QStringLiteral("--noninteractive"), QStringLiteral("--program-name"), name,
+                        QStringLiteral("--driver"), QStringLiteral("sim"), QStringLiteral("--autostart")});
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::all_of(names.begin(), names.end(), [&](const QString& name) {
+            const fs::path journal = journalOf(name);
+            return !journal.empty() && fs::file_size(journal) > 0;
+        });
+    }));
+    for (const auto& monitor : monitors) {
+        monitor->kill();
+        ASSERT_TRUE(monitor->waitForFinished(static_cast<int>(kWaitBound.count())));
+    }
+    ASSERT_EQ(Journals().size(), 2U);
+    const fs::path ours = journalOf(names[0]);
+    const fs::path theirs = journalOf(names[1]);
+    ASSERT_FALSE(ours.empty());
+    ASSERT_FALSE(theirs.empty());
+    const std::uintmax_t ourBytes = fs::file_size(ours);
+
+    const QString recovered = m_dir.filePath(QStringLiteral("recovered.vtr"));
+    QProcess next;
+    next.setProcessEnvironment(m_env);
+    next.start(TestHost(), {QStringLiteral("--noninteractive"), QStringLiteral("--program-name"), names[0],
+                            QStringLiteral("--driver"), QStringLiteral("sim"), QStringLiteral("--recover"),
+                            QStringLiteral("open"), QStringLiteral("--save-and-quit"), recovered});
+    ASSERT_TRUE(next.waitForFinished(static_cast<int>(kWaitBound.count())));
+    ASSERT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    WordStore words;
+    ASSERT_TRUE(LoadCaptureFile(recovered.toStdString(), words).ok);
+    EXPECT_EQ(words.size() * 4, ourBytes / 4 * 4) << "its own journal was recovered";
+    EXPECT_TRUE(BeginsTheConversation(words, conversation));
+    EXPECT_TRUE(fs::exists(theirs)) << "the other program's journal is left to it";
+}
 
 } // namespace

@@ -9,10 +9,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,18 +49,31 @@ protected:
         return process->waitForFinished(static_cast<int>(kWaitBound.count()));
     }
 
-    // Waits until some process holds the lock of `name`.
-    [[nodiscard]] bool WaitForLock(const QString& name) const {
-        const QString path =
-            m_env.value(QStringLiteral("XDG_RUNTIME_DIR")) + u'/' + name + QStringLiteral(".lock");
+    // Waits until `process` holds the lock of `name`, as /proc/locks tells: a probe that took the lock
+    // itself, however briefly, would make a program starting just then believe that another one runs.
+    [[nodiscard]] bool WaitForLock(const QString& name, const QProcess* process) const {
+        const QByteArray path =
+            QFile::encodeName(m_env.value(QStringLiteral("XDG_RUNTIME_DIR")) + u'/' + name + ".lock");
+        const std::string pid = std::to_string(process->processId());
         return WaitUntil([&] {
-            const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
+            struct stat info {};
+            if (::stat(path.constData(), &info) != 0) {
                 return false;
             }
-            const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-            close(fd);
-            return held;
+            const std::string inode = ":" + std::to_string(info.st_ino);
+            std::ifstream locks("/proc/locks");
+            // "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF"; a waiter has "->" after the
+            // number.
+            for (std::string line; std::getline(locks, line);) {
+                std::istringstream fields(line);
+                std::string number, kind, advisory, mode, owner, file;
+                fields >> number >> kind >> advisory >> mode >> owner >> file;
+                if (kind == "FLOCK" && mode == "WRITE" && owner == pid && file.size() > inode.size() &&
+                    file.compare(file.size() - inode.size(), inode.size(), inode) == 0) {
+                    return true;
+                }
+            }
+            return false;
         });
     }
 
@@ -165,7 +179,7 @@ TEST_F(ProcessTest, TextsFollowTheLocale) {
 
 TEST_F(ProcessTest, SecondStartIsRefusedAndACopyUnderAnotherNameStarts) {
     QProcess* first = Launch(Program(), {QStringLiteral("--driver"), QStringLiteral("sim")});
-    ASSERT_TRUE(WaitForLock(QStringLiteral("vantrel")));
+    ASSERT_TRUE(WaitForLock(QStringLiteral("vantrel"), first));
 
     const QStringList unattended = {QStringLiteral("--noninteractive"),
                                     QStringLiteral("--exit-after-first-paint")};
@@ -193,7 +207,7 @@ TEST_F(ProcessTest, ASecondStartHandsItsFileToTheRunningProgramAndEndsWell) {
     QProcess* first =
         Launch(TestHost(), {QStringLiteral("--noninteractive"), QStringLiteral("--report-title"),
                             QStringLiteral("--program-name"), name});
-    ASSERT_TRUE(WaitForLock(name));
+    ASSERT_TRUE(WaitForLock(name, first));
 
     // As a file manager starts it: a name relative to its own working directory, no other switches.
     auto* second = new QProcess;
@@ -282,7 +296,7 @@ TEST_F(ProcessTest, InstalledProgramHasNoSwitchesOfUnattendedRuns) {
     const QString hostLog = m_dir.filePath(QStringLiteral("host.log"));
     m_env.insert(QStringLiteral("VANTREL_BOXSIM"), QStringLiteral("scenario=flood,hostlog=") + hostLog);
     QProcess* first = Launch(Program(), {QStringLiteral("--driver"), QStringLiteral("sim")});
-    ASSERT_TRUE(WaitForLock(QStringLiteral("vantrel")));
+    ASSERT_TRUE(WaitForLock(QStringLiteral("vantrel"), first)) << first->readAllStandardError().toStdString();
     EXPECT_FALSE(first->waitForFinished(2000)) << "ended after its first paint";
     EXPECT_EQ(QFileInfo(hostLog).size(), 0) << "started monitoring by itself";
     // Nor does it register itself with the desktop: that is the package's or the user's choice.

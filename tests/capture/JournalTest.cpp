@@ -193,6 +193,24 @@ TEST_F(JournalTest, AppendedWordsReachTheFileInOrder) {
     EXPECT_EQ(journal.AppendedWords(), first.size());
 }
 
+// Append, the reader's call, only copies: with the writer told to wait an hour nothing reaches the file
+// until a flush, except a flood, which wakes the writer at once so that memory never holds much.
+TEST_F(JournalTest, AppendNeverWritesAndAFloodWakesTheWriterBeforeItsDelay) {
+    std::string path;
+    int fd = -1;
+    ASSERT_TRUE(Directory().Create(&path, &fd).ok);
+    CCaptureJournal journal(path, fd, 0, {std::chrono::hours(1), std::chrono::hours(1)});
+    const std::vector<CaptureWord> words = Counting(std::size_t{1} << 20);
+    journal.Append({words.data(), 10});
+    EXPECT_EQ(journal.Bytes(), 0U);
+    EXPECT_EQ(ReadBytes(path).size(), 0U) << "the append wrote";
+
+    journal.Append({words.data() + 10, words.size() - 10});
+    EXPECT_TRUE(WaitUntil([&] { return journal.Bytes() == words.size() * 4; })) << journal.Bytes();
+    EXPECT_EQ(journal.Flush(), 0);
+    EXPECT_EQ(ReadWords(path), words);
+}
+
 TEST_F(JournalTest, KeeperStartsWithTheDocumentsWordsAndReleasesOnlyWhenTold) {
     CJournalKeeper keeper(Directory());
     EXPECT_FALSE(keeper.HoldsUnsavedWords());

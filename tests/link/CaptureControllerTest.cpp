@@ -1,4 +1,6 @@
 #include "../device/FakeDriver.h"
+#include "RefusedPosts.h"
+#include "WaitUntil.h"
 #include "boxsim/FloodPattern.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
@@ -6,6 +8,7 @@
 #include "device/DriverPath.h"
 #include "link/CCaptureController.h"
 #include "link/CaptureEvents.h"
+#include "link/TsanAnnotations.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -35,6 +38,9 @@ public:
     };
 
     bool event(QEvent* event) override {
+        // Even the type of an event the reader made reaches this thread through Qt's queue, which the
+        // thread sanitizer does not see (a no-op in other builds).
+        TsanAcquire(event);
         if (event->type() == CaptureDataEvent::kType) {
             const auto* data = static_cast<CaptureDataEvent*>(event);
             items.push_back({'W', data->Session(), data->Words()});
@@ -206,6 +212,31 @@ TEST_P(ControllerFixture, AStartDeliversTheLastSessionsWordsFirst) {
         }
     }
     ExpectBoundedEvents();
+}
+
+// The queue deletes an event it refuses inside the post, while the reader holds the controller's lock:
+// the reader goes on, and the refused events hold no place of the events in flight, so later words
+// are still delivered. The refused words are lost with their events.
+TEST_F(ControllerFixture, EventsTheQueueRefusesNeitherBlockTheReaderNorKeepTheirPlaces) {
+    ASSERT_TRUE(m_controller.Start(CMonitorSetting{}, &m_receiver));
+    const std::vector<CaptureWord> before = FeedBatchesUnread(1, 0x01000000);
+    RefusedPosts& refusing = PostsRefused();
+    refusing.refused = 0;
+    refusing.type = CaptureDataEvent::kType;
+    refusing.receiver = &m_receiver;
+    const int refused = 2 * CCaptureController::kMaxBatchesInFlight;
+    FeedBatchesUnread(refused, 0x02000000);
+    const bool allRefused = WaitUntil([&] { return refusing.refused.load() == refused; });
+    refusing.receiver = nullptr;
+    ASSERT_TRUE(allRefused) << refusing.refused.load();
+    const std::vector<CaptureWord> after = FeedBatchesUnread(3, 0x03000000);
+
+    ASSERT_TRUE(ProcessUntil([&] { return m_receiver.words.size() >= before.size() + after.size(); }));
+    std::vector<CaptureWord> expected = before;
+    expected.insert(expected.end(), after.begin(), after.end());
+    EXPECT_EQ(m_receiver.words, expected);
+    m_controller.Stop();
+    m_controller.Join();
 }
 
 // Start ends a reader that was never asked to stop instead of waiting for it for ever.

@@ -220,19 +220,26 @@ TEST_F(DeviceFaultsTest, EndOfAStoppedSessionDoesNotStopTheNext) {
 }
 
 // A flood into a process whose memory runs out: monitoring stops with a message, the program lives on
-// and holds every word it took, in order. Run in a child process with a limited address space.
+// and holds every word it took, in order. Run in a child process with a limited address space, set once
+// the document has taken words: how far it gets after that depends on how far the user interface
+// thread falls behind the reader. The window stays hidden, as Qt's raster engine paints large areas
+// on threads of a pool that cannot start threads once the address space is used up, and then waits
+// for them for ever.
 TEST_F(DeviceFaultsTest, RunningOutOfMemoryStopsMonitoringAndKeepsTheWords) {
     if (!kAddressSpaceLimitWorks) {
         GTEST_SKIP() << kNoAddressSpaceLimit;
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr std::uint64_t kTakenBeforeTheLimit = 100'000;
     const auto child = [this] {
-        if (!LimitAddressSpace(std::uint64_t{768} << 20)) {
-            std::_Exit(2);
-        }
+        m_app->MainFrame()->hide();
         StartOn("scenario=flood,rate=max");
         if (m_app->m_monitoring != 1) {
             std::_Exit(3);
+        }
+        if (!RunUntil([&] { return Doc().RawCount() >= kTakenBeforeTheLimit; }) ||
+            !LimitAddressSpace(std::uint64_t{768} << 20)) {
+            std::_Exit(2);
         }
         if (!RunUntil([&] { return m_app->m_monitoring == 0; }, std::chrono::seconds(120))) {
             std::_Exit(4);
@@ -245,7 +252,7 @@ TEST_F(DeviceFaultsTest, RunningOutOfMemoryStopsMonitoringAndKeepsTheWords) {
             std::_Exit(5);
         }
         const std::vector<CaptureWord> pattern = CWordAssembler::Assemble(MakeFloodPattern(1, 65536));
-        if (Doc().RawCount() < 1'000'000) {
+        if (Doc().RawCount() < kTakenBeforeTheLimit) {
             std::_Exit(6);
         }
         for (std::uint64_t i = 0; i < Doc().RawCount(); ++i) {

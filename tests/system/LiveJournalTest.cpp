@@ -81,12 +81,18 @@ protected:
 };
 
 // The journal takes the words as the reader hands them over, the document as the event loop delivers
-// them: once every posted word is delivered, the one journal holds exactly the document's words.
+// them: once the reader has ended, the journal has written all it was given, and the document has
+// taken as many words, the one journal holds exactly the document's words. Both grow in the same
+// batches, so equal sizes seen while either still grows could compare only a beginning.
 void LiveJournalTest::ExpectJournalHoldsTheDocument() {
     const std::vector<fs::path> journals = Journals();
     ASSERT_EQ(journals.size(), 1U);
-    EXPECT_TRUE(RunUntil([&] { return fs::file_size(journals[0]) == Doc().RawCount() * 4; }))
-        << fs::file_size(journals[0]) << " bytes for " << Doc().RawCount() << " words";
+    CCaptureJournal* journal = m_app->Monitor().Journal().Active();
+    ASSERT_NE(journal, nullptr);
+    ASSERT_EQ(journal->Flush(), 0);
+    const std::uintmax_t bytes = fs::file_size(journals[0]);
+    EXPECT_TRUE(RunUntil([&] { return Doc().RawCount() * 4 >= bytes; }))
+        << bytes << " bytes for " << Doc().RawCount() << " words";
     EXPECT_EQ(FileWords(journals[0]), DocWords());
 }
 
@@ -144,6 +150,27 @@ TEST_F(LiveJournalTest, JournalIsRemovedOnlyWhenTheWordsAreSavedOrDiscarded) {
          [](CVantrelApp& app, FakeUserPrompts& user, const QString&) {
              user.saveAnswers.push_back(Answer::Yes);
              app.FileCommands().OnFileNew();
+         },
+         false},
+        {"save that fails",
+         [](CVantrelApp& app, FakeUserPrompts& user, const QString& saveAs) {
+             user.saveNames.push_back(saveAs + QStringLiteral(".missing/saved.vtr"));
+             app.FileCommands().OnFileSaveAs();
+         },
+         false},
+        {"open, not saved",
+         [](CVantrelApp& app, FakeUserPrompts& user, const QString& saveAs) {
+             WordStore other;
+             other.push_back(0x02803041u);
+             ASSERT_TRUE(SaveCaptureFile(saveAs.toStdString(), other).ok);
+             user.saveAnswers.push_back(Answer::No);
+             EXPECT_TRUE(app.FileCommands().OpenDocumentFile(saveAs));
+         },
+         true},
+        {"open that fails, not saved",
+         [](CVantrelApp& app, FakeUserPrompts& user, const QString& saveAs) {
+             user.saveAnswers.push_back(Answer::No);
+             EXPECT_FALSE(app.FileCommands().OpenDocumentFile(saveAs + QStringLiteral(".missing")));
          },
          false},
         {"exit, not saved",
@@ -235,6 +262,8 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
     ASSERT_FALSE(m_prompts->messages.isEmpty());
     EXPECT_TRUE(m_prompts->messages.last().contains(QStringLiteral("モニタを停止しました")))
         << m_prompts->messages.last().toStdString();
+    EXPECT_TRUE(m_prompts->messages.last().contains(QString::fromStdString(Journals()[0].string())))
+        << "the message names the journal: " << m_prompts->messages.last().toStdString();
     EXPECT_GT(Doc().RawCount() * 4, journalBytes + 4096)
         << "the document has what the journal could not take";
     const std::vector<CaptureWord> kept = FileWords(Journals()[0]);
