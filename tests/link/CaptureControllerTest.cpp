@@ -217,7 +217,7 @@ TEST_P(ControllerFixture, AStartDeliversTheLastSessionsWordsFirst) {
 // The queue deletes an event it refuses inside the post, while the reader holds the controller's lock:
 // the reader goes on, and the refused events hold no place of the events in flight, so later words
 // are still delivered. The refused words are lost with their events.
-TEST_F(ControllerFixture, EventsTheQueueRefusesNeitherBlockTheReaderNorKeepTheirPlaces) {
+TEST_P(ControllerFixture, EventsTheQueueRefusesNeitherBlockTheReaderNorKeepTheirPlaces) {
     ASSERT_TRUE(m_controller.Start(CMonitorSetting{}, &m_receiver));
     const std::vector<CaptureWord> before = FeedBatchesUnread(1, 0x01000000);
     RefusedPosts& refusing = PostsRefused();
