@@ -79,6 +79,16 @@ bool CStatusPanes::MonitorPaneShown() const {
     return !m_monitorPane->isHidden();
 }
 
+QString CStatusPanes::JournalText(const QLocale& locale, std::uint64_t bytes,
+                                  std::optional<std::uint64_t> freeBytes) {
+    QString text = tr("  記録 %1").arg(locale.formattedDataSize(static_cast<qint64>(bytes)));
+    if (freeBytes && *freeBytes < kLowDiskBytes) {
+        text +=
+            tr("  ディスクの空きわずか (%1)").arg(locale.formattedDataSize(static_cast<qint64>(*freeBytes)));
+    }
+    return text;
+}
+
 void CStatusPanes::RefreshCursor() {
     const CVantrelDoc& doc = *m_view.Document();
     const auto [row, column] = m_view.Cursor();
@@ -138,11 +148,7 @@ void CStatusPanes::RefreshMonitor() {
                     .arg((count - std::min(count, thenCount)) * 1000 / static_cast<std::uint64_t>(span));
     }
     if (const CCaptureJournal* journal = m_journal != nullptr ? m_journal->Active() : nullptr) {
-        text += tr("  記録 %1").arg(QLocale().formattedDataSize(static_cast<qint64>(journal->Bytes())));
-        if (const auto free = m_journal->FreeBytes(); free && *free < kLowDiskBytes) {
-            text += tr("  ディスクの空きわずか (%1)")
-                        .arg(QLocale().formattedDataSize(static_cast<qint64>(*free)));
-        }
+        text += JournalText(QLocale(), journal->Bytes(), m_journal->FreeBytes());
     }
     m_monitorPane->setText(text);
     m_monitorPane->show();

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 class CJournalKeeper;
 class CVantrelView;
 class QLabel;
+class QLocale;
 class QStatusBar;
 
 // The status-bar panes about the capture: the word under the cursor in full, and while monitoring runs
@@ -37,6 +39,10 @@ public:
     [[nodiscard]] QString CursorText() const;
     [[nodiscard]] QString MonitorText() const;
     [[nodiscard]] bool MonitorPaneShown() const;
+    // What the monitor pane adds about the journal: its size, and a warning when `freeBytes` on its disk
+    // run low (nothing when they cannot be told).
+    [[nodiscard]] static QString JournalText(const QLocale& locale, std::uint64_t bytes,
+                                             std::optional<std::uint64_t> freeBytes);
 
 private:
     void RefreshCursor();

@@ -82,7 +82,7 @@ void CCaptureJournal::Remove() {
 void CCaptureJournal::Run() {
     std::vector<CaptureWord> batch;
     bool unsynced = false;
-    std::chrono::steady_clock::time_point unsyncedSince;
+    Clock::time_point unsyncedSince;
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (m_discard) {
@@ -96,8 +96,8 @@ void CCaptureJournal::Run() {
             continue;
         }
         // Words that arrive meanwhile go out with the same write.
-        m_wake.wait_for(lock, m_timing.writeDelay,
-                        [this] { return m_stopping || m_flushWanted || m_pending.size() >= kEagerWords; });
+        m_wake.wait_until(lock, WriteDue(Clock::now(), m_timing),
+                          [this] { return m_stopping || m_flushWanted || m_pending.size() >= kEagerWords; });
         if (m_discard) {
             return;
         }
@@ -111,14 +111,13 @@ void CCaptureJournal::Run() {
             error = WriteAtEnd(batch);
             if (!unsynced) {
                 unsynced = true;
-                unsyncedSince = std::chrono::steady_clock::now();
+                unsyncedSince = Clock::now();
             }
         }
         batch.clear();
-        if (error == 0 && unsynced &&
-            (hurry || std::chrono::steady_clock::now() - unsyncedSince >= m_timing.syncDelay)) {
+        if (error == 0 && unsynced && (hurry || SyncDue(Clock::now(), unsyncedSince, m_timing))) {
             const std::uint64_t written = m_bytes.load();
-            error = ::fdatasync(m_fd) == 0 ? 0 : errno;
+            error = m_timing.syncFile(m_fd) == 0 ? 0 : errno;
             unsynced = false;
             if (error == 0 && m_tail) {
                 m_tail->SetDurableBytes(written);

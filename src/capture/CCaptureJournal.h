@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // One open journal: a capture file without header that grows by the words appended to it, so that it is
@@ -22,10 +23,25 @@
 // a write that fails part way is cut back to the last whole word.
 class CCaptureJournal {
 public:
+    using Clock = std::chrono::steady_clock;
     struct Timing {
         std::chrono::milliseconds writeDelay{100};
         std::chrono::milliseconds syncDelay{500};
+        // Flushes the written words to the disk; 0, or -1 with errno (tests put in one that counts).
+        int (*syncFile)(int fd) = ::fdatasync;
     };
+
+    // The writer's round that began at `roundStart` (words came into an empty queue, or the last round
+    // ended) writes at this time, unless a flush, the end or a flood wakes it before.
+    [[nodiscard]] static Clock::time_point WriteDue(Clock::time_point roundStart, const Timing& timing) {
+        return roundStart + timing.writeDelay;
+    }
+    // Whether a round that ends at `now` flushes to the disk what was first written at `unsyncedSince`
+    // and after; a flush or the end does so anyway.
+    [[nodiscard]] static bool SyncDue(Clock::time_point now, Clock::time_point unsyncedSince,
+                                      const Timing& timing) {
+        return now - unsyncedSince >= timing.syncDelay;
+    }
 
     // Takes over `fd` (open for writing and locked) of the journal `path`, whose first `bytes` bytes
     // are words already written.

@@ -14,8 +14,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QStatusBar>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -91,6 +94,28 @@ TEST_F(ReadingTest, TheMonitorPaneCountsWordsWhileMonitoring) {
     m_app->m_monitoring = 0;
     Panes().Refresh();
     EXPECT_FALSE(Panes().MonitorPaneShown());
+}
+
+// The journal's part of the monitor pane: its size, and a warning only below 1 GiB free on its disk.
+TEST(StatusPanesJournalTest, TheSizeShowsAndLowRoomOnTheDiskIsWarnedOf) {
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    const struct {
+        std::uint64_t bytes;
+        std::optional<std::uint64_t> free;
+        const char* expected;
+    } cases[] = {
+        {0, 100 * kGiB, "  記録 0 bytes"},
+        {1536, 100 * kGiB, "  記録 1.50 KiB"},
+        {5 * kGiB, kGiB, "  記録 5.00 GiB"},
+        {4096, std::nullopt, "  記録 4.00 KiB"},
+        {4096, kGiB - 1, "  記録 4.00 KiB  ディスクの空きわずか (1024.00 MiB)"},
+        {4096, 300u << 20, "  記録 4.00 KiB  ディスクの空きわずか (300.00 MiB)"},
+        {4096, 0, "  記録 4.00 KiB  ディスクの空きわずか (0 bytes)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CStatusPanes::JournalText(QLocale::c(), c.bytes, c.free), QString::fromUtf8(c.expected))
+            << c.bytes << " bytes, " << c.free.value_or(0) << " free";
+    }
 }
 
 TEST_F(ReadingTest, SearchesWithoutAHitSaySoInTheStatusBar) {

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
@@ -275,13 +276,24 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
     ExpectJournalHoldsTheDocument();
 }
 
+// The monitor pane shows the size of the journal's file as it grows, and a rate above 0 while words come.
 TEST_F(LiveJournalTest, StatusBarShowsTheJournalsSizeWhileMonitoring) {
     m_app->Monitor().OnStart();
     ASSERT_EQ(m_app->m_monitoring, 1);
+    const CCaptureJournal* journal = m_app->Monitor().Journal().Active();
+    ASSERT_NE(journal, nullptr);
+    const QRegularExpression rate(QStringLiteral("  [1-9][0-9]* ワード/秒  記録 "));
+    std::uintmax_t fileBytes = 0;
+    // The file grows meanwhile, so its size and the text are compared until they are read between writes.
     EXPECT_TRUE(RunUntil([&] {
         m_app->StatusPanes().Refresh();
-        return m_app->StatusPanes().MonitorText().contains(QStringLiteral("記録 ")) && Doc().RawCount() > 0;
-    })) << m_app->StatusPanes().MonitorText().toStdString();
+        fileBytes = fs::file_size(journal->Path());
+        const QString text = m_app->StatusPanes().MonitorText();
+        return fileBytes > 0 && text.contains(rate) &&
+               text.contains(QStringLiteral("記録 ") +
+                             QLocale().formattedDataSize(static_cast<qint64>(fileBytes)));
+    })) << m_app->StatusPanes().MonitorText().toStdString()
+        << " with a file of " << fileBytes << " bytes";
     m_app->Monitor().OnStop();
     m_app->Monitor().Join();
     ExpectJournalHoldsTheDocument();
