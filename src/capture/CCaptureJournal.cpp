@@ -1,5 +1,6 @@
 #include "capture/CCaptureJournal.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <fcntl.h>
@@ -41,8 +42,22 @@ void CCaptureJournal::Append(std::span<const CaptureWord> words) {
     bool wake = false;
     {
         std::lock_guard lock(m_mutex);
-        wake = m_pending.empty() || m_pending.size() + words.size() >= kEagerWords;
-        m_pending.insert(m_pending.end(), words.begin(), words.end());
+        wake = m_pendingWords == 0 || m_pendingWords + words.size() >= kEagerWords;
+        for (std::span<const CaptureWord> rest = words; !rest.empty();) {
+            if (m_pending.empty() || m_pending.back().size() == kBlockWords) {
+                if (m_spare.empty()) {
+                    m_pending.emplace_back().reserve(kBlockWords);
+                } else {
+                    m_pending.push_back(std::move(m_spare.back()));
+                    m_spare.pop_back();
+                }
+            }
+            Block& last = m_pending.back();
+            const std::size_t take = std::min(kBlockWords - last.size(), rest.size());
+            last.insert(last.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(take));
+            rest = rest.subspan(take);
+        }
+        m_pendingWords += words.size();
         m_appended.fetch_add(words.size());
     }
     if (wake) {
@@ -79,8 +94,19 @@ void CCaptureJournal::Remove() {
     }
 }
 
+void CCaptureJournal::Recycle(std::vector<Block>& blocks) {
+    for (Block& block : blocks) {
+        if (m_spare.size() == kSpareBlocks) {
+            break;
+        }
+        block.clear();
+        m_spare.push_back(std::move(block));
+    }
+    blocks.clear();
+}
+
 void CCaptureJournal::Run() {
-    std::vector<CaptureWord> batch;
+    std::vector<Block> batch;
     bool unsynced = false;
     Clock::time_point unsyncedSince;
     std::unique_lock lock(m_mutex);
@@ -88,33 +114,38 @@ void CCaptureJournal::Run() {
         if (m_discard) {
             return;
         }
-        if (m_pending.empty() && !unsynced) {
+        if (m_pendingWords == 0 && !unsynced) {
             if (m_stopping) {
                 return;
             }
-            m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+            m_wake.wait(lock, [this] { return m_stopping || m_pendingWords > 0; });
             continue;
         }
         // Words that arrive meanwhile go out with the same write.
         m_wake.wait_until(lock, WriteDue(Clock::now(), m_timing),
-                          [this] { return m_stopping || m_flushWanted || m_pending.size() >= kEagerWords; });
+                          [this] { return m_stopping || m_flushWanted || m_pendingWords >= kEagerWords; });
         if (m_discard) {
             return;
         }
         batch.swap(m_pending);
+        m_pendingWords = 0;
         const std::uint64_t taken = m_appended.load();
         const bool hurry = std::exchange(m_flushWanted, false) || m_stopping;
         lock.unlock();
 
         int error = 0;
         if (!batch.empty() && m_error.load() == 0) {
-            error = WriteAtEnd(batch);
+            for (Block& block : batch) {
+                error = WriteAtEnd(block);
+                if (error != 0) {
+                    break;
+                }
+            }
             if (!unsynced) {
                 unsynced = true;
                 unsyncedSince = Clock::now();
             }
         }
-        batch.clear();
         if (error == 0 && unsynced && (hurry || SyncDue(Clock::now(), unsyncedSince, m_timing))) {
             const std::uint64_t written = m_bytes.load();
             error = m_timing.syncFile(m_fd) == 0 ? 0 : errno;
@@ -129,8 +160,10 @@ void CCaptureJournal::Run() {
         }
 
         lock.lock();
+        Recycle(batch);
         if (error != 0) {
-            m_pending.clear();
+            Recycle(m_pending);
+            m_pendingWords = 0;
         } else if (!unsynced) {
             m_syncedWords = taken;
         }
@@ -138,7 +171,7 @@ void CCaptureJournal::Run() {
     }
 }
 
-int CCaptureJournal::WriteAtEnd(std::vector<CaptureWord>& words) {
+int CCaptureJournal::WriteAtEnd(Block& words) {
     if constexpr (std::endian::native == std::endian::big) {
         for (CaptureWord& w : words) {
             w = __builtin_bswap32(w);

@@ -77,10 +77,18 @@ public:
 private:
     // A write wakes the thread early once this many words wait.
     static constexpr std::size_t kEagerWords = std::size_t{1} << 18;
+    // Waiting words are kept in blocks of this many that never move, so that appending during a flood
+    // the disk cannot keep up with copies each word once, however many wait.
+    static constexpr std::size_t kBlockWords = std::size_t{1} << 16;
+    // Emptied blocks kept for reuse.
+    static constexpr std::size_t kSpareBlocks = 16;
+    using Block = std::vector<CaptureWord>;
 
     void Run();
     // Writes `words` at the end of the file; the errno of a failure, or 0.
-    int WriteAtEnd(std::vector<CaptureWord>& words);
+    int WriteAtEnd(Block& words);
+    // Under m_mutex: the blocks of a round go back for reuse.
+    void Recycle(std::vector<Block>& blocks);
     void Fail(int error);
     void StopThread();
 
@@ -96,7 +104,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake; // the writer: words wait, a flush is wanted, or the end
     std::condition_variable m_done; // flushers: a round of writing ended
-    std::vector<CaptureWord> m_pending;
+    std::vector<Block> m_pending;   // in order; each of at most kBlockWords
+    std::size_t m_pendingWords = 0;
+    std::vector<Block> m_spare;
     std::uint64_t m_syncedWords = 0; // of the appended ones, those on the disk
     bool m_flushWanted = false;
     bool m_stopping = false;

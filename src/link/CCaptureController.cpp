@@ -52,7 +52,7 @@ bool CCaptureController::Start(const CMonitorSetting& setting, QObject* target, 
     Join();
     {
         // Words of the previous session that still wait go out first, under its number.
-        std::lock_guard lock(m_mutex);
+        std::scoped_lock lock(m_mutex, m_journalMutex);
         PostWaitingLocked(true);
         m_journal = journal;
     }
@@ -87,15 +87,19 @@ void CCaptureController::DeliverPending() {
 }
 
 void CCaptureController::DetachJournal() {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_journalMutex);
     m_journal = nullptr;
 }
 
 void CCaptureController::PostWords(std::vector<CaptureWord>&& words) {
-    std::lock_guard lock(m_mutex);
-    if (m_journal != nullptr) {
-        m_journal->Append(words); // a copy into memory: the disk is the journal's own thread's
+    {
+        // Before the words are posted, so that the journal holds every word the receiver has.
+        std::lock_guard journalLock(m_journalMutex);
+        if (m_journal != nullptr) {
+            m_journal->Append(words); // a copy into memory: the disk is the journal's own thread's
+        }
     }
+    std::lock_guard lock(m_mutex);
     if (m_inFlight < kMaxBatchesInFlight && m_waiting.empty() && words.size() <= m_maxEventWords) {
         auto* event = new DataEvent(m_session, std::move(words), *this);
         ++m_inFlight;

@@ -65,9 +65,13 @@ private:
     QObject* m_target = nullptr; // set before the reader starts; outlives it
     unsigned m_session = 0;      // written only while no reader runs
 
+    // Held while words go to the journal: apart from m_mutex, so that the receiver never waits for
+    // that copy.
+    std::mutex m_journalMutex;
+    CCaptureJournal* m_journal = nullptr;
+
     std::mutex m_mutex;
     int m_inFlight = 0;
-    CCaptureJournal* m_journal = nullptr;
     const std::size_t m_maxEventWords;
     std::deque<std::vector<CaptureWord>> m_waiting; // in order; each of at most m_maxEventWords
     bool m_paintWaiting = false;

@@ -177,13 +177,15 @@ TEST_F(JournalTest, AppendedWordsReachTheFileInOrder) {
     int fd = -1;
     ASSERT_TRUE(Directory().Create(&path, &fd).ok);
     CCaptureJournal journal(path, fd, 0);
-    const std::vector<CaptureWord> first = Counting(1000);
+    // More than a few of the blocks waiting words are kept in, appended in pieces of a size that lets
+    // them end anywhere in a block.
+    const std::vector<CaptureWord> first = Counting((std::size_t{1} << 18) + 1000);
     journal.Append({first.data(), 10});
     EXPECT_TRUE(WaitUntil([&] { return ReadBytes(path).size() == 40; })) << "written without a flush";
 
     std::thread other([&] {
-        for (std::size_t i = 10; i < first.size(); i += 7) {
-            journal.Append({first.data() + i, std::min<std::size_t>(7, first.size() - i)});
+        for (std::size_t i = 10; i < first.size(); i += 4099) {
+            journal.Append({first.data() + i, std::min<std::size_t>(4099, first.size() - i)});
         }
     });
     other.join();
