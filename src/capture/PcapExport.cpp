@@ -4,6 +4,8 @@
 #include "capture/CTimeEstimator.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -16,16 +18,19 @@ constexpr std::uint8_t kParityError = 0x08;
 // What makes a run: the kind, the direction, the flags and the line levels.
 constexpr CaptureWord kRunKey = CW_DATA | CW_TXD | CW_P | CW_F | CW_LINE_MASK;
 
+// One store each: the record headers are written straight into the output buffer.
 void PutLittle32(char* out, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) {
-        out[k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    if constexpr (std::endian::native == std::endian::big) {
+        v = __builtin_bswap32(v);
     }
+    std::memcpy(out, &v, sizeof v);
 }
 
 void PutBig32(char* out, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) {
-        out[k] = static_cast<char>((v >> (24 - 8 * k)) & 0xFF);
+    if constexpr (std::endian::native == std::endian::little) {
+        v = __builtin_bswap32(v);
     }
+    std::memcpy(out, &v, sizeof v);
 }
 
 std::uint8_t ControlLines(CaptureWord w) {
@@ -64,7 +69,8 @@ public:
             static_cast<std::uint32_t>(wholeSeconds > 0xFFFFFFFFU ? 0xFFFFFFFFU : wholeSeconds);
         const auto fraction = static_cast<std::uint32_t>(microseconds % 1'000'000);
         const auto length = static_cast<std::uint32_t>(kSerialHeaderBytes + payload.size());
-        char header[16 + kSerialHeaderBytes];
+        constexpr std::size_t kHeaderBytes = 16 + kSerialHeaderBytes;
+        char* const header = m_out.Room(kHeaderBytes + payload.size());
         PutLittle32(header, seconds);
         PutLittle32(header + 4, fraction);
         PutLittle32(header + 8, length);
@@ -75,8 +81,10 @@ public:
         header[25] = static_cast<char>(lines);
         header[26] = 0;
         header[27] = 0;
-        m_out.Append(std::string_view(header, sizeof header));
-        m_out.Append(payload);
+        if (!payload.empty()) {
+            std::memcpy(header + kHeaderBytes, payload.data(), payload.size());
+        }
+        m_out.Appended(kHeaderBytes + payload.size());
     }
 
 private:

@@ -1,6 +1,84 @@
 #include "capture/PlacedIndex.h"
 
 #include <algorithm>
+#include <array>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr std::uint32_t kIdle = 0x04000000;
+
+// Writes firstLow + i for each of the `n` words that is not idle; the count written. Each store lands
+// within the first n places of `out`, the next one overwriting it when its word was idle.
+std::size_t PlaceScalar(const std::uint32_t* words, std::size_t n, std::uint32_t firstLow,
+                        std::uint32_t* out) {
+    std::uint32_t* const start = out;
+    // Without a branch: idle words come at no pattern the processor could predict.
+    for (std::size_t i = 0; i < n; ++i) {
+        *out = firstLow + static_cast<std::uint32_t>(i);
+        out += (words[i] & kIdle) == 0 ? 1 : 0;
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+#if defined(__x86_64__)
+// For each set of 8 words, as a bit mask of those that are placed: the lanes that hold them, in order.
+constexpr std::array<std::array<std::uint32_t, 8>, 256> MakeLanes() {
+    std::array<std::array<std::uint32_t, 8>, 256> lanes{};
+    for (std::uint32_t mask = 0; mask < 256; ++mask) {
+        std::size_t k = 0;
+        for (std::uint32_t lane = 0; lane < 8; ++lane) {
+            if ((mask & (1u << lane)) != 0) {
+                lanes[mask][k++] = lane;
+            }
+        }
+    }
+    return lanes;
+}
+alignas(32) constexpr std::array<std::array<std::uint32_t, 8>, 256> kLanes = MakeLanes();
+
+// PlaceScalar eight words at a time: the rebuild of a large capture's rows is bound by this loop.
+__attribute__((target("avx2"))) std::size_t PlaceAvx2(const std::uint32_t* words, std::size_t n,
+                                                      std::uint32_t firstLow, std::uint32_t* out) {
+    std::uint32_t* const start = out;
+    const __m256i idle = _mm256_set1_epi32(static_cast<int>(kIdle));
+    const __m256i eight = _mm256_set1_epi32(8);
+    __m256i low = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(firstLow)),
+                                   _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        const __m256i isIdle = _mm256_cmpeq_epi32(_mm256_and_si256(v, idle), idle);
+        const auto placed = static_cast<unsigned>(~_mm256_movemask_ps(_mm256_castsi256_ps(isIdle))) & 0xFFu;
+        const __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(kLanes[placed].data()));
+        // All eight lanes are stored; those past the placed ones are overwritten by the next store.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(low, lanes));
+        out += __builtin_popcount(placed);
+        low = _mm256_add_epi32(low, eight);
+    }
+    out += PlaceScalar(words + i, n - i, firstLow + static_cast<std::uint32_t>(i), out);
+    return static_cast<std::size_t>(out - start);
+}
+
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init(); // this may run before the constructor that would do it
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+std::size_t Place(const std::uint32_t* words, std::size_t n, std::uint32_t firstLow, std::uint32_t* out) {
+#if defined(__x86_64__)
+    if (kHasAvx2) {
+        return PlaceAvx2(words, n, firstLow, out);
+    }
+#endif
+    return PlaceScalar(words, n, firstLow, out);
+}
+
+} // namespace
 
 std::uint64_t PlacedIndex::operator[](std::uint64_t p) const {
     std::uint64_t high = m_epochs.front().high;
@@ -13,7 +91,6 @@ std::uint64_t PlacedIndex::operator[](std::uint64_t p) const {
 }
 
 void PlacedIndex::AppendUnlessIdle(const std::uint32_t* words, std::size_t count, std::uint64_t firstRaw) {
-    constexpr std::uint32_t kIdle = 0x04000000;
     while (count > 0) {
         // Within one piece the high bits of the raw index stay the same.
         const std::uint64_t high = firstRaw >> 32;
@@ -26,15 +103,7 @@ void PlacedIndex::AppendUnlessIdle(const std::uint32_t* words, std::size_t count
         while (piece > 0) {
             const std::span<std::uint32_t> room = m_low.Room();
             const std::size_t n = piece < room.size() ? piece : room.size();
-            std::uint32_t* out = room.data();
-            std::uint32_t* const start = out;
-            const auto low = static_cast<std::uint32_t>(firstRaw);
-            for (std::size_t i = 0; i < n; ++i) {
-                if ((words[i] & kIdle) == 0) {
-                    *out++ = low + static_cast<std::uint32_t>(i);
-                }
-            }
-            const auto kept = static_cast<std::size_t>(out - start);
+            const std::size_t kept = Place(words, n, static_cast<std::uint32_t>(firstRaw), room.data());
             m_low.Commit(kept);
             words += n;
             firstRaw += n;

@@ -269,6 +269,53 @@ TEST(PlacedIndexTest, KeepsIndicesPast32Bits) {
     EXPECT_EQ(index.Find(0x200000000ull), -1);
 }
 
+// Every word not idle is placed, in order, whatever the run of idle words, the length of a batch and
+// where it starts; batches that end near and cross the 2^32 boundary of the raw index included.
+TEST(PlacedIndexTest, PlacesEveryWordNotIdleWhateverTheBatch) {
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    struct Case {
+        const char* name;
+        std::uint64_t firstRaw;
+        std::vector<std::size_t> batches;
+        int idlePercent;
+    };
+    const std::uint64_t nearHigh = 0x100000000ull - 21;
+    const Case cases[] = {
+        {"short batches", 0, {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33}, 30},
+        {"no idle words", 3, {1, 8, 100, 4099}, 0},
+        {"idle words only", 3, {1, 8, 100, 4099}, 100},
+        {"mostly idle", 11, {64, 65, 1000, 70000}, 90},
+        {"across 2^32", nearHigh, {7, 9, 13, 40, 1}, 50},
+        {"one batch across 2^32", nearHigh, {100}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacedIndex index;
+        std::vector<std::uint64_t> expected;
+        std::uint64_t raw = c.firstRaw;
+        for (const std::size_t n : c.batches) {
+            std::vector<CaptureWord> words(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const bool idle = static_cast<int>(next() % 100) < c.idlePercent;
+                words[i] = idle ? Idle(next() % 100) : Data(static_cast<std::uint8_t>(next()));
+                if (!idle) {
+                    expected.push_back(raw + i);
+                }
+            }
+            index.AppendUnlessIdle(words.data(), words.size(), raw);
+            raw += n;
+        }
+        ASSERT_EQ(index.size(), expected.size());
+        for (std::size_t p = 0; p < expected.size(); ++p) {
+            ASSERT_EQ(index[p], expected[p]) << "position " << p;
+        }
+    }
+}
+
 // A batch the memory cannot hold is refused whole: words and rows stay in step, nothing is notified,
 // and the document goes on working. Run in a child process with a limited address space.
 TEST(DocumentOutOfMemory, ABatchThatDoesNotFitLeavesTheDocumentAsItWas) {
