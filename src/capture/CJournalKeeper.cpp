@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -93,7 +92,7 @@ void CJournalKeeper::Release() {
 
 std::optional<std::uint64_t> CJournalKeeper::FreeBytes() const {
     struct statvfs info {};
-    if (::statvfs(m_directory.Path().c_str(), &info) != 0) {
+    if (m_spaceProbe(m_directory.Path().c_str(), &info) != 0) {
         return std::nullopt;
     }
     return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/statvfs.h>
 #include <vector>
 
 // The journal of the one document. It is made when monitoring starts, with the words the document held
@@ -40,6 +41,9 @@ public:
 
     // Bytes free to the user on the journal's file system; nullopt when it cannot be told.
     [[nodiscard]] std::optional<std::uint64_t> FreeBytes() const;
+    // Tells a file system's room, as statvfs does (tests put in one that reports a nearly full disk).
+    using SpaceProbe = int (*)(const char* path, struct statvfs* info);
+    void SetSpaceProbe(SpaceProbe probe) { m_spaceProbe = probe; }
 
     [[nodiscard]] std::vector<LeftoverJournal> Leftovers() const { return m_directory.FindLeftovers(); }
     // Makes the left-over journal `path` the document's journal (there must be none yet) and reads its
@@ -56,4 +60,5 @@ private:
     std::function<void(int)> m_onFailure;
     std::unique_ptr<CCaptureJournal> m_active;
     bool m_adopted = false; // the active journal is a recovered capture
+    SpaceProbe m_spaceProbe = ::statvfs;
 };

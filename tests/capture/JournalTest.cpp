@@ -19,11 +19,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -541,6 +543,53 @@ TEST_F(JournalTest, FileSizeLimitFailsTheJournalOnceAndKeepsWholeWords) {
                   return CheckJournalBeyondRoom(m_dir, kLimit, EFBIG);
               }),
               "");
+}
+
+// The room the status bar warns of is that of the journal's own file system, and it shrinks as the
+// journal grows; a file system that cannot be asked tells nothing rather than a guess.
+TEST_F(JournalTest, FreeBytesAreThoseOfTheJournalsFileSystem) {
+    constexpr std::size_t kRoom = 8u << 20;
+    const std::string result = InChild([&] {
+        if (std::string failure = PrivateMounts(); !failure.empty()) {
+            return failure;
+        }
+        fs::create_directories(m_dir);
+        const std::string size = "size=" + std::to_string(kRoom);
+        if (::mount("vantrel-test", m_dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+            return kSkip + "no small tmpfs (" + std::strerror(errno) + ")";
+        }
+        CJournalKeeper keeper(CJournalDirectory(m_dir.string(), "vantrel"));
+        const std::optional<std::uint64_t> empty = keeper.FreeBytes();
+        if (!empty || *empty > kRoom || *empty < kRoom / 2) {
+            return "an empty 8 MiB file system has " + std::to_string(empty.value_or(0)) + " bytes free";
+        }
+        int error = 0;
+        CCaptureJournal* journal = keeper.BeginMonitoring(WordStore{}, &error);
+        if (journal == nullptr) {
+            return std::string("no journal: ") + std::strerror(error);
+        }
+        journal->Append(Counting(std::size_t{1} << 20));
+        if (journal->Flush() != 0) {
+            return std::string("the journal failed");
+        }
+        const std::optional<std::uint64_t> used = keeper.FreeBytes();
+        if (!used || *empty - *used < (std::uint64_t{4} << 20)) {
+            return "4 MiB of journal left " + std::to_string(used.value_or(0)) + " of " +
+                   std::to_string(*empty) + " bytes free";
+        }
+        keeper.SetSpaceProbe([](const char*, struct statvfs*) {
+            errno = EIO;
+            return -1;
+        });
+        if (keeper.FreeBytes()) {
+            return std::string("a file system that cannot be asked has room");
+        }
+        return std::string();
+    });
+    if (result.rfind(kSkip, 0) == 0) {
+        GTEST_SKIP() << result.substr(kSkip.size());
+    }
+    EXPECT_EQ(result, "");
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
@@ -297,6 +299,60 @@ TEST_F(LiveJournalTest, StatusBarShowsTheJournalsSizeWhileMonitoring) {
     m_app->Monitor().OnStop();
     m_app->Monitor().Join();
     ExpectJournalHoldsTheDocument();
+}
+
+// What the journal's file system reports reaches the monitor pane: a warning with the room left below
+// 1 GiB, none with more room or when the file system cannot be asked.
+TEST_F(LiveJournalTest, StatusBarWarnsOfLowRoomOnTheJournalsDisk) {
+    const struct {
+        const char* name;
+        CJournalKeeper::SpaceProbe probe;
+        std::optional<qint64> warned;
+    } cases[] = {
+        {"300 MiB free",
+         [](const char*, struct statvfs* info) {
+             *info = {};
+             info->f_frsize = 4096;
+             info->f_bavail = (300u << 20) / 4096;
+             return 0;
+         },
+         qint64{300} << 20},
+        {"100 GiB free",
+         [](const char*, struct statvfs* info) {
+             *info = {};
+             info->f_frsize = 4096;
+             info->f_bavail = (std::uint64_t{100} << 30) / 4096;
+             return 0;
+         },
+         std::nullopt},
+        {"no answer",
+         [](const char*, struct statvfs*) {
+             errno = EIO;
+             return -1;
+         },
+         std::nullopt},
+    };
+    const QString warning = QStringLiteral("ディスクの空きわずか");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app->Monitor().Journal().SetSpaceProbe(c.probe);
+        m_app->Monitor().OnStart();
+        ASSERT_EQ(m_app->m_monitoring, 1);
+        EXPECT_TRUE(RunUntil([&] {
+            m_app->StatusPanes().Refresh();
+            return m_app->StatusPanes().MonitorText().contains(QStringLiteral("記録 "));
+        })) << m_app->StatusPanes().MonitorText().toStdString();
+        const QString text = m_app->StatusPanes().MonitorText();
+        if (c.warned) {
+            EXPECT_TRUE(text.endsWith(warning + QStringLiteral(" (") +
+                                      QLocale().formattedDataSize(*c.warned) + QStringLiteral(")")))
+                << text.toStdString();
+        } else {
+            EXPECT_FALSE(text.contains(warning)) << text.toStdString();
+        }
+        m_app->Monitor().OnStop();
+        m_app->Monitor().Join();
+    }
 }
 
 } // namespace
