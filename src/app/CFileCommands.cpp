@@ -147,11 +147,12 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
 bool CFileCommands::SaveFile(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     FileResult result;
+    std::shared_ptr<const FileHandle> written;
     {
         const FileProgress progress =
             m_prompts.MakeProgress(QCoreApplication::translate("CFileCommands", "%1 を保存しています...")
                                        .arg(QFileInfo(path).fileName()));
-        result = SaveCaptureFile(absolute.toStdString(), m_doc.Words(), progress);
+        result = SaveCaptureFile(absolute.toStdString(), m_doc.Words(), progress, {}, &written);
     }
     if (!result.ok) {
         if (result.error != ECANCELED) {
@@ -165,6 +166,7 @@ bool CFileCommands::SaveFile(const QString& path) {
     }
     m_doc.SetPathName(absolute.toStdString());
     m_doc.SetModifiedFlag(false);
+    m_doc.WordsSaved(written);
     m_recentFiles.Add(absolute);
     ReleaseJournal();
     Changed();

@@ -95,6 +95,13 @@ void CVantrelDoc::BorrowJournaledWords() {
     }
 }
 
+void CVantrelDoc::WordsSaved(const std::shared_ptr<const FileHandle>& file) {
+    FollowJournal(nullptr);
+    if (file) {
+        m_words.Rebase(file);
+    }
+}
+
 void CVantrelDoc::ReplaceWords(WordStore&& words) {
     // The row index is built before anything changes, so that running out of memory leaves the
     // document as it was.

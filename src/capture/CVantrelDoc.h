@@ -52,6 +52,9 @@ public:
     // Lends the full chunks that the journal now has on the disk to it; done after every append, and
     // now and then while monitoring for the words flushed since.
     void BorrowJournaledWords();
+    // The words were just saved to `file` (see WordStore::Rebase); the journal is followed no more: it
+    // goes with the save. `file` may be null.
+    void WordsSaved(const std::shared_ptr<const FileHandle>& file);
     // Lays the rows out again with the current Cols and IdleTime; the modified flag stays.
     void RebuildRows();
     void ClearRows();

@@ -300,7 +300,7 @@ FileResult LoadCaptureFile(const std::string& path, WordStore& words, const File
 }
 
 FileResult SaveCaptureFile(const std::string& path, const WordStore& words, const FileProgress& progress,
-                           const SaveOptions& options) {
+                           const SaveOptions& options, std::shared_ptr<const FileHandle>* written) {
     std::string target;
     if (const int error = FollowLinks(path, &target); error != 0) {
         return Failure(error);
@@ -330,11 +330,16 @@ FileResult SaveCaptureFile(const std::string& path, const WordStore& words, cons
             return fail(error);
         }
     }
+    // Opened by its temporary name, before the rename, so that it is this file whatever comes after.
+    Fd reader(written != nullptr ? ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1);
     if (::close(fd.release()) != 0) {
         return fail(errno);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         return fail(errno);
+    }
+    if (written != nullptr) {
+        *written = reader.get() >= 0 ? std::make_shared<const FileHandle>(reader.release()) : nullptr;
     }
     // Make the rename itself durable.
     Fd dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -46,6 +47,8 @@ struct SaveOptions {
 // temporary has no name while it is written (where the system allows), so a killed save leaves a stray
 // `<file>.XXXXXX` only when killed between naming it and the rename. Words still as they are in the file
 // they were mapped from are copied from there by the kernel (a file system that cannot falls back on
-// writing them).
+// writing them). With `written`, a descriptor open for reading the new file is put there, for the words
+// to be mapped from it (null when none could be had: the save is no less done).
 FileResult SaveCaptureFile(const std::string& path, const WordStore& words, const FileProgress& progress = {},
-                           const SaveOptions& options = {});
+                           const SaveOptions& options = {},
+                           std::shared_ptr<const FileHandle>* written = nullptr);

@@ -161,3 +161,24 @@ std::optional<WordStore::Source> WordStore::CleanSource(std::size_t k) const {
     const auto index = static_cast<std::uint64_t>(m_chunks[k] - slot.map->Words());
     return Source{slot.map->File().Fd(), slot.map->Offset() + index * sizeof(CaptureWord)};
 }
+
+void WordStore::Rebase(const std::shared_ptr<const FileHandle>& file) {
+    const std::size_t whole = m_size >> kChunkShift;
+    const auto elsewhere = [&](const Slot& slot) { return slot.map && &slot.map->File() != file.get(); };
+    if (whole == 0 ||
+        std::none_of(m_slots.begin(), m_slots.begin() + static_cast<std::ptrdiff_t>(whole), elsewhere)) {
+        return;
+    }
+    // One mapping for them all, as an open makes.
+    int error = 0;
+    const std::shared_ptr<const MappedWords> map = MappedWords::Map(file, 0, whole * kChunkBytes, &error);
+    if (!map) {
+        return;
+    }
+    for (std::size_t k = 0; k < whole; ++k) {
+        if (elsewhere(m_slots[k])) {
+            m_chunks[k] = map->Words() + (k << kChunkShift);
+            m_slots[k] = Slot{nullptr, map};
+        }
+    }
+}

@@ -73,6 +73,11 @@ public:
     // the words differ otherwise or the marks cannot be copied.
     bool Lend(std::size_t k, std::shared_ptr<const MappedWords> map);
     [[nodiscard]] bool Borrowed(std::size_t k) const { return m_slots[k].map != nullptr; }
+    // The words were just saved to `file`, from its start: borrowed chunks borrow them from there instead
+    // (marks included, which the file now holds), so that the files they came from (a journal removed
+    // after the save, a file the save replaced) give back their room. Nothing changes when the file
+    // cannot be mapped.
+    void Rebase(const std::shared_ptr<const FileHandle>& file);
 
     // Where a file holds chunk k's words unchanged: a save can copy them from there.
     struct Source {

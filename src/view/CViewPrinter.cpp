@@ -91,7 +91,7 @@ PrintPageLayout CViewPrinter::OnPrint(QPainter& painter, std::int64_t page, QSiz
     const QSize grid(GridWidth(m, m_setting.Cols),
                      ClampToInt(static_cast<std::int64_t>(layout.rowsPerPage) * m.rowHeight + m.laneHeight));
     painter.fillRect(QRect(QPoint(0, 0), grid), Qt::white);
-    m_painter.DrawGrid(painter, m_doc, {layout.firstRow, 0, grid});
+    m_painter.DrawGrid(painter, m_doc, {layout.firstRow, 0, grid, Cell{}});
     painter.restore();
     return layout;
 }

@@ -1,6 +1,7 @@
 // An opened capture borrows its whole chunks from a private mapping of its file: no memory of its own for
 // them, marks that never reach the file until saved, and a save that copies the unchanged chunks by the
 // kernel.
+#include "ProcessMaps.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -164,6 +166,57 @@ TEST_F(MappedCapture, MarksReachTheFileOnlyBySaving) {
             EXPECT_EQ(ReadBytes(path), before);
         }
         fs::remove(Path("other.vtr"));
+    }
+}
+
+// After a save the document's words are the saved file's: the file it was opened from (replaced by the
+// save, or left as it was) is mapped no more, so a replaced file gives back its room; marks are the
+// file's now, and a mark changed after the save is the process's own again, never the file's.
+TEST_F(MappedCapture, AfterASaveTheWordsAreTheSavedFiles) {
+    for (const bool sameFile : {true, false}) {
+        SCOPED_TRACE(sameFile ? "saved over the opened file" : "saved to another file");
+        const std::string path = WriteCapture("m.vtr", 2 * kChunk + 7);
+        CViewSetting settings;
+        settings.Cols = 16;
+        CVantrelDoc doc(settings);
+        doc.ReplaceWords(Load(path));
+        ASSERT_TRUE(doc.ToggleMark(0, 3));
+        ASSERT_TRUE(Mapped(path));
+        const std::string saved = sameFile ? path : Path("other.vtr");
+        std::shared_ptr<const FileHandle> written;
+        ASSERT_TRUE(SaveCaptureFile(saved, doc.Words(), {}, {}, &written).ok);
+        ASSERT_NE(written, nullptr);
+        const std::vector<char> savedBytes = ReadBytes(saved);
+        doc.WordsSaved(written);
+        if (sameFile) {
+            EXPECT_FALSE(Mapped(path + " (deleted)")) << "the replaced file is still mapped";
+        } else {
+            EXPECT_FALSE(Mapped(path)) << "the opened file is still mapped";
+        }
+        EXPECT_TRUE(Mapped(saved));
+        EXPECT_TRUE(doc.Words().Borrowed(0));
+        EXPECT_TRUE(doc.Words().CleanSource(0).has_value()) << "the saved marks count as changes";
+        for (std::size_t i = 0; i < doc.RawCount(); ++i) {
+            if (doc.RawWord(i) != (i == 3 ? WordOf(i) | CW_MARK : WordOf(i))) {
+                ADD_FAILURE() << "word " << i;
+                break;
+            }
+        }
+        ASSERT_TRUE(doc.ToggleMark(0, 3));
+        ASSERT_TRUE(doc.ToggleMark(kChunk / 16, 1));
+        EXPECT_EQ(ReadBytes(saved), savedBytes) << "a mark after the save reached the file";
+        const std::string again = Path("again.vtr");
+        ASSERT_TRUE(SaveCaptureFile(again, doc.Words()).ok);
+        const WordStore reread = Load(again);
+        ASSERT_EQ(reread.size(), doc.RawCount());
+        for (std::size_t i = 0; i < reread.size(); ++i) {
+            if (reread[i] != (i == kChunk + 1 ? WordOf(i) | CW_MARK : WordOf(i))) {
+                ADD_FAILURE() << "word " << i << " of the next save";
+                break;
+            }
+        }
+        fs::remove(Path("other.vtr"));
+        fs::remove(again);
     }
 }
 

@@ -1,5 +1,6 @@
 // The journal of the whole program on the simulated box: what it holds, when it goes, the question at
 // the next start, and a journal that cannot be written.
+#include "ProcessMaps.h"
 #include "SimulatedBoxFixture.h"
 #include "app/CFileCommands.h"
 #include "app/CMainFrame.h"
@@ -207,6 +208,28 @@ TEST_F(LiveJournalTest, JournalIsRemovedOnlyWhenTheWordsAreSavedOrDiscarded) {
         EndWithoutClosing();
         StartOnSimulatedBox();
     }
+}
+
+// Words borrowed from the journal are borrowed from the saved file once the save removed the journal,
+// so that the journal's room on its disk is given back at once.
+TEST_F(LiveJournalTest, SavedWordsAreMappedFromTheSavedFileNotTheRemovedJournal) {
+    if (!WordStore::CanBorrow()) {
+        GTEST_SKIP() << "chunks are not whole pages here: the words stay in memory";
+    }
+    Receive(2 * WordStore::kChunkSize + 100);
+    const std::string journal = Journals().at(0).string();
+    Doc().BorrowJournaledWords();
+    ASSERT_TRUE(Doc().Words().Borrowed(0));
+    ASSERT_TRUE(Mapped(journal));
+    const std::vector<CaptureWord> words = DocWords();
+    const QString saved = Path(QStringLiteral("saved.vtr"));
+    m_prompts->saveNames.push_back(saved);
+    m_app->FileCommands().OnFileSaveAs();
+    EXPECT_TRUE(Journals().empty());
+    EXPECT_FALSE(Mapped(journal + " (deleted)")) << "the removed journal still holds its room";
+    EXPECT_TRUE(Mapped(saved.toStdString()));
+    EXPECT_EQ(DocWords(), words);
+    EXPECT_EQ(FileWords(saved.toStdString()), words);
 }
 
 // A program that did not end properly leaves its journal; the next start asks about it each time until

@@ -21,7 +21,7 @@ protected:
     CVantrelDoc m_doc{m_setting};
     NavigationState m_state;
     ViewNavigator m_nav{m_state, m_doc, m_setting};
-    const ViewMetrics m_metrics{50, 40, 100, 80}; // cell, lane, row header, row
+    const ViewMetrics m_metrics{50, 40, 100, 80, CellPadding{}}; // cell, lane, row header, row
 };
 
 TEST_F(ViewNavigatorTest, ScrollRequestsMoveWithinTheRange) {
