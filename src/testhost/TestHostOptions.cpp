@@ -19,6 +19,8 @@ TestHostOptions TestHostOptions::Take(QStringList& arguments) {
             options.exitAfterFirstPaint = true;
         } else if (argument == QLatin1String("--print-window")) {
             options.printWindow = true;
+        } else if (argument == QLatin1String("--report-received")) {
+            options.reportReceived = true;
         } else if (argument == QLatin1String("--soak-max-words") && hasValue) {
             bool ok = false;
             options.soakMaxWords = arguments[++i].toULongLong(&ok);

@@ -14,6 +14,8 @@ struct TestHostOptions {
     bool exitAfterFirstPaint = false; // --exit-after-first-paint: ends after the first frame, saving nothing
     bool reportTitle = false;         // --report-title: "title: ..." on stderr at every window title
     bool printWindow = false;         // --print-window: the window title and the menu titles on stdout
+    bool reportReceived = false;      // --report-received: "received N" on stdout every 50 ms, N the
+                                      // words the document holds
     QString programName;              // --program-name NAME: the name of the lock and the recent-file list
     QString recover = QStringLiteral("keep"); // --recover open|keep|delete: the answer about a left journal
     QString saveAndQuit; // --save-and-quit FILE: once started, writes the capture there and ends

@@ -94,6 +94,15 @@ int main(int argc, char** argv) {
             report(app.MainFrame()->windowTitle());
             QObject::connect(app.MainFrame(), &QWidget::windowTitleChanged, report);
         }
+        if (options.reportReceived) {
+            // What the program has received, for a test that kills it to hold the recovery against.
+            auto* report = new QTimer(app.MainFrame());
+            QObject::connect(report, &QTimer::timeout, [&app] {
+                std::printf("received %llu\n", static_cast<unsigned long long>(app.Document().RawCount()));
+                std::fflush(stdout);
+            });
+            report->start(50);
+        }
         if (options.autoStart) {
             QTimer::singleShot(0, app.MainFrame(), [&app] { app.Monitor().OnStart(); });
         }

@@ -11,10 +11,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -49,6 +52,45 @@ WordStore Conversation() {
     }
     return ::testing::AssertionSuccess();
 }
+
+// The counts of words received that a program started with --report-received prints, each with the
+// moment this test read it: the program had received that many by then at the latest.
+class ReceivedReports {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit ReceivedReports(QProcess& program) : m_program(program) {}
+
+    // Reads what the program printed, for `ms` milliseconds.
+    void ReadFor(int ms) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+        do {
+            m_program.waitForReadyRead(20);
+            m_pending += m_program.readAllStandardOutput();
+            for (qsizetype line; (line = m_pending.indexOf('\n')) >= 0;) {
+                const QByteArray text = m_pending.left(line);
+                m_pending.remove(0, line + 1);
+                if (text.startsWith("received ")) {
+                    m_reports.emplace_back(Clock::now(), text.mid(9).toULongLong());
+                }
+            }
+        } while (Clock::now() < end);
+    }
+    // The most the program had received by `moment`, as far as its reports tell.
+    [[nodiscard]] std::uint64_t ReceivedBy(Clock::time_point moment) const {
+        std::uint64_t most = 0;
+        for (const auto& [read, count] : m_reports) {
+            if (read <= moment) {
+                most = std::max(most, count);
+            }
+        }
+        return most;
+    }
+
+private:
+    QProcess& m_program;
+    QByteArray m_pending;
+    std::vector<std::pair<Clock::time_point, std::uint64_t>> m_reports;
+};
 
 class CrashRecovery : public ::testing::Test {
 protected:
@@ -91,22 +133,34 @@ TEST_P(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
     const int batch = GetParam();
     std::mt19937 random(20240613 + batch);
     std::uniform_int_distribution<int> extraMs(0, 1500);
+    // After the journal grew: a kill at no particular moment of the writer's rounds, up to more than the
+    // second the check below looks back.
+    std::uniform_int_distribution<int> killAfterMs(0, 2000);
     for (int kill = 0; kill < kKillsPerBatch; ++kill) {
         SCOPED_TRACE("batch " + std::to_string(batch) + ", kill " + std::to_string(kill));
         fs::remove_all(m_journals);
         QProcess monitor;
         monitor.setProcessEnvironment(m_env);
-        monitor.start(TestHost(), common + QStringList{QStringLiteral("--autostart")});
+        monitor.start(TestHost(), common + QStringList{QStringLiteral("--autostart"),
+                                                       QStringLiteral("--report-received")});
+        ReceivedReports reports(monitor);
         ASSERT_TRUE(WaitUntil([&] {
+            reports.ReadFor(0);
             const std::vector<fs::path> journals = Journals();
             return journals.size() == 1 && fs::file_size(journals[0]) > 0;
         })) << monitor.readAllStandardError().toStdString();
         // What the journal held before the kill is the least the next start may recover. The kill comes
         // at a random moment once the journal has grown past that, while it is being written.
-        QThread::msleep(static_cast<unsigned long>(extraMs(random)));
+        reports.ReadFor(extraMs(random));
         const std::uintmax_t heldBefore = fs::file_size(Journals()[0]);
-        ASSERT_TRUE(WaitUntil([&] { return fs::file_size(Journals()[0]) > heldBefore; }))
-            << "the journal grows while the box talks";
+        ASSERT_TRUE(WaitUntil([&] {
+            reports.ReadFor(0);
+            return fs::file_size(Journals()[0]) > heldBefore;
+        })) << "the journal grows while the box talks";
+        reports.ReadFor(killAfterMs(random));
+        // Words the program had received a second before the kill are on the disk by then.
+        const std::uint64_t receivedSecondBefore =
+            reports.ReceivedBy(ReceivedReports::Clock::now() - std::chrono::seconds(1));
         monitor.kill();
         ASSERT_TRUE(monitor.waitForFinished(static_cast<int>(kWaitBound.count())));
         ASSERT_EQ(Journals().size(), 1U) << "the killed program's journal is there";
@@ -124,6 +178,7 @@ TEST_P(CrashRecoveryTest, KilledProgramLeavesABeginningOfWhatItReceived) {
         WordStore words;
         ASSERT_TRUE(LoadCaptureFile(recovered.toStdString(), words).ok);
         EXPECT_GE(words.size() * 4, heldBefore / 4 * 4) << "the recovery lost words the journal held";
+        EXPECT_GE(words.size(), receivedSecondBefore) << "the recovery lost more than the last second";
         EXPECT_TRUE(BeginsTheConversation(words, conversation));
     }
 }
