@@ -102,6 +102,19 @@ protected:
     [[nodiscard]] CJournalDirectory Directory(const std::string& program = "vantrel") const {
         return CJournalDirectory(m_dir.string(), program);
     }
+    // In a child: the journal directory on a tmpfs of `bytes` bytes of its own. Empty on success, else a
+    // reason to skip.
+    [[nodiscard]] std::string MountSmallTmpfs(std::size_t bytes) const {
+        if (std::string failure = PrivateMounts(); !failure.empty()) {
+            return failure;
+        }
+        fs::create_directories(m_dir);
+        const std::string size = "size=" + std::to_string(bytes);
+        if (::mount("vantrel-test", m_dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+            return kSkip + "no small tmpfs (" + std::strerror(errno) + ")";
+        }
+        return {};
+    }
 
     fs::path m_root;
     fs::path m_dir;
@@ -516,13 +529,8 @@ std::string CheckJournalBeyondRoom(const fs::path& dir, std::size_t room, int er
 TEST_F(JournalTest, FullFileSystemFailsTheJournalOnceAndKeepsWholeWords) {
     constexpr std::size_t kRoom = 256 * 1024;
     const std::string result = InChild([&] {
-        if (std::string failure = PrivateMounts(); !failure.empty()) {
+        if (std::string failure = MountSmallTmpfs(kRoom); !failure.empty()) {
             return failure;
-        }
-        fs::create_directories(m_dir);
-        const std::string size = "size=" + std::to_string(kRoom);
-        if (::mount("vantrel-test", m_dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
-            return kSkip + "no small tmpfs (" + std::strerror(errno) + ")";
         }
         return CheckJournalBeyondRoom(m_dir, kRoom, ENOSPC);
     });
@@ -550,13 +558,8 @@ TEST_F(JournalTest, FileSizeLimitFailsTheJournalOnceAndKeepsWholeWords) {
 TEST_F(JournalTest, FreeBytesAreThoseOfTheJournalsFileSystem) {
     constexpr std::size_t kRoom = 8u << 20;
     const std::string result = InChild([&] {
-        if (std::string failure = PrivateMounts(); !failure.empty()) {
+        if (std::string failure = MountSmallTmpfs(kRoom); !failure.empty()) {
             return failure;
-        }
-        fs::create_directories(m_dir);
-        const std::string size = "size=" + std::to_string(kRoom);
-        if (::mount("vantrel-test", m_dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
-            return kSkip + "no small tmpfs (" + std::strerror(errno) + ")";
         }
         CJournalKeeper keeper(CJournalDirectory(m_dir.string(), "vantrel"));
         const std::optional<std::uint64_t> empty = keeper.FreeBytes();
