@@ -92,6 +92,22 @@ void CVantrelDoc::BorrowJournaledWords() {
             m_journal.reset();
             return;
         }
+        JoinJournaled(m_journalChunk);
+    }
+}
+
+void CVantrelDoc::JoinJournaled(std::size_t last) {
+    if ((last + 1) % kJoinedChunks != 0) {
+        return;
+    }
+    const std::size_t first = last + 1 - kJoinedChunks;
+    int error = 0;
+    const std::shared_ptr<const MappedWords> map =
+        MappedWords::Map(m_journal->File(), std::uint64_t{first} * WordStore::kChunkBytes,
+                         kJoinedChunks * WordStore::kChunkBytes, &error);
+    // Should either fail, the chunks keep the mappings they have.
+    if (map) {
+        m_words.JoinBorrowed(first, kJoinedChunks, map);
     }
 }
 

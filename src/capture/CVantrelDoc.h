@@ -106,6 +106,12 @@ private:
         return m_words[PlacedRawIndex(position)];
     }
     void PositionOf(std::uint64_t position, std::int64_t* row, std::int64_t* column) const;
+    // Chunks the journal lends one by one, as soon as each is on the disk, are then mapped once for
+    // every kJoinedChunks of them: a process may have some 65,000 mappings, so a chunk each would keep
+    // only the first 256 GiB of a capture in the journal, a sixteenth of a mapping each keeps 4 TiB.
+    static constexpr std::size_t kJoinedChunks = 16;
+    // After chunk `last` was lent: joins the group it ends, if it ends one.
+    void JoinJournaled(std::size_t last);
 
     const CViewSetting& m_viewSetting;
     CDocObserver* m_observer = nullptr;

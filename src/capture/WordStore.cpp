@@ -182,3 +182,25 @@ void WordStore::Rebase(const std::shared_ptr<const FileHandle>& file) {
         }
     }
 }
+
+bool WordStore::JoinBorrowed(std::size_t first, std::size_t count,
+                             const std::shared_ptr<const MappedWords>& map) {
+    if (first + count > (m_size >> kChunkShift)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Slot& slot = m_slots[first + i];
+        if (!slot.map || slot.writable || slot.changed || &slot.map->File() != &map->File()) {
+            return false;
+        }
+        const auto at = static_cast<std::uint64_t>(m_chunks[first + i] - slot.map->Words());
+        if (slot.map->Offset() + at * sizeof(CaptureWord) != map->Offset() + i * kChunkBytes) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        m_chunks[first + i] = map->Words() + (i << kChunkShift);
+        m_slots[first + i] = Slot{nullptr, map};
+    }
+    return true;
+}

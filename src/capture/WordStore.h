@@ -73,6 +73,11 @@ public:
     // the words differ otherwise or the marks cannot be copied.
     bool Lend(std::size_t k, std::shared_ptr<const MappedWords> map);
     [[nodiscard]] bool Borrowed(std::size_t k) const { return m_slots[k].map != nullptr; }
+    // Lets the full chunks first..first + count - 1, each borrowed unchanged from the same file at its own
+    // place there, borrow from `map` instead: that region of the file mapped once, so that a long capture
+    // takes few of the mappings a process may have. False, with nothing changed, when one of them is no
+    // such chunk.
+    bool JoinBorrowed(std::size_t first, std::size_t count, const std::shared_ptr<const MappedWords>& map);
     // The words were just saved to `file`, from its start: borrowed chunks borrow them from there instead
     // (marks included, which the file now holds), so that the files they came from (a journal removed
     // after the save, a file the save replaced) give back their room. Nothing changes when the file

@@ -1,5 +1,6 @@
 // The live journal: the words it holds, its lock, when it goes, and a journal that runs out of room.
 #include "ChildProcess.h"
+#include "ProcessMaps.h"
 #include "WaitUntil.h"
 #include "capture/CCaptureJournal.h"
 #include "capture/CJournalDirectory.h"
@@ -667,6 +668,37 @@ TEST_F(JournalBackedWords, FlushedChunksAreTheJournalsAndKeepTheirMarks) {
     marked[kChunk + 5] |= CW_MARK;
     EXPECT_EQ(Raw(doc), marked);
     EXPECT_EQ(ReadWords(saved), marked);
+}
+
+// Chunks the journal lends one by one are then mapped sixteen at a time, so that a long capture takes few
+// of the mappings a process may have; a group with a marked chunk keeps its own mappings, and the mark.
+TEST_F(JournalBackedWords, LentChunksAreMappedTogether) {
+    constexpr std::size_t kChunk = WordStore::kChunkSize;
+    constexpr std::size_t kChunks = 33;
+    CJournalKeeper keeper(Directory());
+    CViewSetting settings;
+    CVantrelDoc doc(settings);
+    int error = 0;
+    CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
+    ASSERT_NE(journal, nullptr);
+    doc.FollowJournal(journal->Tail());
+    const std::uint64_t marked = 20 * kChunk + 5;
+    for (std::size_t k = 0; k < kChunks; ++k) {
+        Receive(*journal, doc, Counting(kChunk, static_cast<CaptureWord>(k * kChunk)));
+        if (k == marked / kChunk) {
+            ASSERT_TRUE(Mark(doc, marked));
+        }
+    }
+    std::vector<CaptureWord> expected = Counting(kChunks * kChunk);
+    expected[marked] |= CW_MARK;
+    ASSERT_EQ(journal->Flush(), 0);
+    doc.BorrowJournaledWords();
+    for (std::size_t k = 0; k < kChunks; ++k) {
+        ASSERT_TRUE(doc.Words().Borrowed(k)) << "chunk " << k;
+    }
+    EXPECT_EQ(Raw(doc), expected);
+    // Chunks 0-15 in one mapping, 16-31 (one marked) and 32 in one each: 18, instead of 33.
+    EXPECT_LE(MappingsOf(journal->Path()), 18);
 }
 
 // A journal that holds other words than the document at the same places (a document that lost words it
