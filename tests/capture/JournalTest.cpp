@@ -622,6 +622,16 @@ protected:
         std::int64_t column = 0;
         return doc.FindRowOf(raw, &row, &column) && doc.ToggleMark(row, column);
     }
+    // A journal begun with the document's words, which the document follows from now on.
+    static CCaptureJournal* BeginFollowed(CJournalKeeper& keeper, CVantrelDoc& doc) {
+        int error = 0;
+        CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
+        EXPECT_NE(journal, nullptr) << std::strerror(error);
+        if (journal != nullptr) {
+            doc.FollowJournal(journal->Tail());
+        }
+        return journal;
+    }
     static std::vector<CaptureWord> Raw(const CVantrelDoc& doc) {
         std::vector<CaptureWord> words;
         for (std::uint64_t i = 0; i < doc.RawCount(); ++i) {
@@ -637,10 +647,8 @@ TEST_F(JournalBackedWords, FlushedChunksAreTheJournalsAndKeepTheirMarks) {
     CViewSetting settings;
     CVantrelDoc doc(settings);
     ASSERT_TRUE(doc.AppendWords(Counting(kChunk / 2, 1)));
-    int error = 0;
-    CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
+    CCaptureJournal* journal = BeginFollowed(keeper, doc);
     ASSERT_NE(journal, nullptr);
-    doc.FollowJournal(journal->Tail());
     Receive(*journal, doc, Counting(kChunk, 50));
     // Marks set while the chunk is still in memory go with it into the mapping, not into the journal.
     ASSERT_TRUE(Mark(doc, 3));
@@ -678,10 +686,8 @@ TEST_F(JournalBackedWords, LentChunksAreMappedTogether) {
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
     CVantrelDoc doc(settings);
-    int error = 0;
-    CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
+    CCaptureJournal* journal = BeginFollowed(keeper, doc);
     ASSERT_NE(journal, nullptr);
-    doc.FollowJournal(journal->Tail());
     const std::uint64_t marked = 20 * kChunk + 5;
     for (std::size_t k = 0; k < kChunks; ++k) {
         Receive(*journal, doc, Counting(kChunk, static_cast<CaptureWord>(k * kChunk)));
@@ -708,10 +714,8 @@ TEST_F(JournalBackedWords, JournalOutOfStepLendsNothing) {
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
     CVantrelDoc doc(settings);
-    int error = 0;
-    CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
+    CCaptureJournal* journal = BeginFollowed(keeper, doc);
     ASSERT_NE(journal, nullptr);
-    doc.FollowJournal(journal->Tail());
     journal->Append(Counting(10, 3)); // words the document never took
     Receive(*journal, doc, Counting(2 * kChunk, 100));
     ASSERT_EQ(journal->Flush(), 0);
