@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <thread>
 
 CVantrelDoc::CVantrelDoc(const CViewSetting& viewSetting) : m_viewSetting(viewSetting) {
     TakeLayout();
@@ -134,12 +135,15 @@ void CVantrelDoc::ReplaceWords(WordStore&& words) {
 }
 
 void CVantrelDoc::IndexPlaced(const WordStore& words, PlacedIndex& rowIndex) {
-    std::uint64_t raw = 0;
-    for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
-        const std::span<const CaptureWord> chunk = words.Chunk(k);
-        rowIndex.AppendUnlessIdle(chunk.data(), chunk.size(), raw);
-        raw += chunk.size();
-    }
+    static_assert(WordStore::kChunkSize == PlacedIndex::kChunkWords);
+    // Threads pay off once the index is larger than the caches.
+    constexpr std::size_t kParallelChunks = 8;
+    constexpr unsigned kMostThreads = 4;
+    const unsigned threads = words.ChunkCount() < kParallelChunks
+                                 ? 1
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    rowIndex.Build(
+        words.ChunkCount(), [&words](std::size_t k) { return words.Chunk(k); }, threads);
 }
 
 void CVantrelDoc::ClearRows() {

@@ -74,6 +74,25 @@ public:
         return {m_chunks[k].get(), n};
     }
 
+    // Makes the array `count` elements long, those beyond the old end unset, to be written with CopyAt.
+    void Resize(std::size_t count) {
+        while (m_chunks.size() < ((count + kChunkMask) >> ChunkShift)) {
+            AddChunk();
+        }
+        m_size = count;
+    }
+    // Writes `count` elements from `values` at `at` onwards, within the size.
+    void CopyAt(std::size_t at, const T* values, std::size_t count) {
+        while (count > 0) {
+            const std::size_t used = at & kChunkMask;
+            const std::size_t n = count < kChunkSize - used ? count : kChunkSize - used;
+            std::memcpy(m_chunks[at >> ChunkShift].get() + used, values, n * sizeof(T));
+            at += n;
+            values += n;
+            count -= n;
+        }
+    }
+
     // Drops the elements from `count` on; the chunks stay for reuse.
     void Truncate(std::size_t count) {
         if (count < m_size) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -110,6 +111,63 @@ void PlacedIndex::AppendUnlessIdle(const std::uint32_t* words, std::size_t count
             piece -= n;
         }
     }
+}
+
+void PlacedIndex::Build(std::size_t chunks,
+                        const std::function<std::span<const std::uint32_t>(std::size_t)>& chunk,
+                        unsigned threads) {
+    Reset();
+    // Chunk k goes to lane k % lanes; lane 0 is this thread's, each other one a thread's of its own.
+    const std::size_t lanes = std::max<std::size_t>(std::min<std::size_t>(threads, chunks), 1);
+    const auto inLanes = [&](const std::function<void(std::size_t)>& work) {
+        const auto lane = [&](std::size_t first) {
+            for (std::size_t k = first; k < chunks; k += lanes) {
+                work(k);
+            }
+        };
+        std::vector<std::thread> started;
+        for (std::size_t t = 1; t < lanes; ++t) {
+            try {
+                started.emplace_back(lane, t);
+            } catch (const std::system_error&) {
+                break; // the lanes no thread took are this one's
+            }
+        }
+        for (std::size_t t = started.size() + 1; t < lanes; ++t) {
+            lane(t);
+        }
+        lane(0);
+        for (std::thread& thread : started) {
+            thread.join();
+        }
+    };
+    // Where each chunk's placed words go: the first pass counts them, the second writes them there.
+    std::vector<std::uint64_t> at(chunks + 1, 0);
+    inLanes([&](std::size_t k) {
+        std::size_t placed = 0;
+        for (const std::uint32_t word : chunk(k)) {
+            placed += (word & kIdle) == 0 ? 1 : 0;
+        }
+        at[k + 1] = placed;
+    });
+    for (std::size_t k = 0; k < chunks; ++k) {
+        at[k + 1] += at[k];
+        const std::uint64_t high = (std::uint64_t{k} * kChunkWords) >> 32;
+        if (m_epochs.empty() || m_epochs.back().high != high) {
+            m_epochs.push_back({at[k], high});
+        }
+    }
+    m_low.Resize(at[chunks]);
+    // A chunk's placed words mostly lie across two chunks of the index: they are placed into a buffer of
+    // the lane's, then copied.
+    std::vector<std::vector<std::uint32_t>> buffers(lanes, std::vector<std::uint32_t>(kChunkWords));
+    inLanes([&](std::size_t k) {
+        const std::span<const std::uint32_t> words = chunk(k);
+        std::uint32_t* const out = buffers[k % lanes].data();
+        const std::size_t n = Place(words.data(), words.size(),
+                                    static_cast<std::uint32_t>(std::uint64_t{k} * kChunkWords), out);
+        m_low.CopyAt(at[k], out, n);
+    });
 }
 
 void PlacedIndex::Reset() {

@@ -3,6 +3,8 @@
 #include "capture/ChunkedArray.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 // Raw indices of the words placed in display rows, in increasing order. Each entry keeps the low 32
@@ -14,6 +16,12 @@ public:
     [[nodiscard]] std::uint64_t operator[](std::uint64_t p) const;
     // Appends the raw indices firstRaw, firstRaw + 1, ... of the `count` words that are not idle-time words.
     void AppendUnlessIdle(const std::uint32_t* words, std::size_t count, std::uint64_t firstRaw);
+    // The index, from scratch, of the words of `chunks` chunks from raw index 0: chunk(k) gives chunk k's
+    // words, kChunkWords of them in each but the last. The same as AppendUnlessIdle for each in turn,
+    // on up to `threads` threads: for a large capture the rebuild is bound by the memory the index fills.
+    static constexpr std::size_t kChunkWords = ChunkedArray<std::uint32_t>::kChunkSize;
+    void Build(std::size_t chunks, const std::function<std::span<const std::uint32_t>(std::size_t)>& chunk,
+               unsigned threads);
     void clear();
     // Drops the positions from `count` on.
     void Truncate(std::uint64_t count);

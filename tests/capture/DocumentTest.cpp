@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -312,6 +314,49 @@ TEST(PlacedIndexTest, PlacesEveryWordNotIdleWhateverTheBatch) {
         ASSERT_EQ(index.size(), expected.size());
         for (std::size_t p = 0; p < expected.size(); ++p) {
             ASSERT_EQ(index[p], expected[p]) << "position " << p;
+        }
+    }
+}
+
+// Built from scratch on threads, the index is the one appending chunk after chunk makes: for every count
+// of threads (also more than chunks), chunks full and partial, none or all of them idle.
+TEST(PlacedIndexTest, BuiltOnThreadsAsAppendedInTurn) {
+    constexpr std::size_t kChunk = PlacedIndex::kChunkWords;
+    std::uint32_t state = 99;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    // Three chunks of words to take the chunks of a capture from, in turn: mixed, all idle, none idle.
+    std::vector<CaptureWord> pool(3 * kChunk);
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const std::size_t kind = i / kChunk;
+        const bool idle = kind == 1 || (kind == 0 && next() % 3 == 0);
+        pool[i] = idle ? Idle(next() % 50) : Data(static_cast<std::uint8_t>(next()));
+    }
+    struct Case {
+        std::size_t chunks;
+        std::size_t lastWords; // of the last chunk
+        unsigned threads;
+    };
+    const Case cases[] = {{0, 0, 4},   {1, 5, 1},    {1, kChunk, 4}, {3, 1, 2}, {7, kChunk / 2 + 3, 3},
+                          {10, 17, 4}, {10, 17, 16}, {9, kChunk, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.chunks) + " chunks on " + std::to_string(c.threads) + " threads");
+        const auto chunk = [&](std::size_t k) {
+            return std::span<const std::uint32_t>(pool.data() + (k % 3) * kChunk,
+                                                  k + 1 == c.chunks ? c.lastWords : kChunk);
+        };
+        PlacedIndex appended;
+        for (std::size_t k = 0; k < c.chunks; ++k) {
+            appended.AppendUnlessIdle(chunk(k).data(), chunk(k).size(), std::uint64_t{k} * kChunk);
+        }
+        PlacedIndex built;
+        built.AppendUnlessIdle(pool.data(), 100, 0); // what was there goes
+        built.Build(c.chunks, chunk, c.threads);
+        ASSERT_EQ(built.size(), appended.size());
+        for (std::uint64_t p = 0; p < built.size(); ++p) {
+            ASSERT_EQ(built[p], appended[p]) << "position " << p;
         }
     }
 }
