@@ -109,9 +109,8 @@ void CStatusPanes::RefreshCursor() {
     }
     m_shown = now;
     const std::uint64_t time = m_times.TimeOf(doc.Words(), now.raw, now.timing);
-    const CDisplayCodes codes;
     const QString text =
-        DescribeWord(now.word, now.raw, now.count, time, codes.CellText(now.code, DataByte(now.word)));
+        DescribeWord(now.word, now.raw, now.count, time, m_codes.CellText(now.code, DataByte(now.word)));
     m_cursorPane->setText(text);
     m_cursorPane->setToolTip(text);
     m_cursorPane->show();

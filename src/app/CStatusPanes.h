@@ -3,6 +3,7 @@
 #include "capture/CMonitorSetting.h"
 #include "capture/CWordTimes.h"
 #include "view/DisplayCode.h"
+#include "view/DisplayCodes.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -56,6 +57,7 @@ private:
     QLabel* m_cursorPane = nullptr;
     QLabel* m_monitorPane = nullptr;
     CWordTimes m_times;
+    const CDisplayCodes m_codes; // built once: the cursor pane is refreshed at every move
     bool m_noticeShown = false;
 
     // What the cursor pane shows, to skip work when nothing changed.

@@ -1,5 +1,7 @@
 #include "capture/CCaptureJournal.h"
 
+#include "capture/StoreWriter.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -177,26 +179,12 @@ int CCaptureJournal::WriteAtEnd(Block& words) {
             w = __builtin_bswap32(w);
         }
     }
-    const std::uint64_t start = m_bytes.load();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(words.data());
-    const std::size_t total = words.size() * sizeof(CaptureWord);
-    std::size_t done = 0;
-    while (done < total) {
-        const ssize_t n = ::pwrite(m_fd, bytes + done, total - done, static_cast<off_t>(start + done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (n == 0) {
-            return EIO;
-        }
-        done += static_cast<std::size_t>(n);
-        // Only whole words count; a torn one is cut off should the next write fail.
-        m_bytes.store(start + done - done % sizeof(CaptureWord));
-    }
-    return 0;
+    auto end = static_cast<off_t>(m_bytes.load());
+    const int error = WriteFully(m_fd, reinterpret_cast<const unsigned char*>(words.data()),
+                                 words.size() * sizeof(CaptureWord), &end);
+    // Only whole words count; a torn one is cut off when the write failed.
+    m_bytes.store(static_cast<std::uint64_t>(end) / sizeof(CaptureWord) * sizeof(CaptureWord));
+    return error;
 }
 
 void CCaptureJournal::Fail(int error) {

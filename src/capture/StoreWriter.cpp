@@ -36,6 +36,8 @@ int CopyFromFile(CopyRange copyRange, const WordStore::Source& source, int out, 
     return 0;
 }
 
+} // namespace
+
 int WriteFully(int fd, const unsigned char* data, std::size_t count, off_t* offset) {
     while (count > 0) {
         const ssize_t n = ::pwrite(fd, data, count, *offset);
@@ -51,8 +53,6 @@ int WriteFully(int fd, const unsigned char* data, std::size_t count, off_t* offs
     }
     return 0;
 }
-
-} // namespace
 
 int WriteStore(int fd, std::uint64_t offset, const WordStore& words, CopyRange copyRange,
                const FileProgress& progress) {

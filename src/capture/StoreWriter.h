@@ -18,3 +18,7 @@ using CopyRange = ssize_t (*)(int fdIn, off_t* offIn, int fdOut, off_t* offOut, 
 // of the failure (ECANCELED when `progress` gave up).
 int WriteStore(int fd, std::uint64_t offset, const WordStore& words, CopyRange copyRange,
                const FileProgress& progress = {});
+
+// Writes the `count` bytes at `data` into `fd` from `*offset` on, retrying short writes; *offset moves on
+// by each byte written, also by those of a write that then fails. Returns 0 or the errno of the failure.
+int WriteFully(int fd, const unsigned char* data, std::size_t count, off_t* offset);

@@ -25,6 +25,18 @@ protected:
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path) << text;
     }
+    struct Loaded {
+        CViewSetting view;
+        CMonitorSetting monitor;
+    };
+    // Both kinds of settings as a store of the file with boot id `boot` gives them.
+    [[nodiscard]] Loaded LoadBoth(const char* boot) const {
+        CSettingsStore s(path, boot);
+        Loaded loaded;
+        s.Load(loaded.view);
+        s.Load(loaded.monitor);
+        return loaded;
+    }
     std::string ReadFile() const {
         std::ifstream in(path);
         std::ostringstream s;
@@ -38,11 +50,7 @@ protected:
 };
 
 TEST_F(SettingsStoreTest, EmptyKeyKeepsTheDefaults) {
-    CSettingsStore s(path, "boot-1");
-    CViewSetting view;
-    CMonitorSetting monitor;
-    s.Load(view);
-    s.Load(monitor);
+    const auto [view, monitor] = LoadBoth("boot-1");
     EXPECT_EQ(view.Cols, 16);
     EXPECT_EQ(view.FontSize, 9);
     EXPECT_EQ(view.ViewText, 3);
@@ -128,11 +136,7 @@ TEST_F(SettingsStoreTest, OnlyExactNamesAndReadableLinesCount) {
               "garbage line\n"
               "=dword:00000001\n"
               "IdleTime=dword:FFFFFFFF\n");
-    CSettingsStore s(path, "b");
-    CViewSetting view;
-    CMonitorSetting monitor;
-    s.Load(view);
-    s.Load(monitor);
+    const auto [view, monitor] = LoadBoth("b");
     EXPECT_EQ(view.Cols, 32);
     EXPECT_EQ(view.FontSize, 9);
     EXPECT_EQ(view.ViewText, 3);
