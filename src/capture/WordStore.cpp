@@ -189,12 +189,9 @@ bool WordStore::JoinBorrowed(std::size_t first, std::size_t count,
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const Slot& slot = m_slots[first + i];
-        if (!slot.map || slot.writable || slot.changed || &slot.map->File() != &map->File()) {
-            return false;
-        }
-        const auto at = static_cast<std::uint64_t>(m_chunks[first + i] - slot.map->Words());
-        if (slot.map->Offset() + at * sizeof(CaptureWord) != map->Offset() + i * kChunkBytes) {
+        const std::optional<Source> source = CleanSource(first + i);
+        if (!source || m_slots[first + i].writable || source->fd != map->File().Fd() ||
+            source->offset != map->Offset() + i * kChunkBytes) {
             return false;
         }
     }
