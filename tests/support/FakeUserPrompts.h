@@ -30,6 +30,10 @@ public:
         recoveryQuestions.append(description);
         return Next(recoveryAnswers, RecoveryAnswer::Keep);
     }
+    bool AskYesNo(QWidget*, const QString& text) override {
+        yesNoQuestions.append(text);
+        return Next(yesNoAnswers, false);
+    }
     FileProgress MakeProgress(const QString&) override { return {}; }
 
     QStringList messages;
@@ -37,11 +41,13 @@ public:
     QStringList saveSuggestions;
     QStringList replaceQuestions;
     QStringList recoveryQuestions;
+    QStringList yesNoQuestions;
     std::deque<SaveAnswer> saveAnswers;
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<bool> replaceAnswers;
     std::deque<RecoveryAnswer> recoveryAnswers;
+    std::deque<bool> yesNoAnswers;
 
 private:
     template <typename T> static T Next(std::deque<T>& queue, T fallback) {
