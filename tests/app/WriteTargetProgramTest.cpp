@@ -259,7 +259,7 @@ TEST_F(WriteTargetProgramTest, KilledPdfJobKeepsTheOldPdf) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(writing) << "the job never wrote";
     EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(Read(pdf), old);
+    EXPECT_TRUE(Read(pdf) == old) << "the old PDF changed";
     EXPECT_EQ(Entries(Out()), std::vector<std::string>{"report.pdf"});
 }
 
