@@ -1,6 +1,7 @@
 // The program's batch writers (--export, --print-to-pdf) as a user runs them: what they refuse to write
 // onto, what a failed or killed job leaves, and file names that are not UTF-8. The program is started
 // with fork and exec, so that its arguments are the very bytes given and a limit or a kill can be set.
+#include "ChildProcess.h"
 #include "PrivateProgramEnvironment.h"
 #include "WaitUntil.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -227,6 +229,40 @@ TEST_F(WriteTargetProgramTest, JobOutOfRoomKeepsTheOldFile) {
         EXPECT_EQ(Read(out), "the old file");
     }
     EXPECT_EQ(Entries(Out()), (std::vector<std::string>{"old.csv", "old.pcap", "old.pdf", "old.text"}));
+}
+
+// On a full file system every job fails with the reason and leaves the old file whole and nothing beside
+// it. The jobs run in a child with a private mount namespace, where a small file system takes the output.
+TEST_F(WriteTargetProgramTest, JobOnAFullFileSystemKeepsTheOldFile) {
+    const std::string capture = WriteCapture("cap.vtr", 20000);
+    const std::string result = InChild([&] {
+        if (std::string failure = PrivateMounts(); !failure.empty()) {
+            return failure;
+        }
+        if (::mount("vantrel-test", Out().c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return kSkip + "no small tmpfs (" + std::strerror(errno) + ")";
+        }
+        std::string failures;
+        for (const Job& job : kJobs) {
+            const std::string out = Out(std::string("old.") + job.name);
+            std::ofstream(out, std::ios::binary) << "the old file";
+            const Ended run = Run(job.args(out, capture));
+            if (!Failed(run) || run.err.find("ディスクの空き容量が足りません。") == std::string::npos) {
+                failures += std::string(job.name) + " did not fail with the reason: " + run.err + "; ";
+            }
+            if (Read(out) != "the old file") {
+                failures += std::string(job.name) + " changed the old file; ";
+            }
+        }
+        if (Entries(Out()) != std::vector<std::string>{"old.csv", "old.pcap", "old.pdf", "old.text"}) {
+            failures += "something was left beside the files; ";
+        }
+        return failures;
+    });
+    if (result.rfind(kSkip, 0) == 0) {
+        GTEST_SKIP() << result.substr(kSkip.size());
+    }
+    EXPECT_EQ(result, "");
 }
 
 // A PDF job killed while it writes leaves the old PDF whole and nothing beside it: the new one is put in
