@@ -1,6 +1,7 @@
 // Every writer of files (save, each export, the settings key) writes the same way: through symbolic
 // links as the kernel follows them in shared directories, and only ever in place of a regular file.
 #include "ChildProcess.h"
+#include "ExportAll.h"
 #include "TempDir.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CaptureExport.h"
@@ -45,27 +46,11 @@ WordStore SomeWords() {
     return words;
 }
 
-FileResult Export(ExportFormat format, const std::string& path) {
-    static const CellTexts texts = [] {
-        CellTexts t;
-        for (int b = 0; b < 256; ++b) {
-            t[static_cast<std::size_t>(b)] = "x";
-        }
-        return t;
-    }();
-    const WordStore words = SomeWords();
-    ExportOptions options;
-    options.format = format;
-    options.range = WholeCapture(words);
-    options.texts = &texts;
-    return ExportCapture(path, words, options);
-}
-
 const Writer kWriters[] = {
     {"Save", [](const std::string& path) { return SaveCaptureFile(path, SomeWords()); }, true},
-    {"Csv", [](const std::string& path) { return Export(ExportFormat::Csv, path); }, true},
-    {"Text", [](const std::string& path) { return Export(ExportFormat::Text, path); }, true},
-    {"Pcap", [](const std::string& path) { return Export(ExportFormat::Pcap, path); }, true},
+    {"Csv", [](const std::string& path) { return ExportAll(ExportFormat::Csv, path, SomeWords()); }, true},
+    {"Text", [](const std::string& path) { return ExportAll(ExportFormat::Text, path, SomeWords()); }, true},
+    {"Pcap", [](const std::string& path) { return ExportAll(ExportFormat::Pcap, path, SomeWords()); }, true},
     {"Settings",
      [](const std::string& path) {
          CViewSetting setting;

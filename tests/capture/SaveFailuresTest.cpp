@@ -2,7 +2,7 @@
 // limit. Each runs in a child process, which may mount a small file system of its own and lower its own
 // limits without touching the machine.
 #include "ChildProcess.h"
-#include "capture/CaptureExport.h"
+#include "ExportAll.h"
 #include "capture/CaptureFile.h"
 
 #include <cerrno>
@@ -43,27 +43,13 @@ struct Writer {
     std::function<FileResult(const std::string& path, std::size_t words)> write;
 };
 
-FileResult Export(ExportFormat format, const std::string& path, std::size_t count) {
-    static const CellTexts texts = [] {
-        CellTexts t;
-        t.fill("x");
-        return t;
-    }();
-    const WordStore words = Words(count);
-    ExportOptions options;
-    options.format = format;
-    options.range = WholeCapture(words);
-    options.texts = &texts;
-    return ExportCapture(path, words, options);
-}
-
 // Each writes at least 4 bytes and at most 128 bytes a word.
 const Writer kWriters[] = {
     {"save", [](const std::string& path, std::size_t words) { return SaveCaptureFile(path, Words(words)); }},
-    {"CSV export",
-     [](const std::string& path, std::size_t words) { return Export(ExportFormat::Csv, path, words); }},
-    {"text export",
-     [](const std::string& path, std::size_t words) { return Export(ExportFormat::Text, path, words); }},
+    {"CSV export", [](const std::string& path,
+                      std::size_t words) { return ExportAll(ExportFormat::Csv, path, Words(words)); }},
+    {"text export", [](const std::string& path,
+                       std::size_t words) { return ExportAll(ExportFormat::Text, path, Words(words)); }},
 };
 
 // In `dir`, where at most `room` bytes fit: a write larger than the room fails with `error`, keeps the
