@@ -38,8 +38,6 @@ public:
     ~CAtomicFile();
 
     [[nodiscard]] FileResult Open();
-    // The file that Commit replaces or creates (the name with its links followed), once Open succeeded.
-    [[nodiscard]] const std::string& Target() const { return m_target; }
     // The temporary's descriptor, for a writer that places its bytes itself (pwrite, copy_file_range)
     // instead of appending them; such a writer must not also Append.
     [[nodiscard]] int Fd() const { return m_fd; }
@@ -76,7 +74,7 @@ private:
 
     std::string m_path;
     AtomicFileOptions m_options;
-    std::string m_target;
+    std::string m_target; // the name with its links followed: the file Commit replaces or creates
     std::string m_temp; // the temporary's name; empty while it has none
     int m_fd = -1;
     int m_error = 0;
