@@ -35,10 +35,6 @@ public:
     [[nodiscard]] const QString& Text() const { return m_text; }
 
 private:
-    // The settings of --tap, --relay and --relay-link; false (with m_text set) when they do not fit the
-    // driver.
-    bool TakeProviderSettings(const QString& tap, const QString& relay, const QString& relayLink);
-
     Action m_action = Action::Run;
     QString m_file;
     QString m_driver;

@@ -170,35 +170,35 @@ TEST(DriverPath, ResolvesTheDriverOption) {
     const auto libDir = dir / "lib";
     std::filesystem::create_directories(exeDir);
     std::filesystem::create_directories(libDir);
-    std::ofstream(libDir / kSimDriverLibrary).put('x');
+    std::ofstream(libDir / ProviderLibrary("sim")).put('x');
 
     EXPECT_EQ(ResolveDriverPath("", exeDir, libDir), "libftd2xx.so");
     EXPECT_EQ(ResolveDriverPath("/opt/x/libftd2xx.so", exeDir, libDir), "/opt/x/libftd2xx.so");
-    EXPECT_EQ(ResolveDriverPath("sim", exeDir, libDir), (libDir / kSimDriverLibrary).string());
-    std::ofstream(exeDir / kSimDriverLibrary).put('x');
-    EXPECT_EQ(ResolveDriverPath("sim", exeDir, libDir), (exeDir / kSimDriverLibrary).string());
+    EXPECT_EQ(ResolveDriverPath("sim", exeDir, libDir), (libDir / ProviderLibrary("sim")).string());
+    std::ofstream(exeDir / ProviderLibrary("sim")).put('x');
+    EXPECT_EQ(ResolveDriverPath("sim", exeDir, libDir), (exeDir / ProviderLibrary("sim")).string());
     // Relative directories would depend on the working directory.
-    EXPECT_EQ(ResolveDriverPath("sim", "bin", "."), kSimDriverLibrary);
+    EXPECT_EQ(ResolveDriverPath("sim", "bin", "."), ProviderLibrary("sim"));
 
-    EXPECT_EQ(ResolveDriverPath("ftdi", exeDir, libDir), kFtdiDriverLibrary);
-    std::ofstream(libDir / kFtdiDriverLibrary).put('x');
-    EXPECT_EQ(ResolveDriverPath("ftdi", exeDir, libDir), (libDir / kFtdiDriverLibrary).string());
+    EXPECT_EQ(ResolveDriverPath("ftdi", exeDir, libDir), ProviderLibrary("ftdi"));
+    std::ofstream(libDir / ProviderLibrary("ftdi")).put('x');
+    EXPECT_EQ(ResolveDriverPath("ftdi", exeDir, libDir), (libDir / ProviderLibrary("ftdi")).string());
     // Without --driver: the vendor's library from the system's paths first, then our libftdi provider.
     EXPECT_THAT(DriverCandidates("", exeDir, libDir),
-                ElementsAreArray({std::string("libftd2xx.so"), (libDir / kFtdiDriverLibrary).string()}));
+                ElementsAreArray({std::string("libftd2xx.so"), (libDir / ProviderLibrary("ftdi")).string()}));
     for (const auto& [name, library] :
-         {std::pair{"tap", kTapDriverLibrary}, std::pair{"relay", kRelayDriverLibrary}}) {
+         {std::pair{"tap", ProviderLibrary("tap")}, std::pair{"relay", ProviderLibrary("relay")}}) {
         std::ofstream(exeDir / library).put('x');
         EXPECT_EQ(ResolveDriverPath(name, exeDir, libDir), (exeDir / library).string()) << name;
     }
     EXPECT_THAT(DriverCandidates("sim", exeDir, libDir),
-                ElementsAreArray({(exeDir / kSimDriverLibrary).string()}));
+                ElementsAreArray({(exeDir / ProviderLibrary("sim")).string()}));
 
     // A library named without a directory is the file the user means, not one in the system's paths.
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(libDir);
-    EXPECT_EQ(ResolveDriverPath(kFtdiDriverLibrary + std::string(".copy"), exeDir, libDir),
-              kFtdiDriverLibrary + std::string(".copy"));
+    EXPECT_EQ(ResolveDriverPath(ProviderLibrary("ftdi") + std::string(".copy"), exeDir, libDir),
+              ProviderLibrary("ftdi") + std::string(".copy"));
     std::ofstream("mine.so").put('x');
     EXPECT_EQ(ResolveDriverPath("mine.so", exeDir, libDir), (libDir / "mine.so").string());
     std::filesystem::current_path(cwd);

@@ -76,7 +76,7 @@ TEST(RelayLibrary, RelaysBothWaysUnchangedRecordsEachByteOnceAndFollowsTheSpeed)
     const std::string linkPath = (dir / "ttyRelay").string();
 
     CDriverBinding binding;
-    ASSERT_TRUE(binding.LoadDriver(Library(kRelayDriverLibrary))) << binding.LastError();
+    ASSERT_TRUE(binding.LoadDriver(Library(ProviderLibrary("relay")))) << binding.LastError();
     ASSERT_EQ(binding.Configure("port=" + device.Slave() + "\nlink=" + linkPath).cause,
               provider::Cause::None);
     EXPECT_THAT(binding.Describe(), HasSubstr(linkPath));
@@ -167,7 +167,7 @@ TEST(RelayLibrary, LeavesAFileInTheLinksPlaceAlone) {
     const std::string path = (dir / "notalink").string();
     std::ofstream(path) << "keep";
     CDriverBinding binding;
-    ASSERT_TRUE(binding.LoadDriver(Library(kRelayDriverLibrary))) << binding.LastError();
+    ASSERT_TRUE(binding.LoadDriver(Library(ProviderLibrary("relay")))) << binding.LastError();
     const provider::Error error = binding.Configure("port=/dev/ttyS0\nlink=" + path);
     EXPECT_EQ(error.cause, provider::Cause::Settings);
     EXPECT_THAT(error.text, HasSubstr(path));
