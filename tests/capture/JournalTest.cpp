@@ -1,6 +1,7 @@
 // The live journal: the words it holds, its lock, when it goes, and a journal that runs out of room.
 #include "ChildProcess.h"
 #include "ProcessMaps.h"
+#include "TempDir.h"
 #include "WaitUntil.h"
 #include "capture/CCaptureJournal.h"
 #include "capture/CJournalDirectory.h"
@@ -93,12 +94,10 @@ std::vector<std::string> Names(const fs::path& dir) {
 class JournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-journal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_temp.ok());
+        m_root = m_temp.path();
         m_dir = m_root / "state" / "vantrel";
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     [[nodiscard]] CJournalDirectory Directory(const std::string& program = "vantrel") const {
         return CJournalDirectory(m_dir.string(), program);
@@ -117,6 +116,7 @@ protected:
         return {};
     }
 
+    TempDir m_temp;
     fs::path m_root;
     fs::path m_dir;
 };
