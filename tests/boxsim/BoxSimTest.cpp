@@ -1,4 +1,4 @@
-#include "RecordingSink.h"
+#include "../device/RecordingSink.h"
 #include "WaitUntil.h"
 #include "boxsim/FloodPattern.h"
 #include "capture/CaptureFile.h"
