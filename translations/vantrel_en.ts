@@ -619,14 +619,6 @@ Do you want to replace it?</translation>
         <translation>Open</translation>
     </message>
     <message>
-        <source>閉じる</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>作業中のファイルを閉じる</source>
-        <translation>Close the current file</translation>
-    </message>
-    <message>
         <source>作業中のファイルを上書きして保存</source>
         <translation>Save the current file</translation>
     </message>
@@ -653,14 +645,6 @@ Do you want to replace it?</translation>
     <message>
         <source>エクスポート</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>ページ レイアウトの設定</source>
-        <translation>Page Setup</translation>
-    </message>
-    <message>
-        <source>印刷オプションの変更</source>
-        <translation>Change the printing options</translation>
     </message>
     <message>
         <source>プリンタの設定(&amp;R)...</source>
