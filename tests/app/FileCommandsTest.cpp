@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 #include "MemoryLimit.h"
-#include "app/CFileCommands.h"
-#include "app/CMainFrame.h"
-#include "app/CRecentFiles.h"
+#include "app/commands/CFileCommands.h"
+#include "app/commands/CRecentFiles.h"
+#include "app/window/CMainFrame.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 

@@ -1,6 +1,6 @@
-#include "app/ExportJob.h"
+#include "app/batch/ExportJob.h"
 
-#include "app/CCommandLine.h"
+#include "app/shell/CCommandLine.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CaptureFile.h"
 #include "view/ExportSettings.h"

@@ -1,7 +1,7 @@
-#include "app/CCommandTable.h"
+#include "app/commands/CCommandTable.h"
 
-#include "app/CommandIds.h"
-#include "app/ToolbarIcons.h"
+#include "app/commands/CommandIds.h"
+#include "app/window/ToolbarIcons.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandDefs.h"
+#include "app/commands/CommandDefs.h"
 
 #include <QObject>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "app/CExportCommands.h"
+#include "app/commands/CExportCommands.h"
 
-#include "app/IExportPrompts.h"
+#include "app/commands/IExportPrompts.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/ExportFormats.h"
 #include "view/ExportSettings.h"

@@ -1,4 +1,4 @@
-#include "app/CExportDialog.h"
+#include "app/commands/CExportDialog.h"
 
 #include "capture/ExportFormats.h"
 

@@ -1,6 +1,6 @@
-#include "app/CFileCommands.h"
+#include "app/commands/CFileCommands.h"
 
-#include "app/CRecentFiles.h"
+#include "app/commands/CRecentFiles.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "view/FileErrorText.h"

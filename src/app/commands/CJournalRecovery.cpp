@@ -1,6 +1,6 @@
-#include "app/CJournalRecovery.h"
+#include "app/commands/CJournalRecovery.h"
 
-#include "app/CFileCommands.h"
+#include "app/commands/CFileCommands.h"
 #include "capture/CJournalKeeper.h"
 #include "view/FileErrorText.h"
 #include "view/IUserPrompts.h"

@@ -1,4 +1,4 @@
-#include "app/CNotFoundNotice.h"
+#include "app/commands/CNotFoundNotice.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "app/CQtExportPrompts.h"
+#include "app/commands/CQtExportPrompts.h"
 
-#include "app/CExportDialog.h"
+#include "app/commands/CExportDialog.h"
 #include "capture/ExportFormats.h"
 #include "view/CFileListTexts.h"
 

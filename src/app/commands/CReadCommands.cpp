@@ -1,7 +1,7 @@
-#include "app/CReadCommands.h"
+#include "app/commands/CReadCommands.h"
 
-#include "app/CCommandTable.h"
-#include "app/CommandIds.h"
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CommandIds.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CWordTimes.h"
 #include "capture/TextExport.h"

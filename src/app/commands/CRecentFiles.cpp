@@ -1,4 +1,4 @@
-#include "app/CRecentFiles.h"
+#include "app/commands/CRecentFiles.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -1,7 +1,7 @@
-#include "app/CViewCommands.h"
+#include "app/commands/CViewCommands.h"
 
-#include "app/CCommandTable.h"
-#include "app/CommandIds.h"
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CommandIds.h"
 #include "navigation/CDialogMonitorSetting.h"
 #include "navigation/CDialogSearch.h"
 #include "navigation/CDialogViewSetting.h"

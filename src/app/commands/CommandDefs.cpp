@@ -1,6 +1,6 @@
-#include "app/CommandDefs.h"
+#include "app/commands/CommandDefs.h"
 
-#include "app/CommandIds.h"
+#include "app/commands/CommandIds.h"
 #include "view/DisplayCode.h"
 
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "app/OpenFailureMessage.h"
+#include "app/commands/OpenFailureMessage.h"
 
-#include "app/TranslatedUserText.h"
+#include "app/shell/TranslatedUserText.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/CHandOverServer.h"
+#include "app/instance/CHandOverServer.h"
 
 #include <QFile>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "app/CPendingOpens.h"
+#include "app/instance/CPendingOpens.h"
 
 namespace {
 

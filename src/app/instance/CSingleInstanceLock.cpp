@@ -1,4 +1,4 @@
-#include "app/CSingleInstanceLock.h"
+#include "app/instance/CSingleInstanceLock.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/HandOverClient.h"
+#include "app/instance/HandOverClient.h"
 
 #include <QFile>
 #include <algorithm>

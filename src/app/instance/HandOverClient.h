@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HandOverRequest.h"
+#include "app/instance/HandOverRequest.h"
 
 #include <QString>
 #include <chrono>

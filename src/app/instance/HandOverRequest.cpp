@@ -1,4 +1,4 @@
-#include "app/HandOverRequest.h"
+#include "app/instance/HandOverRequest.h"
 
 #include <QFile>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "app/WindowActivation.h"
+#include "app/instance/WindowActivation.h"
 
 #include <QGuiApplication>
 #include <QWidget>

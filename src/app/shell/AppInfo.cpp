@@ -1,4 +1,4 @@
-#include "app/AppInfo.h"
+#include "app/shell/AppInfo.h"
 
 QIcon AppIcon() {
     QIcon icon;

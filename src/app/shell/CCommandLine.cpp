@@ -1,8 +1,8 @@
-#include "app/CCommandLine.h"
+#include "app/shell/CCommandLine.h"
 
-#include "app/AppInfo.h"
-#include "app/TranslatedUserText.h"
 #include "app/Version.h"
+#include "app/shell/AppInfo.h"
+#include "app/shell/TranslatedUserText.h"
 #include "capture/ExportFormats.h"
 #include "device/ProviderTable.h"
 

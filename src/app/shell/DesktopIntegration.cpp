@@ -1,4 +1,4 @@
-#include "app/DesktopIntegration.h"
+#include "app/shell/DesktopIntegration.h"
 
 #include <QCoreApplication>
 #include <QDir>

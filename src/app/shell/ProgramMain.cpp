@@ -1,11 +1,11 @@
-#include "app/ProgramMain.h"
+#include "app/shell/ProgramMain.h"
 
-#include "app/CCommandLine.h"
-#include "app/CVantrelApp.h"
-#include "app/DesktopIntegration.h"
-#include "app/ExportJob.h"
-#include "app/UiLanguage.h"
-#include "app/WindowActivation.h"
+#include "app/batch/ExportJob.h"
+#include "app/instance/WindowActivation.h"
+#include "app/shell/CCommandLine.h"
+#include "app/shell/CVantrelApp.h"
+#include "app/shell/DesktopIntegration.h"
+#include "app/shell/UiLanguage.h"
 
 #include <QApplication>
 #include <QStandardPaths>

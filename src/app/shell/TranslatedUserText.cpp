@@ -1,4 +1,4 @@
-#include "app/TranslatedUserText.h"
+#include "app/shell/TranslatedUserText.h"
 
 #include "device/UserText.h"
 #include "view/FileErrorText.h"

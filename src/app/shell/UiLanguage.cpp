@@ -1,4 +1,4 @@
-#include "app/UiLanguage.h"
+#include "app/shell/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

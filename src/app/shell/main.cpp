@@ -1,4 +1,4 @@
-#include "app/ProgramMain.h"
+#include "app/shell/ProgramMain.h"
 
 int main(int argc, char** argv) {
     QStringList arguments;

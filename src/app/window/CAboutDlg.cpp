@@ -1,6 +1,6 @@
-#include "app/CAboutDlg.h"
+#include "app/window/CAboutDlg.h"
 
-#include "app/AppInfo.h"
+#include "app/shell/AppInfo.h"
 #include "navigation/DialogUnits.h"
 
 #include <QApplication>

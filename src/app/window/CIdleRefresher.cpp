@@ -1,4 +1,4 @@
-#include "app/CIdleRefresher.h"
+#include "app/window/CIdleRefresher.h"
 
 #include <QAbstractEventDispatcher>
 

@@ -1,10 +1,10 @@
-#include "app/CMainFrame.h"
+#include "app/window/CMainFrame.h"
 
-#include "app/AppInfo.h"
-#include "app/CCommandTable.h"
-#include "app/CFileCommands.h"
-#include "app/CRecentFiles.h"
-#include "app/CommandIds.h"
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CFileCommands.h"
+#include "app/commands/CRecentFiles.h"
+#include "app/commands/CommandIds.h"
+#include "app/shell/AppInfo.h"
 #include "capture/CVantrelDoc.h"
 
 #include <QAction>

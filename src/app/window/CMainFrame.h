@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LockKeyState.h"
+#include "app/window/LockKeyState.h"
 
 #include <QMainWindow>
 #include <array>

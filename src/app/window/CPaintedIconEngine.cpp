@@ -1,4 +1,4 @@
-#include "app/CPaintedIconEngine.h"
+#include "app/window/CPaintedIconEngine.h"
 
 #include <QApplication>
 #include <QPainter>

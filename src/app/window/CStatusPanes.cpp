@@ -1,4 +1,4 @@
-#include "app/CStatusPanes.h"
+#include "app/window/CStatusPanes.h"
 
 #include "capture/CJournalKeeper.h"
 #include "capture/CVantrelDoc.h"

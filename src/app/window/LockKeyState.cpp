@@ -1,4 +1,4 @@
-#include "app/LockKeyState.h"
+#include "app/window/LockKeyState.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

@@ -1,4 +1,4 @@
-#include "app/PixelGlyphs.h"
+#include "app/window/PixelGlyphs.h"
 
 #include <QColor>
 #include <QPainter>

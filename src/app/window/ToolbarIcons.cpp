@@ -1,8 +1,8 @@
-#include "app/ToolbarIcons.h"
+#include "app/window/ToolbarIcons.h"
 
-#include "app/CPaintedIconEngine.h"
-#include "app/CommandIds.h"
-#include "app/PixelGlyphs.h"
+#include "app/commands/CommandIds.h"
+#include "app/window/CPaintedIconEngine.h"
+#include "app/window/PixelGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
