@@ -63,8 +63,13 @@ bool CFileCommands::OnFileSaveAs() {
         if (QFileInfo(path).suffix().isEmpty()) {
             path += kExtension;
         }
-        // Asked about the name that is written, extension included; "No" offers the dialog again.
+        // Asked about the name that is written, extension included; "No" offers the dialog again, as
+        // does a journal's name.
         const QFileInfo target(path);
+        if (RefusedAsJournal(path)) {
+            suggestion = path;
+            continue;
+        }
         if (!(target.exists() || target.isSymLink()) || m_prompts.AskReplaceFile(target.absoluteFilePath())) {
             return SaveFile(path);
         }
@@ -144,7 +149,24 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
     return Load::Done;
 }
 
+bool CFileCommands::RefusedAsJournal(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!m_journal.isJournal || !m_journal.isJournal(absolute)) {
+        return false;
+    }
+    m_prompts.ShowMessage(nullptr,
+                          QCoreApplication::translate(
+                              "CFileCommands", "%1 は受信データを記録しているファイルのため、そこには保存"
+                                               "できません。別の名前を指定してください。")
+                              .arg(absolute),
+                          kCaption, IUserPrompts::Icon::Error);
+    return true;
+}
+
 bool CFileCommands::SaveFile(const QString& path) {
+    if (RefusedAsJournal(path)) {
+        return false;
+    }
     const QString absolute = QFileInfo(path).absoluteFilePath();
     FileResult result;
     std::shared_ptr<const FileHandle> written;

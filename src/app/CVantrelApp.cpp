@@ -32,6 +32,7 @@
 #include "view/ViewFont.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <chrono>
@@ -147,6 +148,10 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
              if (m_monitorCommands) {
                  m_monitorCommands->ReleaseJournal();
              }
+         },
+         [this](const QString& path) {
+             return m_monitorCommands &&
+                    m_monitorCommands->Journal().Directory().Holds(QFile::encodeName(path).toStdString());
          }});
 
     // Before the file of the command line, which then asks whether to save a capture just recovered.

@@ -109,6 +109,25 @@ IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& de
     return box.clickedButton() == remove ? RecoveryAnswer::Delete : RecoveryAnswer::Keep;
 }
 
+bool CQtUserPrompts::AskMonitorWithoutJournal(const QString& reason) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel"),
+                    QCoreApplication::translate(
+                        "CQtUserPrompts", "%1\n\n受信データをファイルに記録せずにモニタを開始しますか?\n"
+                                          "記録しない場合、保存するまで受信データはメモリにだけあり、"
+                                          "プログラムが異常終了すると失われます。")
+                        .arg(reason),
+                    QMessageBox::NoButton, m_parent);
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
+    // Not monitoring loses nothing, so it is what Enter and Escape choose.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 FileProgress CQtUserPrompts::MakeProgress(const QString& label) {
     auto dialog = std::make_shared<QProgressDialog>(
         label, QCoreApplication::translate("CQtUserPrompts", "キャンセル"), 0, kProgressSteps, m_parent);
