@@ -21,6 +21,7 @@
 #include "app/CViewCommands.h"
 #include "app/CommandIds.h"
 #include "app/HandOverClient.h"
+#include "app/PrivatePlaceText.h"
 #include "app/WindowActivation.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
@@ -95,6 +96,16 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     }
     if (m_lock->Result() == CSingleInstanceLock::Outcome::Acquired) {
         ListenForLaterStarts(socketPath);
+    }
+    if (m_lock->Result() == CSingleInstanceLock::Outcome::Refused) {
+        const QString directory = QString::fromStdString(m_lock->Place().directory);
+        const QString text =
+            QCoreApplication::translate(
+                "CVantrelApp", "%1 は使えないため、二重起動を確かめず、後から開いたファイルもこのウィンドウ"
+                               "に渡しません。\n%2")
+                .arg(directory, DirectoryFaultText(directory, m_lock->Place().fault));
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
+        m_prompts->ShowMessage(nullptr, text, QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
     }
     m_recentFiles =
         std::make_unique<CRecentFiles>(CRecentFiles::DefaultPath(ProgramName()), kRecentFileCount);

@@ -15,8 +15,15 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
 #include <future>
+#include <iostream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -201,6 +208,103 @@ TEST(HandOverClientTest, NoRunningProgramIsAnsweredWithinTheBound) {
     const QString missing = dir.filePath(QStringLiteral("none.socket"));
     EXPECT_FALSE(SendHandOver(missing, {}, std::chrono::milliseconds(0)));
     EXPECT_FALSE(SendHandOver(missing, {}, std::chrono::milliseconds(100)));
+}
+
+// Without XDG_RUNTIME_DIR the lock lives in a private "vantrel-<uid>" made for it; one that is there
+// already and that another user could change is refused, never used.
+TEST(SingleInstancePlaceTest, TheFallbackIsMadePrivateAndAPlantedOneIsRefused) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir parent;
+    const std::string base = QFile::encodeName(parent.path()).toStdString();
+    const std::string place = base + "/vantrel-" + std::to_string(::getuid());
+    struct Case {
+        const char* what;
+        std::function<bool()> plant; // false: cannot be planted as this user (skipped)
+        DirectoryFault fault;
+    };
+    const std::vector<Case> cases{
+        {"nothing there", [] { return true; }, DirectoryFault::None},
+        {"a directory open to everyone",
+         [&] { return ::mkdir(place.c_str(), 0777) == 0 && ::chmod(place.c_str(), 0777) == 0; },
+         DirectoryFault::OpenToOthers},
+        {"another user's directory",
+         [&] {
+             return ::geteuid() == 0 && ::mkdir(place.c_str(), 0700) == 0 &&
+                    ::chown(place.c_str(), 65534, 65534) == 0;
+         },
+         DirectoryFault::OtherOwner},
+        {"a link to a directory", [&] { return ::symlink(base.c_str(), place.c_str()) == 0; },
+         DirectoryFault::NotDirectory},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(place);
+        if (!c.plant()) {
+            std::cout << "  not planted as this user: " << c.what << "\n";
+            continue;
+        }
+        const LockPlace found = CSingleInstanceLock::FindPlace(base);
+        EXPECT_EQ(found.directory, place) << c.what;
+        EXPECT_EQ(found.fault, c.fault) << c.what;
+        const CSingleInstanceLock lock("vantrel-test", found);
+        EXPECT_EQ(lock.Result(), c.fault == DirectoryFault::None ? CSingleInstanceLock::Outcome::Acquired
+                                                                 : CSingleInstanceLock::Outcome::Refused)
+            << c.what;
+        if (c.fault == DirectoryFault::None) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(place.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700U);
+        }
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+// A listener at the socket's path that runs as another user (a throw-away uid in a child) is sent
+// neither the file name nor the focus token.
+TEST(HandOverClientTest, AListenerOfAnotherUserHearsNothing) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run a listener as another user";
+    }
+    QTemporaryDir dir;
+    const std::string socketDir = QFile::encodeName(dir.path()).toStdString();
+    ASSERT_EQ(::chown(socketDir.c_str(), 65534, 65534), 0);
+    const std::string path = socketDir + "/v.socket";
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || listener < 0 ||
+            ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 4) != 0) {
+            ::_exit(2);
+        }
+        (void)::write(report[1], "L", 1);
+        const int peer = ::accept(listener, nullptr, nullptr);
+        const timeval wait{3, 0};
+        ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char buffer[512];
+        const ssize_t heard = peer < 0 ? 0 : ::read(peer, buffer, sizeof buffer);
+        (void)::write(peer, "y", 1);
+        const char got = heard > 0 ? 'H' : 'N';
+        (void)::write(report[1], &got, 1);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    char state = 0;
+    ASSERT_EQ(::read(report[0], &state, 1), 1);
+    ASSERT_EQ(state, 'L');
+    const HandOverRequest request{Kind::Open, QStringLiteral("/home/a/secret.vtr"), "launch_TIME42"};
+    EXPECT_FALSE(SendHandOver(QString::fromStdString(path), request, std::chrono::milliseconds(0)));
+    ASSERT_EQ(::read(report[0], &state, 1), 1);
+    EXPECT_EQ(state, 'N') << "the other user's listener heard the request";
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 TEST(PendingOpensTest, FilesWaitForTheWindowAndOpenOneAfterTheOther) {
