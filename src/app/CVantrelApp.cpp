@@ -211,7 +211,8 @@ void CVantrelApp::ListenForLaterStarts(const QString& socketPath) {
                    QApplication::activePopupWidget() == nullptr;
         },
         [this](const QString& path) { OpenHandedOverFile(path); });
-    m_handOverServer = std::make_unique<CHandOverServer>([this](const HandOverRequest& r) { OnHandOver(r); });
+    m_handOverServer =
+        std::make_unique<CHandOverServer>([this](const HandOverRequest& r) { return OnHandOver(r); });
     if (!m_handOverServer->Listen(socketPath)) {
         const QString text = QCoreApplication::translate(
             "CVantrelApp", "%1 を作れないため、後から開いたファイルをこのウィンドウに渡せません。");
@@ -219,13 +220,11 @@ void CVantrelApp::ListenForLaterStarts(const QString& socketPath) {
     }
 }
 
-void CVantrelApp::OnHandOver(const HandOverRequest& request) {
+bool CVantrelApp::OnHandOver(const HandOverRequest& request) {
     if (m_windowShown) {
         BringWindowToFront(request.activationToken);
     }
-    if (request.kind == HandOverRequest::Kind::Open) {
-        m_pendingOpens->Add(request.path);
-    }
+    return request.kind != HandOverRequest::Kind::Open || m_pendingOpens->Add(request.path);
 }
 
 void CVantrelApp::OpenHandedOverFile(const QString& path) {

@@ -164,7 +164,11 @@ protected:
     QTemporaryDir m_dir;
     QString m_socket = m_dir.filePath(QStringLiteral("v.socket"));
     std::vector<HandOverRequest> m_received;
-    CHandOverServer m_server{[this](const HandOverRequest& request) { m_received.push_back(request); }};
+    bool m_take = true; // what the handler answers
+    CHandOverServer m_server{[this](const HandOverRequest& request) {
+        m_received.push_back(request);
+        return m_take;
+    }};
 };
 
 TEST_F(HandOverServerTest, SoundRequestsReachTheHandlerAndTheClientHearsSo) {
@@ -187,6 +191,46 @@ TEST_F(HandOverServerTest, UnsoundRequestsAreRefusedAndNeverHandled) {
     EXPECT_TRUE(m_received.empty());
 }
 
+TEST_F(HandOverServerTest, ARequestTheProgramCannotTakeIsRefused) {
+    m_take = false;
+    EXPECT_FALSE(WhileServing<bool>([&] {
+        return SendHandOver(m_socket, {Kind::Open, QStringLiteral("/tmp/a.vtr"), {}},
+                            std::chrono::milliseconds(0));
+    }));
+    EXPECT_EQ(m_received.size(), 1u);
+}
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// Connections that send nothing hold few of the server's descriptors however many there are, and a
+// sound client that comes after them is served.
+TEST_F(HandOverServerTest, IdleConnectionsAreBoundedAndASoundClientIsStillServed) {
+    constexpr int kIdle = 200;
+    const std::size_t before = OpenDescriptors();
+    std::vector<int> idle;
+    const QByteArray path = QFile::encodeName(m_socket);
+    for (int i = 0; i < kIdle; ++i) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << i;
+        idle.push_back(fd);
+    }
+    // Served after every idle one was accepted: they came first.
+    EXPECT_TRUE(WhileServing<bool>([&] { return SendHandOver(m_socket, {}, std::chrono::milliseconds(0)); }));
+    EXPECT_EQ(m_received.size(), 1u);
+    EXPECT_LE(OpenDescriptors(), before + kIdle + CHandOverServer::kMaxConnections + 4);
+    for (const int fd : idle) {
+        ::close(fd);
+    }
+}
+
 TEST_F(HandOverServerTest, OnlyTheOwnerMayUseTheSocket) {
     const QFileInfo socket(m_socket);
     EXPECT_EQ(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -196,7 +240,10 @@ TEST_F(HandOverServerTest, OnlyTheOwnerMayUseTheSocket) {
 
 TEST_F(HandOverServerTest, ASocketLeftByACrashedRunIsReplaced) {
     std::vector<HandOverRequest> received;
-    CHandOverServer next([&](const HandOverRequest& request) { received.push_back(request); });
+    CHandOverServer next([&](const HandOverRequest& request) {
+        received.push_back(request);
+        return true;
+    });
     // The first server still "owns" the path, as a crashed run's socket file would.
     ASSERT_TRUE(next.Listen(m_socket));
     EXPECT_TRUE(WhileServing<bool>([&] { return SendHandOver(m_socket, {}, std::chrono::milliseconds(0)); }));
@@ -334,6 +381,32 @@ TEST(PendingOpensTest, FilesWaitForTheWindowAndOpenOneAfterTheOther) {
     ready = true;
     RunEventsUntil([&] { return opened.size() == 3; });
     EXPECT_EQ(opened, (QStringList{"a", "b", "c"}));
+}
+
+// A flood of hand-overs waits in bounded memory: the same file waits once, and past the bound a file is
+// refused (its start is told) rather than queued.
+TEST(PendingOpensTest, TheSameFileWaitsOnceAndAtMostABoundOfFilesWait) {
+    bool ready = false;
+    QStringList opened;
+    CPendingOpens pending([&] { return ready; }, [&](const QString& path) { opened.append(path); });
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_TRUE(pending.Add(QStringLiteral("/tmp/same.vtr")));
+    }
+    EXPECT_EQ(pending.Count(), 1u);
+    QStringList taken{QStringLiteral("/tmp/same.vtr")};
+    for (int i = 0; i < 100; ++i) {
+        const QString path = QStringLiteral("/tmp/%1.vtr").arg(i);
+        if (pending.Add(path)) {
+            taken.append(path);
+        }
+    }
+    EXPECT_EQ(pending.Count(), CPendingOpens::kMaxWaiting);
+    EXPECT_EQ(static_cast<std::size_t>(taken.size()), CPendingOpens::kMaxWaiting);
+
+    ready = true;
+    RunEventsUntil([&] { return pending.Count() == 0; });
+    EXPECT_EQ(opened, taken) << "each taken file opens once, in order";
+    EXPECT_TRUE(pending.Add(QStringLiteral("/tmp/later.vtr"))) << "room again once they are open";
 }
 
 // The running program's side, driven by a later start's client on another thread.
