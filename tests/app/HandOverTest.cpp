@@ -336,9 +336,9 @@ TEST(HandOverClientTest, AListenerOfAnotherUserHearsNothing) {
         ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         char buffer[512];
         const ssize_t heard = peer < 0 ? 0 : ::read(peer, buffer, sizeof buffer);
-        (void)::write(peer, "y", 1);
         const char got = heard > 0 ? 'H' : 'N';
         (void)::write(report[1], &got, 1);
+        (void)::send(peer, "y", 1, MSG_NOSIGNAL);
         ::_exit(0);
     }
     ::close(report[1]);
