@@ -29,11 +29,11 @@
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
+#include "view/FileName.h"
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <chrono>
@@ -161,8 +161,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
              }
          },
          [this](const QString& path) {
-             return m_monitorCommands &&
-                    m_monitorCommands->Journal().Directory().Holds(QFile::encodeName(path).toStdString());
+             return m_monitorCommands && m_monitorCommands->Journal().Directory().Holds(FileNameOf(path));
          }});
 
     // Before the file of the command line, which then asks whether to save a capture just recovered.
