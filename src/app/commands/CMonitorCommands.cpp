@@ -1,9 +1,9 @@
 #include "app/commands/CMonitorCommands.h"
 
-#include "app/PrivatePlaceText.h"
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CommandIds.h"
 #include "app/commands/OpenFailureMessage.h"
+#include "app/shell/PrivatePlaceText.h"
 #include "app/shell/TranslatedUserText.h"
 #include "capture/CVantrelDoc.h"
 #include "device/DriverPath.h"
