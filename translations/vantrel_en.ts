@@ -19,14 +19,6 @@
         <translation>OUT</translation>
     </message>
     <message>
-        <source>--driver: %1 がありません。sim、ftdi、tap、relay か D2XX ライブラリのパスを指定してください。</source>
-        <translation>--driver: %1 does not exist. Give sim, ftdi, tap, relay or the path of a D2XX library.</translation>
-    </message>
-    <message>
-        <source>--export: csv, text, pcap のいずれかを指定してください</source>
-        <translation>--export: give one of csv, text, pcap</translation>
-    </message>
-    <message>
         <source>--range: all か marks を指定してください</source>
         <translation>--range: give all or marks</translation>
     </message>
@@ -43,22 +35,6 @@
         <translation>--range is only used with --export</translation>
     </message>
     <message>
-        <source>--tap は --driver tap と一緒に指定してください。</source>
-        <translation>--tap is only used with --driver tap.</translation>
-    </message>
-    <message>
-        <source>--relay と --relay-link は --driver relay と一緒に指定してください。</source>
-        <translation>--relay and --relay-link are only used with --driver relay.</translation>
-    </message>
-    <message>
-        <source>--driver tap には --tap TXDのポート,RXDのポート を指定してください（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。</source>
-        <translation>--driver tap needs --tap TXD_PORT,RXD_PORT (e.g. --tap /dev/ttyUSB0,/dev/ttyUSB1).</translation>
-    </message>
-    <message>
-        <source>--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。</source>
-        <translation>--driver relay needs --relay PORT (e.g. --relay /dev/ttyUSB0).</translation>
-    </message>
-    <message>
         <source>RS-232C ラインモニタ</source>
         <translation>RS-232C line monitor</translation>
     </message>
@@ -71,32 +47,12 @@
         <translation>Show the version.</translation>
     </message>
     <message>
-        <source>モニタ装置のドライバ: &quot;sim&quot; 模擬装置、&quot;ftdi&quot; libftdi を通した装置、&quot;tap&quot; Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)、&quot;relay&quot; シリアルポートへ中継する疑似端末 (--relay と共に)、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
-        <translation>Driver of the monitor box: &quot;sim&quot; the simulated box, &quot;ftdi&quot; the box through libftdi, &quot;tap&quot; two serial ports on a Y-cable (with --tap), &quot;relay&quot; a pseudo-terminal relayed to a serial port (with --relay), or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
-    </message>
-    <message>
-        <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
-        <translation>With --driver tap: the port that receives the line&apos;s TXD and the one that receives its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1.</translation>
-    </message>
-    <message>
-        <source>--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー (と標準エラー出力) に示す疑似端末を開きます。</source>
-        <translation>With --driver relay: the serial port to relay. Your application opens the pseudo-terminal shown in the status bar (and on stderr) instead of PORT.</translation>
-    </message>
-    <message>
-        <source>--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。</source>
-        <translation>With --driver relay: also make PATH a link to the pseudo-terminal (an existing link there is replaced).</translation>
-    </message>
-    <message>
         <source>FILE を印刷して終了します。</source>
         <translation>Print FILE and exit.</translation>
     </message>
     <message>
         <source>FILE を OUT.pdf に印刷して終了します。</source>
         <translation>Print FILE to OUT.pdf and exit.</translation>
-    </message>
-    <message>
-        <source>FILE を CSV、テキスト、pcap のいずれかで OUT に書き出して終了します。</source>
-        <translation>Export FILE to OUT as CSV, text or pcap and exit.</translation>
     </message>
     <message>
         <source>--export で: すべてのワード、または最初のマークから最後のマークまで。</source>
@@ -137,6 +93,38 @@
     <message>
         <source>--install-desktop-entry は単独で指定してください</source>
         <translation>--install-desktop-entry takes no other arguments</translation>
+    </message>
+    <message>
+        <source>FILE を %1 のいずれかの形式で OUT に書き出して終了します。</source>
+        <translation>Export FILE to OUT in one of the formats %1 and exit.</translation>
+    </message>
+    <message>
+        <source>--export: %1 のいずれかを指定してください</source>
+        <translation>--export: give one of %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>モニタ装置のドライバ: %1、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
+        <translation>Driver of the monitor box: %1, or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
+    </message>
+    <message>
+        <source>--driver: %1 がありません。%2 か D2XX ライブラリのパスを指定してください。</source>
+        <translation>--driver: %1 does not exist. Give %2 or the path of a D2XX library.</translation>
+    </message>
+    <message>
+        <source>%1 は 1 回だけ指定してください</source>
+        <translation>%1 may be given only once</translation>
+    </message>
+    <message>
+        <source>%1 に空の値は指定できません</source>
+        <translation>%1 needs a value that is not empty</translation>
+    </message>
+    <message>
+        <source>印刷できるキャプチャファイルは 1 つだけです</source>
+        <translation>Only one capture file can be printed</translation>
     </message>
 </context>
 <context>
@@ -279,18 +267,6 @@
         <translation>Export</translation>
     </message>
     <message>
-        <source>CSV - 1 ワード 1 行 (表計算ソフト向け)(&amp;C)</source>
-        <translation>&amp;CSV - one word per line (for spreadsheets)</translation>
-    </message>
-    <message>
-        <source>テキスト - 画面と同じ表(&amp;T)</source>
-        <translation>&amp;Text - the table as on screen</translation>
-    </message>
-    <message>
-        <source>pcap - Wireshark、tshark 向け(&amp;P)</source>
-        <translation>&amp;pcap - for Wireshark, tshark</translation>
-    </message>
-    <message>
         <source>すべてのワード(&amp;A)</source>
         <translation>&amp;All words</translation>
     </message>
@@ -341,6 +317,10 @@
         <translation>Could not save to %1.
 %2</translation>
     </message>
+    <message>
+        <source>%1 は受信データを記録しているファイルのため、そこには保存できません。別の名前を指定してください。</source>
+        <translation>%1 is a file that keeps received data, so the capture cannot be saved there. Please choose another name.</translation>
+    </message>
 </context>
 <context>
     <name>CFileListTexts</name>
@@ -390,6 +370,16 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
 %2</source>
         <translation>Could not open %1.
 %2</translation>
+    </message>
+    <message>
+        <source>受信データを記録するフォルダー %1 は使えないため、そこに残っているデータは開きません。
+%2</source>
+        <translation>The folder %1 for keeping received data cannot be used, so the data left there is not opened.
+%2</translation>
+    </message>
+    <message>
+        <source>次の受信データのファイルは開けないため、そのままにしました。%1</source>
+        <translation>These files of received data cannot be opened and were left as they are:%1</translation>
     </message>
 </context>
 <context>
@@ -448,6 +438,12 @@ The data received until then is kept.</translation>
         <translation>Monitoring stopped: the file that records the received data, %1, cannot be written.
 %2
 The data received until then is kept. Please save it.</translation>
+    </message>
+    <message>
+        <source>受信データを記録するフォルダー %1 は使えません。
+%2</source>
+        <translation>The folder %1 for keeping received data cannot be used.
+%2</translation>
     </message>
 </context>
 <context>
@@ -545,18 +541,6 @@ To print a part only, choose a page range.</translation>
         <source>エクスポート先</source>
         <translation>Export To</translation>
     </message>
-    <message>
-        <source>CSV ファイル (*.csv)</source>
-        <translation>CSV files (*.csv)</translation>
-    </message>
-    <message>
-        <source>テキスト ファイル (*.txt)</source>
-        <translation>Text files (*.txt)</translation>
-    </message>
-    <message>
-        <source>pcap ファイル (*.pcap)</source>
-        <translation>pcap files (*.pcap)</translation>
-    </message>
 </context>
 <context>
     <name>CQtUserPrompts</name>
@@ -605,6 +589,16 @@ Do you want to replace it?</translation>
     <message>
         <source>削除(&amp;D)</source>
         <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>%1
+
+受信データをファイルに記録せずにモニタを開始しますか?
+記録しない場合、保存するまで受信データはメモリにだけあり、プログラムが異常終了すると失われます。</source>
+        <translation>%1
+
+Start monitoring without keeping the received data in a file?
+Then the received data is only in memory until you save it, and it is lost if the program ends abnormally.</translation>
     </message>
 </context>
 <context>
@@ -655,6 +649,12 @@ Do you want to replace it?</translation>
         <source>モニタ中は %1 を開けません。停止してから開いてください。</source>
         <translation>%1 cannot be opened while monitoring. Stop monitoring, then open it.</translation>
     </message>
+    <message>
+        <source>%1 は使えないため、二重起動を確かめず、後から開いたファイルもこのウィンドウに渡しません。
+%2</source>
+        <translation>%1 cannot be used, so this start does not check whether Vantrel already runs, and files opened later are not handed to this window.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Command</name>
@@ -677,14 +677,6 @@ Do you want to replace it?</translation>
     <message>
         <source>開く</source>
         <translation>Open</translation>
-    </message>
-    <message>
-        <source>閉じる</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>作業中のファイルを閉じる</source>
-        <translation>Close the current file</translation>
     </message>
     <message>
         <source>作業中のファイルを上書きして保存</source>
@@ -711,20 +703,8 @@ Do you want to replace it?</translation>
         <translation>&amp;Export...</translation>
     </message>
     <message>
-        <source>キャプチャを CSV、テキスト、pcap のファイルに書き出す</source>
-        <translation>Write the capture to a CSV, text or pcap file</translation>
-    </message>
-    <message>
         <source>エクスポート</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>ページ レイアウトの設定</source>
-        <translation>Page Setup</translation>
-    </message>
-    <message>
-        <source>印刷オプションの変更</source>
-        <translation>Change the printing options</translation>
     </message>
     <message>
         <source>プリンタの設定(&amp;R)...</source>
@@ -982,12 +962,47 @@ Do you want to replace it?</translation>
         <source>次のマーク	%1</source>
         <translation>Ne&amp;xt Mark	%1</translation>
     </message>
+    <message>
+        <source>キャプチャをほかのプログラムが読む形式のファイルに書き出す</source>
+        <translation>Write the capture to a file for other programs</translation>
+    </message>
 </context>
 <context>
     <name>DesktopIntegration</name>
     <message>
         <source>%1 に書き込めませんでした。%2</source>
         <translation>Could not write %1. %2</translation>
+    </message>
+    <message>
+        <source>プログラムのパスに改行などの制御文字が含まれているため、登録できません: %1</source>
+        <translation>The program&apos;s path holds a line break or another control character, so it cannot be registered: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFormat</name>
+    <message>
+        <source>CSV - 1 ワード 1 行 (表計算ソフト向け)(&amp;C)</source>
+        <translation>&amp;CSV - one word per line (for spreadsheets)</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>テキスト - 画面と同じ表(&amp;T)</source>
+        <translation>&amp;Text - the table as on screen</translation>
+    </message>
+    <message>
+        <source>テキスト ファイル (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>pcap - Wireshark、tshark 向け(&amp;P)</source>
+        <translation>&amp;pcap - for Wireshark, tshark</translation>
+    </message>
+    <message>
+        <source>pcap ファイル (*.pcap)</source>
+        <translation>pcap files (*.pcap)</translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1275,37 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>印刷するページか範囲をコンマで区切って指定します。範囲は 2 つのページ番号をハイフンでつなぎます。例: 3,5-7,9 で 3、5、6、7、9 ページを印刷します。</source>
         <translation>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</translation>
+    </message>
+</context>
+<context>
+    <name>PrivatePlaceText</name>
+    <message>
+        <source>%1 はフォルダーではありません (シンボリックリンクなど)。</source>
+        <translation>%1 is not a folder (a symbolic link, for example).</translation>
+    </message>
+    <message>
+        <source>%1 の所有者がほかのユーザーです。</source>
+        <translation>%1 belongs to another user.</translation>
+    </message>
+    <message>
+        <source>%1 にはほかのユーザーも書き込めます。</source>
+        <translation>Other users can write to %1.</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクです。</source>
+        <translation>It is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>所有者がほかのユーザーです。</source>
+        <translation>It belongs to another user.</translation>
+    </message>
+    <message>
+        <source>ほかの名前 (ハードリンク) を持つファイルです。</source>
+        <translation>The file has other names (hard links).</translation>
     </message>
 </context>
 <context>
@@ -1546,6 +1592,46 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>ポートが指定されていません。--driver tap --tap TXD_PORT,RXD_PORT で起動してください。</source>
         <translation>No ports given. Start with --driver tap --tap TXD_PORT,RXD_PORT.</translation>
+    </message>
+    <message>
+        <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
+        <translation>With --driver tap: the port that receives the line&apos;s TXD and the one that receives its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1.</translation>
+    </message>
+    <message>
+        <source>--driver tap には --tap TXDのポート,RXDのポート を指定してください（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。</source>
+        <translation>--driver tap needs --tap TXD_PORT,RXD_PORT (e.g. --tap /dev/ttyUSB0,/dev/ttyUSB1).</translation>
+    </message>
+    <message>
+        <source>--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー (と標準エラー出力) に示す疑似端末を開きます。</source>
+        <translation>With --driver relay: the serial port to relay. Your application opens the pseudo-terminal shown in the status bar (and on stderr) instead of PORT.</translation>
+    </message>
+    <message>
+        <source>--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。</source>
+        <translation>--driver relay needs --relay PORT (e.g. --relay /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。</source>
+        <translation>With --driver relay: also make PATH a link to the pseudo-terminal (an existing link there is replaced).</translation>
+    </message>
+    <message>
+        <source>模擬装置</source>
+        <translation>the simulated box</translation>
+    </message>
+    <message>
+        <source>libftdi を通した装置</source>
+        <translation>the box through libftdi</translation>
+    </message>
+    <message>
+        <source>Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)</source>
+        <translation>two serial ports on a Y-cable (with --tap)</translation>
+    </message>
+    <message>
+        <source>シリアルポートへ中継する疑似端末 (--relay と共に)</source>
+        <translation>a pseudo-terminal relayed to a serial port (with --relay)</translation>
+    </message>
+    <message>
+        <source>--%1 は --driver %2 と一緒に指定してください。</source>
+        <translation>--%1 is only used with --driver %2.</translation>
     </message>
 </context>
 <context>
