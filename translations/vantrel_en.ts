@@ -23,10 +23,6 @@
         <translation>--driver: %1 does not exist. Give sim, ftdi, tap, relay or the path of a D2XX library.</translation>
     </message>
     <message>
-        <source>--export: csv, text, pcap のいずれかを指定してください</source>
-        <translation>--export: give one of csv, text, pcap</translation>
-    </message>
-    <message>
         <source>--range: all か marks を指定してください</source>
         <translation>--range: give all or marks</translation>
     </message>
@@ -95,10 +91,6 @@
         <translation>Print FILE to OUT.pdf and exit.</translation>
     </message>
     <message>
-        <source>FILE を CSV、テキスト、pcap のいずれかで OUT に書き出して終了します。</source>
-        <translation>Export FILE to OUT as CSV, text or pcap and exit.</translation>
-    </message>
-    <message>
         <source>--export で: すべてのワード、または最初のマークから最後のマークまで。</source>
         <translation>With --export: all words, or the first to the last mark.</translation>
     </message>
@@ -137,6 +129,14 @@
     <message>
         <source>--install-desktop-entry は単独で指定してください</source>
         <translation>--install-desktop-entry takes no other arguments</translation>
+    </message>
+    <message>
+        <source>FILE を %1 のいずれかの形式で OUT に書き出して終了します。</source>
+        <translation>Export FILE to OUT in one of the formats %1 and exit.</translation>
+    </message>
+    <message>
+        <source>--export: %1 のいずれかを指定してください</source>
+        <translation>--export: give one of %1</translation>
     </message>
 </context>
 <context>
@@ -277,18 +277,6 @@
     <message>
         <source>エクスポート</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>CSV - 1 ワード 1 行 (表計算ソフト向け)(&amp;C)</source>
-        <translation>&amp;CSV - one word per line (for spreadsheets)</translation>
-    </message>
-    <message>
-        <source>テキスト - 画面と同じ表(&amp;T)</source>
-        <translation>&amp;Text - the table as on screen</translation>
-    </message>
-    <message>
-        <source>pcap - Wireshark、tshark 向け(&amp;P)</source>
-        <translation>&amp;pcap - for Wireshark, tshark</translation>
     </message>
     <message>
         <source>すべてのワード(&amp;A)</source>
@@ -533,18 +521,6 @@ The data received until then is kept. Please save it.</translation>
         <source>エクスポート先</source>
         <translation>Export To</translation>
     </message>
-    <message>
-        <source>CSV ファイル (*.csv)</source>
-        <translation>CSV files (*.csv)</translation>
-    </message>
-    <message>
-        <source>テキスト ファイル (*.txt)</source>
-        <translation>Text files (*.txt)</translation>
-    </message>
-    <message>
-        <source>pcap ファイル (*.pcap)</source>
-        <translation>pcap files (*.pcap)</translation>
-    </message>
 </context>
 <context>
     <name>CQtUserPrompts</name>
@@ -697,10 +673,6 @@ Do you want to replace it?</translation>
     <message>
         <source>エクスポート(&amp;E)...</source>
         <translation>&amp;Export...</translation>
-    </message>
-    <message>
-        <source>キャプチャを CSV、テキスト、pcap のファイルに書き出す</source>
-        <translation>Write the capture to a CSV, text or pcap file</translation>
     </message>
     <message>
         <source>エクスポート</source>
@@ -970,12 +942,43 @@ Do you want to replace it?</translation>
         <source>次のマーク	%1</source>
         <translation>Ne&amp;xt Mark	%1</translation>
     </message>
+    <message>
+        <source>キャプチャをほかのプログラムが読む形式のファイルに書き出す</source>
+        <translation>Write the capture to a file for other programs</translation>
+    </message>
 </context>
 <context>
     <name>DesktopIntegration</name>
     <message>
         <source>%1 に書き込めませんでした。%2</source>
         <translation>Could not write %1. %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFormat</name>
+    <message>
+        <source>CSV - 1 ワード 1 行 (表計算ソフト向け)(&amp;C)</source>
+        <translation>&amp;CSV - one word per line (for spreadsheets)</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>テキスト - 画面と同じ表(&amp;T)</source>
+        <translation>&amp;Text - the table as on screen</translation>
+    </message>
+    <message>
+        <source>テキスト ファイル (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>pcap - Wireshark、tshark 向け(&amp;P)</source>
+        <translation>&amp;pcap - for Wireshark, tshark</translation>
+    </message>
+    <message>
+        <source>pcap ファイル (*.pcap)</source>
+        <translation>pcap files (*.pcap)</translation>
     </message>
 </context>
 <context>

@@ -2,14 +2,13 @@
 
 #include "app/AppInfo.h"
 #include "app/Version.h"
+#include "capture/ExportFormats.h"
 #include "device/DriverPath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 CCommandLine CCommandLine::Parse(const QStringList& arguments) {
@@ -62,11 +61,16 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         QCoreApplication::translate("CCommandLine",
                                     "ページ N だけ、またはページ FROM から TO までを印刷します。"),
         QStringLiteral("N|FROM-TO"));
+    QStringList formatNames;
+    for (const ExportFormatInfo& format : ExportFormats()) {
+        formatNames << QString::fromUtf8(format.name.data(), static_cast<qsizetype>(format.name.size()));
+    }
     const QCommandLineOption exportAs(
         QStringLiteral("export"),
         QCoreApplication::translate("CCommandLine",
-                                    "FILE を CSV、テキスト、pcap のいずれかで OUT に書き出して終了します。"),
-        QStringLiteral("csv|text|pcap"));
+                                    "FILE を %1 のいずれかの形式で OUT に書き出して終了します。")
+            .arg(formatNames.join(QStringLiteral(", "))),
+        formatNames.join(QLatin1Char('|')));
     const QCommandLineOption range(
         QStringLiteral("range"),
         QCoreApplication::translate("CCommandLine",
@@ -143,16 +147,13 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_pages = std::make_pair(from, to);
     }
     if (parser.isSet(exportAs)) {
-        const std::pair<QString, ExportFormat> formats[] = {{QStringLiteral("csv"), ExportFormat::Csv},
-                                                            {QStringLiteral("text"), ExportFormat::Text},
-                                                            {QStringLiteral("pcap"), ExportFormat::Pcap}};
-        const auto format = std::find_if(std::begin(formats), std::end(formats),
-                                         [&](const auto& f) { return f.first == parser.value(exportAs); });
+        const ExportFormatInfo* format = FindExportFormat(parser.value(exportAs).toStdString());
         const QString rangeValue = parser.isSet(range) ? parser.value(range) : QStringLiteral("all");
         line.m_action = Action::Error;
-        if (format == std::end(formats)) {
-            line.m_text = QCoreApplication::translate(
-                "CCommandLine", "--export: csv, text, pcap のいずれかを指定してください");
+        if (format == nullptr) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--export: %1 のいずれかを指定してください")
+                    .arg(formatNames.join(QStringLiteral(", ")));
         } else if (rangeValue != QStringLiteral("all") && rangeValue != QStringLiteral("marks")) {
             line.m_text =
                 QCoreApplication::translate("CCommandLine", "--range: all か marks を指定してください");
@@ -164,7 +165,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                 "CCommandLine", "--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
         } else {
             line.m_action = Action::Export;
-            line.m_exportFormat = format->second;
+            line.m_exportFormat = format->id;
             line.m_exportMarksOnly = rangeValue == QStringLiteral("marks");
             line.m_exportOutput = positional[0];
             line.m_file = positional[1];

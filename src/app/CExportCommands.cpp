@@ -2,6 +2,7 @@
 
 #include "app/IExportPrompts.h"
 #include "capture/CVantrelDoc.h"
+#include "capture/ExportFormats.h"
 #include "view/ExportSettings.h"
 #include "view/FileErrorText.h"
 #include "view/IUserPrompts.h"
@@ -17,15 +18,8 @@ CExportCommands::CExportCommands(const CVantrelDoc& doc, const CViewSetting& vie
       m_exportPrompts(exportPrompts) {}
 
 QString CExportCommands::Extension(ExportFormat format) {
-    switch (format) {
-    case ExportFormat::Csv:
-        return QStringLiteral(".csv");
-    case ExportFormat::Text:
-        return QStringLiteral(".txt");
-    case ExportFormat::Pcap:
-        break;
-    }
-    return QStringLiteral(".pcap");
+    const std::string_view extension = ExportFormatOf(format).extension;
+    return QLatin1Char('.') + QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
 }
 
 void CExportCommands::OnFileExport() {

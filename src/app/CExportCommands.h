@@ -10,8 +10,8 @@ class CViewSetting;
 class IExportPrompts;
 class IUserPrompts;
 
-// "エクスポート..." in the File menu: the capture (or the marked part of it) as CSV, text or pcap, with the
-// display settings and line settings in force, written atomically with progress and cancel.
+// "エクスポート..." in the File menu: the capture (or the marked part of it) in one of the export formats,
+// with the display settings and line settings in force, written atomically with progress and cancel.
 class CExportCommands {
 public:
     CExportCommands(const CVantrelDoc& doc, const CViewSetting& viewSetting,

@@ -1,5 +1,8 @@
 #include "app/CExportDialog.h"
 
+#include "capture/ExportFormats.h"
+
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -11,7 +14,7 @@ namespace {
 // Kept for the run of the program.
 IExportPrompts::Choice g_lastChoice;
 
-QGroupBox* Group(const QString& title, std::initializer_list<QRadioButton*> buttons) {
+QGroupBox* Group(const QString& title, const std::vector<QRadioButton*>& buttons) {
     auto* group = new QGroupBox(title);
     auto* layout = new QVBoxLayout(group);
     for (QRadioButton* button : buttons) {
@@ -25,14 +28,19 @@ QGroupBox* Group(const QString& title, std::initializer_list<QRadioButton*> butt
 CExportDialog::CExportDialog(bool hasMarks, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("エクスポート"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_csv = new QRadioButton(tr("CSV - 1 ワード 1 行 (表計算ソフト向け)(&C)"));
-    m_text = new QRadioButton(tr("テキスト - 画面と同じ表(&T)"));
-    m_pcap = new QRadioButton(tr("pcap - Wireshark、tshark 向け(&P)"));
+    std::vector<QRadioButton*> formatButtons;
+    for (const ExportFormatInfo& format : ExportFormats()) {
+        auto* button = new QRadioButton(QCoreApplication::translate("ExportFormat", format.choice));
+        // "format" and the command-line name with a capital: formatCsv, formatText, ...
+        QString name = QString::fromUtf8(format.name.data(), static_cast<qsizetype>(format.name.size()));
+        name[0] = name[0].toUpper();
+        button->setObjectName(QStringLiteral("format") + name);
+        button->setChecked(format.id == g_lastChoice.format);
+        m_formats.emplace_back(format.id, button);
+        formatButtons.push_back(button);
+    }
     m_all = new QRadioButton(tr("すべてのワード(&A)"));
     m_marks = new QRadioButton(tr("最初のマークから最後のマークまで(&M)"));
-    m_csv->setObjectName(QStringLiteral("formatCsv"));
-    m_text->setObjectName(QStringLiteral("formatText"));
-    m_pcap->setObjectName(QStringLiteral("formatPcap"));
     m_all->setObjectName(QStringLiteral("rangeAll"));
     m_marks->setObjectName(QStringLiteral("rangeMarks"));
     m_marks->setEnabled(hasMarks);
@@ -47,29 +55,19 @@ CExportDialog::CExportDialog(bool hasMarks, QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Group(tr("形式"), {m_csv, m_text, m_pcap}));
+    layout->addWidget(Group(tr("形式"), formatButtons));
     layout->addWidget(Group(tr("範囲"), {m_all, m_marks}));
     layout->addWidget(buttons);
-
-    switch (g_lastChoice.format) {
-    case ExportFormat::Csv:
-        m_csv->setChecked(true);
-        break;
-    case ExportFormat::Text:
-        m_text->setChecked(true);
-        break;
-    case ExportFormat::Pcap:
-        m_pcap->setChecked(true);
-        break;
-    }
     (g_lastChoice.marksOnly && hasMarks ? m_marks : m_all)->setChecked(true);
 }
 
 IExportPrompts::Choice CExportDialog::GetChoice() const {
     IExportPrompts::Choice choice;
-    choice.format = m_text->isChecked()   ? ExportFormat::Text
-                    : m_pcap->isChecked() ? ExportFormat::Pcap
-                                          : ExportFormat::Csv;
+    for (const auto& [id, button] : m_formats) {
+        if (button->isChecked()) {
+            choice.format = id;
+        }
+    }
     choice.marksOnly = m_marks->isChecked();
     return choice;
 }

@@ -3,11 +3,13 @@
 #include "app/IExportPrompts.h"
 
 #include <QDialog>
+#include <utility>
+#include <vector>
 
 class QRadioButton;
 
-// "エクスポート": the format (CSV, text, pcap) and the range (every word, or the first to the last
-// mark, offered only when the capture has marks). The last choice is offered again.
+// "エクスポート": the format (one option per row of the export formats' table) and the range (every word, or
+// the first to the last mark, offered only when the capture has marks). The last choice is offered again.
 class CExportDialog final : public QDialog {
     Q_OBJECT
 
@@ -20,9 +22,7 @@ public:
 private:
     void Remember();
 
-    QRadioButton* m_csv = nullptr;
-    QRadioButton* m_text = nullptr;
-    QRadioButton* m_pcap = nullptr;
+    std::vector<std::pair<ExportFormat, QRadioButton*>> m_formats; // in the table's order
     QRadioButton* m_all = nullptr;
     QRadioButton* m_marks = nullptr;
 };

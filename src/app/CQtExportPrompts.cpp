@@ -1,6 +1,7 @@
 #include "app/CQtExportPrompts.h"
 
 #include "app/CExportDialog.h"
+#include "capture/ExportFormats.h"
 #include "view/CFileListTexts.h"
 
 #include <QCoreApplication>
@@ -18,20 +19,10 @@ QString CQtExportPrompts::AskExportFileName(ExportFormat format, const QString& 
     QFileDialog dialog(m_parent, QCoreApplication::translate("CQtExportPrompts", "エクスポート先"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    switch (format) {
-    case ExportFormat::Csv:
-        dialog.setNameFilter(QCoreApplication::translate("CQtExportPrompts", "CSV ファイル (*.csv)"));
-        dialog.setDefaultSuffix(QStringLiteral("csv"));
-        break;
-    case ExportFormat::Text:
-        dialog.setNameFilter(QCoreApplication::translate("CQtExportPrompts", "テキスト ファイル (*.txt)"));
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        break;
-    case ExportFormat::Pcap:
-        dialog.setNameFilter(QCoreApplication::translate("CQtExportPrompts", "pcap ファイル (*.pcap)"));
-        dialog.setDefaultSuffix(QStringLiteral("pcap"));
-        break;
-    }
+    const ExportFormatInfo& info = ExportFormatOf(format);
+    dialog.setNameFilter(QCoreApplication::translate("ExportFormat", info.filter));
+    dialog.setDefaultSuffix(
+        QString::fromUtf8(info.extension.data(), static_cast<qsizetype>(info.extension.size())));
     dialog.selectFile(suggestion);
     CFileListTexts::Apply(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -22,7 +22,7 @@ const std::vector<CommandInfo>& CommandInfos() {
          QT_TRANSLATE_NOOP("Command", "作業中のファイルを新しい名前で保存"),
          QT_TRANSLATE_NOOP("Command", "名前をつけて保存"), Enabling::NotMonitoring},
         {ID_FILE_EXPORT, QT_TRANSLATE_NOOP("Command", "エクスポート(&E)..."),
-         QT_TRANSLATE_NOOP("Command", "キャプチャを CSV、テキスト、pcap のファイルに書き出す"),
+         QT_TRANSLATE_NOOP("Command", "キャプチャをほかのプログラムが読む形式のファイルに書き出す"),
          QT_TRANSLATE_NOOP("Command", "エクスポート"), Enabling::NotMonitoring},
         {ID_FILE_PAGE_SETUP, QT_TRANSLATE_NOOP("Command", "ページ レイアウトの設定"),
          QT_TRANSLATE_NOOP("Command", "印刷オプションの変更"),
