@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "FakeExportPrompts.h"
+#include "RunProgram.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
 #include "app/CReadCommands.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QStatusBar>
 #include <cstdint>
 #include <optional>
@@ -205,16 +205,8 @@ TEST_F(ReadingTest, ExportWritesTheChosenFormatAndRange) {
 // The program run as a command: `vantrel --export FORMAT OUT FILE [--range all|marks]`.
 class ExportCommandTest : public AppFixture {
 protected:
-    struct Outcome {
-        int code;
-        QString error;
-    };
-    Outcome Run(const QStringList& arguments) const {
-        QProcess process;
-        process.start(QStringLiteral(VANTREL_BIN_DIR "/vantrel"), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
-    }
+    using Outcome = ProgramOutcome;
+    static Outcome Run(const QStringList& arguments) { return RunProgram(arguments); }
     void WriteCapture(const QString& name, const QByteArray& bytes) const {
         QFile file(Path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
