@@ -174,6 +174,18 @@ TEST_F(ReadingTest, ExportWritesTheChosenFormatAndRange) {
     ASSERT_TRUE(all.open(QIODevice::ReadOnly));
     EXPECT_EQ(all.readAll().count('\n'), 41);
 
+    // The dialog's frames are cut at pauses of 10 ms and at every change of direction: a frame a word.
+    m_export->choices = {{ExportFormat::Frames, false}};
+    m_export->names = {Path(QStringLiteral("frames.csv"))};
+    m_app->Commands().Execute(ID_FILE_EXPORT);
+    EXPECT_EQ(m_export->suggestions.back(), QStringLiteral("無題.csv"));
+    QFile frames(Path(QStringLiteral("frames.csv")));
+    ASSERT_TRUE(frames.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = frames.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 41); // the header, 39 frames, nothing after the last line end
+    EXPECT_TRUE(lines[0].startsWith("frame,index,last_index,time_s,direction,length,protocol,status,bytes,"));
+    EXPECT_EQ(lines[1], QByteArray("0,0,0,0.000000,TXD,1,gap,ok,41,A,,,,,,,1.041,ok\r"));
+
     Doc().ToggleMark(0, 3);
     Doc().ToggleMark(0, 5);
     m_export->choices = {{ExportFormat::Pcap, true}};
