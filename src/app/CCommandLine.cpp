@@ -82,11 +82,12 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     const QCommandLineOption protocol(
         QStringLiteral("protocol"),
-        QCoreApplication::translate("CCommandLine",
-                                    "--export frames と pcap で: フレームの区切り方。gap はアイドル時間 "
-                                    "(--gap)、lines は終端のバイト列 (--terminator) で区切ります。frames "
-                                    "の省略時は gap。"),
-        protocolNames.join(QLatin1Char('|')));
+        QCoreApplication::translate(
+            "CCommandLine", "--export frames と pcap で: フレームの区切り方、%1 のいずれか。gap "
+                            "はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。"
+                            "frames の省略時は gap。")
+            .arg(protocolNames.join(QStringLiteral(", "))),
+        QStringLiteral("PROTOCOL"));
     const QCommandLineOption gap(
         QStringLiteral("gap"),
         QCoreApplication::translate(
