@@ -19,10 +19,6 @@
         <translation>OUT</translation>
     </message>
     <message>
-        <source>--driver: %1 がありません。sim、ftdi、tap、relay か D2XX ライブラリのパスを指定してください。</source>
-        <translation>--driver: %1 does not exist. Give sim, ftdi, tap, relay or the path of a D2XX library.</translation>
-    </message>
-    <message>
         <source>--range: all か marks を指定してください</source>
         <translation>--range: give all or marks</translation>
     </message>
@@ -39,22 +35,6 @@
         <translation>--range is only used with --export</translation>
     </message>
     <message>
-        <source>--tap は --driver tap と一緒に指定してください。</source>
-        <translation>--tap is only used with --driver tap.</translation>
-    </message>
-    <message>
-        <source>--relay と --relay-link は --driver relay と一緒に指定してください。</source>
-        <translation>--relay and --relay-link are only used with --driver relay.</translation>
-    </message>
-    <message>
-        <source>--driver tap には --tap TXDのポート,RXDのポート を指定してください（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。</source>
-        <translation>--driver tap needs --tap TXD_PORT,RXD_PORT (e.g. --tap /dev/ttyUSB0,/dev/ttyUSB1).</translation>
-    </message>
-    <message>
-        <source>--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。</source>
-        <translation>--driver relay needs --relay PORT (e.g. --relay /dev/ttyUSB0).</translation>
-    </message>
-    <message>
         <source>RS-232C ラインモニタ</source>
         <translation>RS-232C line monitor</translation>
     </message>
@@ -65,22 +45,6 @@
     <message>
         <source>バージョンを表示します。</source>
         <translation>Show the version.</translation>
-    </message>
-    <message>
-        <source>モニタ装置のドライバ: &quot;sim&quot; 模擬装置、&quot;ftdi&quot; libftdi を通した装置、&quot;tap&quot; Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)、&quot;relay&quot; シリアルポートへ中継する疑似端末 (--relay と共に)、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
-        <translation>Driver of the monitor box: &quot;sim&quot; the simulated box, &quot;ftdi&quot; the box through libftdi, &quot;tap&quot; two serial ports on a Y-cable (with --tap), &quot;relay&quot; a pseudo-terminal relayed to a serial port (with --relay), or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
-    </message>
-    <message>
-        <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
-        <translation>With --driver tap: the port that receives the line&apos;s TXD and the one that receives its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1.</translation>
-    </message>
-    <message>
-        <source>--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー (と標準エラー出力) に示す疑似端末を開きます。</source>
-        <translation>With --driver relay: the serial port to relay. Your application opens the pseudo-terminal shown in the status bar (and on stderr) instead of PORT.</translation>
-    </message>
-    <message>
-        <source>--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。</source>
-        <translation>With --driver relay: also make PATH a link to the pseudo-terminal (an existing link there is replaced).</translation>
     </message>
     <message>
         <source>FILE を印刷して終了します。</source>
@@ -169,6 +133,18 @@
     <message>
         <source>--export frames と pcap で: フレームの区切り方、%1 のいずれか。gap はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。frames の省略時は gap。</source>
         <translation>With --export frames and pcap: how the capture is cut into frames, one of %1. gap cuts at idle times (--gap), lines at a terminating byte sequence (--terminator). frames uses gap when none is given.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>モニタ装置のドライバ: %1、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
+        <translation>Driver of the monitor box: %1, or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
+    </message>
+    <message>
+        <source>--driver: %1 がありません。%2 か D2XX ライブラリのパスを指定してください。</source>
+        <translation>--driver: %1 does not exist. Give %2 or the path of a D2XX library.</translation>
     </message>
 </context>
 <context>
@@ -675,14 +651,6 @@ Do you want to replace it?</translation>
         <translation>Open</translation>
     </message>
     <message>
-        <source>閉じる</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>作業中のファイルを閉じる</source>
-        <translation>Close the current file</translation>
-    </message>
-    <message>
         <source>作業中のファイルを上書きして保存</source>
         <translation>Save the current file</translation>
     </message>
@@ -709,14 +677,6 @@ Do you want to replace it?</translation>
     <message>
         <source>エクスポート</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>ページ レイアウトの設定</source>
-        <translation>Page Setup</translation>
-    </message>
-    <message>
-        <source>印刷オプションの変更</source>
-        <translation>Change the printing options</translation>
     </message>
     <message>
         <source>プリンタの設定(&amp;R)...</source>
@@ -1557,6 +1517,46 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>ポートが指定されていません。--driver tap --tap TXD_PORT,RXD_PORT で起動してください。</source>
         <translation>No ports given. Start with --driver tap --tap TXD_PORT,RXD_PORT.</translation>
+    </message>
+    <message>
+        <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
+        <translation>With --driver tap: the port that receives the line&apos;s TXD and the one that receives its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1.</translation>
+    </message>
+    <message>
+        <source>--driver tap には --tap TXDのポート,RXDのポート を指定してください（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。</source>
+        <translation>--driver tap needs --tap TXD_PORT,RXD_PORT (e.g. --tap /dev/ttyUSB0,/dev/ttyUSB1).</translation>
+    </message>
+    <message>
+        <source>--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー (と標準エラー出力) に示す疑似端末を開きます。</source>
+        <translation>With --driver relay: the serial port to relay. Your application opens the pseudo-terminal shown in the status bar (and on stderr) instead of PORT.</translation>
+    </message>
+    <message>
+        <source>--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。</source>
+        <translation>--driver relay needs --relay PORT (e.g. --relay /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。</source>
+        <translation>With --driver relay: also make PATH a link to the pseudo-terminal (an existing link there is replaced).</translation>
+    </message>
+    <message>
+        <source>模擬装置</source>
+        <translation>the simulated box</translation>
+    </message>
+    <message>
+        <source>libftdi を通した装置</source>
+        <translation>the box through libftdi</translation>
+    </message>
+    <message>
+        <source>Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)</source>
+        <translation>two serial ports on a Y-cable (with --tap)</translation>
+    </message>
+    <message>
+        <source>シリアルポートへ中継する疑似端末 (--relay と共に)</source>
+        <translation>a pseudo-terminal relayed to a serial port (with --relay)</translation>
+    </message>
+    <message>
+        <source>--%1 は --driver %2 と一緒に指定してください。</source>
+        <translation>--%1 is only used with --driver %2.</translation>
     </message>
 </context>
 <context>

@@ -1,15 +1,17 @@
 #include "app/CCommandLine.h"
 
 #include "app/AppInfo.h"
+#include "app/TranslatedUserText.h"
 #include "app/Version.h"
 #include "capture/ExportFormats.h"
-#include "device/DriverPath.h"
+#include "device/ProviderTable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <utility>
+#include <vector>
 
 CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -20,35 +22,29 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                   QCoreApplication::translate("CCommandLine", "このヘルプを表示します。"));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QCoreApplication::translate("CCommandLine", "バージョンを表示します。"));
+    // The providers: their names for --driver, then the options each of them takes.
+    QStringList providerNames;
+    QStringList providerHelp;
+    std::vector<QCommandLineOption> providerOptions;
+    for (const ProviderInfo& provider : Providers()) {
+        const QString name =
+            QString::fromUtf8(provider.name.data(), static_cast<qsizetype>(provider.name.size()));
+        providerNames << name;
+        providerHelp << QStringLiteral("\"%1\" %2").arg(name, TranslatedUserText(provider.help));
+        for (const ProviderOption& option : provider.options) {
+            providerOptions.emplace_back(QString::fromLatin1(option.name), TranslatedUserText(option.help),
+                                         QString::fromLatin1(option.valueName));
+        }
+    }
+    const QString listSeparator = QCoreApplication::translate("CCommandLine", "、");
     const QCommandLineOption driver(
         QStringLiteral("driver"),
         QCoreApplication::translate(
             "CCommandLine",
-            "モニタ装置のドライバ: \"sim\" 模擬装置、\"ftdi\" libftdi を通した装置、\"tap\" Y "
-            "ケーブルにつないだ "
-            "2 つのシリアルポート (--tap と共に)、\"relay\" シリアルポートへ中継する疑似端末 (--relay "
-            "と共に)、"
-            "または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、"
-            "なければ libftdi。使用中のドライバはステータスバーに表示されます。"),
-        QStringLiteral("sim|ftdi|tap|relay|PATH"));
-    const QCommandLineOption tap(
-        QStringLiteral("tap"),
-        QCoreApplication::translate("CCommandLine", "--driver tap で: 回線の TXD を受けるポートと RXD "
-                                                    "を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。"),
-        QStringLiteral("TXD_PORT,RXD_PORT"));
-    const QCommandLineOption relay(
-        QStringLiteral("relay"),
-        QCoreApplication::translate(
-            "CCommandLine",
-            "--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー "
-            "(と標準エラー出力) に示す疑似端末を開きます。"),
-        QStringLiteral("PORT"));
-    const QCommandLineOption relayLink(
-        QStringLiteral("relay-link"),
-        QCoreApplication::translate(
-            "CCommandLine",
-            "--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。"),
-        QStringLiteral("PATH"));
+            "モニタ装置のドライバ: %1、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある "
+            "FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。")
+            .arg(providerHelp.join(listSeparator)),
+        providerNames.join(QLatin1Char('|')) + QStringLiteral("|PATH"));
     const QCommandLineOption print(QStringLiteral("print"),
                                    QCoreApplication::translate("CCommandLine", "FILE を印刷して終了します。"),
                                    QStringLiteral("FILE"));
@@ -107,8 +103,11 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             "CCommandLine",
             "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
             ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
-    parser.addOptions({help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range,
-                       protocol, gap, terminator, installDesktop});
+    parser.addOptions({help, version, driver});
+    for (const QCommandLineOption& option : providerOptions) {
+        parser.addOption(option);
+    }
+    parser.addOptions({print, pdf, pages, exportAs, range, protocol, gap, terminator, installDesktop});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
@@ -144,19 +143,28 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         return line;
     }
     line.m_driver = parser.value(driver);
-    if (parser.isSet(driver) && ProviderLibrary(line.m_driver.toStdString()) == nullptr &&
-        !QFileInfo(line.m_driver).isFile()) {
+    const ProviderInfo* provider = FindProvider(line.m_driver.toStdString());
+    if (parser.isSet(driver) && provider == nullptr && !QFileInfo(line.m_driver).isFile()) {
         line.m_action = Action::Error;
-        line.m_text = QCoreApplication::translate("CCommandLine",
-                                                  "--driver: %1 がありません。sim、ftdi、tap、relay か D2XX "
-                                                  "ライブラリのパスを指定してください。")
-                          .arg(line.m_driver);
+        line.m_text =
+            QCoreApplication::translate(
+                "CCommandLine", "--driver: %1 がありません。%2 か D2XX ライブラリのパスを指定してください。")
+                .arg(line.m_driver, providerNames.join(listSeparator));
         return line;
     }
-    if (!line.TakeProviderSettings(parser.value(tap), parser.value(relay), parser.value(relayLink))) {
+    std::vector<std::pair<std::string, std::string>> given;
+    for (const QCommandLineOption& option : providerOptions) {
+        if (parser.isSet(option)) {
+            given.emplace_back(option.names().constFirst().toStdString(), parser.value(option).toStdString());
+        }
+    }
+    const ProviderSettingsResult settings = ComposeProviderSettings(provider, given);
+    if (!settings.settings) {
         line.m_action = Action::Error;
+        line.m_text = TranslatedUserText(settings.error);
         return line;
     }
+    line.m_providerSettings = QString::fromStdString(*settings.settings);
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(pages)) {
         static const QRegularExpression range(QStringLiteral("^(\\d{1,9})(?:-(\\d{1,9}))?$"));
@@ -237,44 +245,6 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     line.m_file = positional.value(0);
     return line;
-}
-
-bool CCommandLine::TakeProviderSettings(const QString& tap, const QString& relay, const QString& relayLink) {
-    const bool tapDriver = m_driver == QLatin1String("tap");
-    const bool relayDriver = m_driver == QLatin1String("relay");
-    if (!tap.isEmpty() && !tapDriver) {
-        m_text =
-            QCoreApplication::translate("CCommandLine", "--tap は --driver tap と一緒に指定してください。");
-        return false;
-    }
-    if ((!relay.isEmpty() || !relayLink.isEmpty()) && !relayDriver) {
-        m_text = QCoreApplication::translate(
-            "CCommandLine", "--relay と --relay-link は --driver relay と一緒に指定してください。");
-        return false;
-    }
-    if (tapDriver) {
-        const QStringList ports = tap.split(u',');
-        if (ports.size() != 2 || ports[0].isEmpty() || ports[1].isEmpty()) {
-            m_text = QCoreApplication::translate(
-                "CCommandLine", "--driver tap には --tap TXDのポート,RXDのポート を指定してください"
-                                "（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。");
-            return false;
-        }
-        m_providerSettings = QStringLiteral("txd=%1\nrxd=%2").arg(ports[0], ports[1]);
-    }
-    if (relayDriver) {
-        if (relay.isEmpty()) {
-            m_text = QCoreApplication::translate(
-                "CCommandLine",
-                "--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。");
-            return false;
-        }
-        m_providerSettings = QStringLiteral("port=") + relay;
-        if (!relayLink.isEmpty()) {
-            m_providerSettings += QStringLiteral("\nlink=") + relayLink;
-        }
-    }
-    return true;
 }
 
 bool CCommandLine::TakeFraming(ExportFraming format, const QString& protocol, const QString& gap,

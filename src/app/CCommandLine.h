@@ -39,9 +39,6 @@ public:
     [[nodiscard]] const QString& Text() const { return m_text; }
 
 private:
-    // The settings of --tap, --relay and --relay-link; false (with m_text set) when they do not fit the
-    // driver.
-    bool TakeProviderSettings(const QString& tap, const QString& relay, const QString& relayLink);
     // The framing of --protocol, --gap and --terminator (null strings when not given) for an export of
     // `format`; false (with m_text set) when they do not fit it or one is malformed.
     bool TakeFraming(ExportFraming format, const QString& protocol, const QString& gap,

@@ -13,8 +13,6 @@ const std::vector<CommandInfo>& CommandInfos() {
         {ID_FILE_OPEN, QT_TRANSLATE_NOOP("Command", "開く...\t%1"),
          QT_TRANSLATE_NOOP("Command", "既存のファイルを開く"), QT_TRANSLATE_NOOP("Command", "開く"),
          Enabling::NotMonitoring},
-        {ID_FILE_CLOSE, QT_TRANSLATE_NOOP("Command", "閉じる"),
-         QT_TRANSLATE_NOOP("Command", "作業中のファイルを閉じる"), QT_TRANSLATE_NOOP("Command", "閉じる")},
         {ID_FILE_SAVE, QT_TRANSLATE_NOOP("Command", "上書き保存\t%1"),
          QT_TRANSLATE_NOOP("Command", "作業中のファイルを上書きして保存"),
          QT_TRANSLATE_NOOP("Command", "保存"), Enabling::NotMonitoring},
@@ -24,9 +22,6 @@ const std::vector<CommandInfo>& CommandInfos() {
         {ID_FILE_EXPORT, QT_TRANSLATE_NOOP("Command", "エクスポート(&E)..."),
          QT_TRANSLATE_NOOP("Command", "キャプチャをほかのプログラムが読む形式のファイルに書き出す"),
          QT_TRANSLATE_NOOP("Command", "エクスポート"), Enabling::NotMonitoring},
-        {ID_FILE_PAGE_SETUP, QT_TRANSLATE_NOOP("Command", "ページ レイアウトの設定"),
-         QT_TRANSLATE_NOOP("Command", "印刷オプションの変更"),
-         QT_TRANSLATE_NOOP("Command", "ページ レイアウトの設定")},
         {ID_FILE_PRINT_SETUP, QT_TRANSLATE_NOOP("Command", "プリンタの設定(&R)..."),
          QT_TRANSLATE_NOOP("Command", "プリンタおよび印刷オプションの変更"),
          QT_TRANSLATE_NOOP("Command", "印刷設定"), Enabling::NotMonitoring},
@@ -44,7 +39,6 @@ const std::vector<CommandInfo>& CommandInfos() {
          Enabling::RecentFileListed},
         {ID_FILE_MRU_FILE1 + 3, "", QT_TRANSLATE_NOOP("Command", "指定のファイルを開く"), "",
          Enabling::RecentFileListed},
-        // A single text with no tooltip part used to be shown as the prompt; it has both parts now.
         {ID_APP_EXIT, QT_TRANSLATE_NOOP("Command", "アプリケーションの終了(&X)"),
          QT_TRANSLATE_NOOP("Command", "アプリケーションを終了し、ファイルの保存を指示"),
          QT_TRANSLATE_NOOP("Command", "終了"), Enabling::NotMonitoring},
@@ -163,9 +157,9 @@ const std::vector<Accelerator>& AcceleratorTable() {
         {"Ctrl+X", ID_EDIT_CUT},         {"Ctrl+B", ID_MARK_TOGGLE}, {"F6", ID_MARK_NEXT},
         {"Shift+F6", ID_MARK_PREV},      {"Ctrl+V", ID_EDIT_PASTE},  {"Shift+Ins", ID_EDIT_PASTE},
         {"Ctrl+F", ID_EDIT_SEARCH},      {"F3", ID_SEARCH_NEXT},     {"Shift+F3", ID_SEARCH_PREV},
-        {"Alt+Backspace", ID_EDIT_UNDO}, {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+C", ID_FILE_CLOSE},
-        {"Ctrl+N", ID_FILE_NEW},         {"Ctrl+O", ID_FILE_OPEN},   {"Ctrl+P", ID_FILE_PRINT},
-        {"Ctrl+S", ID_FILE_SAVE},        {"Ctrl+G", ID_EDIT_GOTO},
+        {"Alt+Backspace", ID_EDIT_UNDO}, {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+N", ID_FILE_NEW},
+        {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+P", ID_FILE_PRINT},  {"Ctrl+S", ID_FILE_SAVE},
+        {"Ctrl+G", ID_EDIT_GOTO},
     };
     return keys;
 }

@@ -2,6 +2,7 @@
 // runs in a child process, which may mount a small file system of its own and lower its own limits
 // without touching the machine.
 #include "ChildProcess.h"
+#include "TempDir.h"
 #include "capture/CaptureFile.h"
 
 #include <cerrno>
@@ -69,11 +70,9 @@ std::string CheckSaveBeyondRoom(const fs::path& dir, std::size_t room, int error
 class SaveFailures : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-full-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_temp.ok());
+        m_dir = m_temp.path();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     static void Expect(const std::string& result) {
         if (result.rfind(kSkip, 0) == 0) {
@@ -82,6 +81,7 @@ protected:
         EXPECT_EQ(result, "");
     }
 
+    TempDir m_temp;
     fs::path m_dir;
 };
 

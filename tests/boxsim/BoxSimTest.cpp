@@ -1,4 +1,4 @@
-#include "RecordingSink.h"
+#include "../device/RecordingSink.h"
 #include "WaitUntil.h"
 #include "boxsim/CModbusSource.h"
 #include "boxsim/CNmeaSource.h"
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         const char* binDir = std::getenv("VANTREL_BIN_DIR");
         const std::string dir = binDir != nullptr ? binDir : VANTREL_BIN_DIR;
-        ASSERT_TRUE(m_binding.LoadDriver(dir + "/" + kSimDriverLibrary)) << m_binding.LastError();
+        ASSERT_TRUE(m_binding.LoadDriver(dir + "/" + ProviderLibrary("sim"))) << m_binding.LastError();
         ASSERT_TRUE(m_binding.CanStart());
         m_dir = fs::temp_directory_path() / ("vantrel-boxsim-" + std::to_string(getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());

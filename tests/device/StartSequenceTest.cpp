@@ -1,6 +1,5 @@
-#include "device/StartCapture.h"
-
 #include "FakeDriver.h"
+#include "device/StartCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
