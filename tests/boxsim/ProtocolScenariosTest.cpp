@@ -1,18 +1,16 @@
+#include "TempDir.h"
 #include "Tshark.h"
 #include "boxsim/CModbusSource.h"
 #include "boxsim/CNmeaSource.h"
 #include "capture/CaptureExport.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::vector<CaptureWord> Take(CWordSource& source, std::size_t count, std::uint64_t* lineNs = nullptr) {
     std::vector<CaptureWord> words(count);
@@ -71,13 +69,6 @@ std::vector<Burst> Runs(const std::vector<CaptureWord>& words) {
 
 class ProtocolScenarios : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-scenario-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string Pcap(const std::vector<CaptureWord>& words, const LineFormat& format) {
         WordStore store;
         store.append(words.data(), words.size());
@@ -87,12 +78,12 @@ protected:
         options.timing = {
             static_cast<std::uint32_t>(format.baudRate),
             static_cast<std::uint32_t>(1 + format.dataBits + (format.parity ? 1 : 0) + format.stopBits)};
-        const std::string path = (m_dir / "out.pcap").string();
+        const std::string path = m_dir / "out.pcap";
         EXPECT_TRUE(ExportCapture(path, store, options).ok);
         return path;
     }
 
-    fs::path m_dir;
+    TempDir m_dir;
 };
 
 LineFormat Format(std::int32_t baud, int dataBits, bool parity) {

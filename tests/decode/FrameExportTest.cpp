@@ -1,4 +1,5 @@
 // The frames CSV and the pcap of frames, written through the export path with a framing rule.
+#include "TempDir.h"
 #include "Tshark.h"
 #include "capture/CaptureExport.h"
 #include "capture/ExportFormats.h"
@@ -23,13 +24,6 @@ constexpr const char* kHeader =
 
 class FrameExportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-frames-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     void Idle(std::uint32_t ms) { m_words.push_back(CW_IDLE | ms); }
     void Send(bool txd, const std::vector<std::uint8_t>& bytes, CaptureWord more = 0) {
         for (const std::uint8_t b : bytes) {
@@ -62,9 +56,9 @@ protected:
         std::ifstream in(Path(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    [[nodiscard]] std::string Path() const { return (m_dir / "out").string(); }
+    [[nodiscard]] std::string Path() const { return m_dir / "out"; }
 
-    fs::path m_dir;
+    TempDir m_dir;
     WordStore m_words;
 };
 
