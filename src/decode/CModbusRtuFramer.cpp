@@ -1,6 +1,7 @@
 #include "decode/CModbusRtuFramer.h"
 
 #include "decode/Checksums.h"
+#include "decode/ModbusFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +10,81 @@ namespace {
 
 constexpr CaptureWord kShapeMask = CW_DATA | CW_IDLE | CW_TXD | CW_P | CW_F;
 
-// The CRC of the data bytes of `count` words, eight at a time.
-std::uint16_t WordsCrc(const CaptureWord* w, std::size_t count, std::uint16_t crc) {
-    static const std::uint16_t* const t[8] = {Crc16ModbusTable(0), Crc16ModbusTable(1), Crc16ModbusTable(2),
-                                              Crc16ModbusTable(3), Crc16ModbusTable(4), Crc16ModbusTable(5),
-                                              Crc16ModbusTable(6), Crc16ModbusTable(7)};
+// The lengths a clean frame of function code fc may have, for the frame at once: a request and a
+// response, each 3 bytes (address, CRC) plus a PDU of `base` bytes and, where it has one, the byte count
+// found at frame offset `countAt` (two bytes where `wide`). Functions without a length of their own, and
+// unknown ones, take the word-by-word path.
+struct Shape {
+    std::uint8_t base = 0; // 0: no frame of this role
+    std::uint8_t countAt = 0;
+    bool counted = false;
+    bool wide = false;
+};
+struct FastShapes {
+    std::array<Shape, 256> request{};
+    std::array<Shape, 256> response{};
+    std::array<bool, 256> usable{};
+};
+
+Shape ShapeOf(const ModbusLength& length) {
+    Shape s;
+    s.base = length.base;
+    s.counted = length.countAt >= 0;
+    s.countAt = static_cast<std::uint8_t>(s.counted ? 1 + length.countAt : 0);
+    s.wide = length.countBytes == 2;
+    return s;
+}
+
+const FastShapes& Shapes() {
+    static const FastShapes shapes = [] {
+        FastShapes t;
+        for (unsigned fc = 0; fc < 256; ++fc) {
+            const ModbusFunctionInfo* info = FindModbusFunction(static_cast<std::uint8_t>(fc & 0x7F));
+            if (info == nullptr) {
+                continue;
+            }
+            if ((fc & kModbusExceptionBit) != 0) {
+                t.response[fc].base = 2;
+                t.usable[fc] = true;
+            } else if (info->request.base != 0 && info->response.base != 0) {
+                t.request[fc] = ShapeOf(info->request);
+                t.response[fc] = ShapeOf(info->response);
+                t.usable[fc] = true;
+            }
+        }
+        return t;
+    }();
+    return shapes;
+}
+
+inline std::size_t Length(const Shape& s, const CaptureWord* w) {
+    if (s.base == 0) {
+        return 0;
+    }
+    std::size_t count = 0;
+    if (s.counted) {
+        count = s.wide ? ((w[s.countAt] & 0xFF) << 8) | (w[s.countAt + 1] & 0xFF) : w[s.countAt] & 0xFF;
+    }
+    return 3 + s.base + count;
+}
+
+// The CRC of the data bytes of `count` words, eight at a time; `differ` collects every word's difference
+// from a clean data word of the frame's direction.
+inline std::uint16_t CleanWordsCrc(const CaptureWord* w, std::size_t count, std::uint16_t crc,
+                                   CaptureWord want, CaptureWord& differ) {
+    const auto& t = kCrc16ModbusTables;
     while (count >= 8) {
+        differ |= ((w[0] & kShapeMask) ^ want) | ((w[1] & kShapeMask) ^ want) | ((w[2] & kShapeMask) ^ want) |
+                  ((w[3] & kShapeMask) ^ want) | ((w[4] & kShapeMask) ^ want) | ((w[5] & kShapeMask) ^ want) |
+                  ((w[6] & kShapeMask) ^ want) | ((w[7] & kShapeMask) ^ want);
         crc = static_cast<std::uint16_t>(t[7][(w[0] ^ crc) & 0xFF] ^ t[6][(w[1] ^ (crc >> 8)) & 0xFF] ^
                                          t[5][w[2] & 0xFF] ^ t[4][w[3] & 0xFF] ^ t[3][w[4] & 0xFF] ^
                                          t[2][w[5] & 0xFF] ^ t[1][w[6] & 0xFF] ^ t[0][w[7] & 0xFF]);
         w += 8;
         count -= 8;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        differ |= (w[k] & kShapeMask) ^ want;
     }
     if (count == 1) {
         return Crc16ModbusByte(crc, static_cast<std::uint8_t>(w[0]));
@@ -33,15 +98,6 @@ std::uint16_t WordsCrc(const CaptureWord* w, std::size_t count, std::uint16_t cr
         crc = next;
     }
     return crc;
-}
-
-// Whether every one of `count` words is a data word of direction `txd` without a flag.
-bool Clean(const CaptureWord* w, std::size_t count, CaptureWord txd) {
-    CaptureWord differ = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        differ |= (w[k] & kShapeMask) ^ (CW_DATA | txd);
-    }
-    return differ == 0;
 }
 
 } // namespace
@@ -67,7 +123,7 @@ ClosedFrame CModbusRtuFramer::Closed(std::uint16_t problems) const {
 void CModbusRtuFramer::CloseOpen(std::vector<ClosedFrame>& closed, std::uint16_t more) {
     const std::uint32_t n = m_frame.bytes;
     std::uint16_t problems = more;
-    if ((more & kProblemLong) == 0) {
+    if (((more | m_frame.problems) & kProblemLong) == 0) {
         const std::uint32_t shortest = m_candidates.Shortest();
         if (n < 4 || (m_candidates.knownFunction && shortest != 0 && n < shortest)) {
             problems |= kProblemShort;
@@ -132,44 +188,43 @@ void CModbusRtuFramer::Step(CaptureWord w, std::uint64_t i, std::vector<ClosedFr
 
 std::size_t CModbusRtuFramer::TryFast(const CaptureWord* w, std::size_t available, std::uint64_t i,
                                       std::vector<ClosedFrame>& closed) {
-    const CaptureWord txd = w[0] & CW_TXD;
-    if ((w[0] & kShapeMask) != (CW_DATA | txd) || available < 4) {
+    // The byte counts lie within the first 12 words; a frame nearer the end of the words goes word by word.
+    if (available < 12) {
         return 0;
     }
-    std::array<std::uint8_t, 12> head{};
-    const std::size_t have = std::min(head.size(), available);
-    for (std::size_t k = 0; k < have; ++k) {
-        head[k] = static_cast<std::uint8_t>(w[k]);
-    }
-    const ModbusCandidates c = ModbusCandidates::For(head.data(), have, 2);
-    if (!c.knownFunction || c.request < ModbusCandidates::kNone || c.response < ModbusCandidates::kNone) {
+    const CaptureWord want = CW_DATA | (w[0] & CW_TXD);
+    const auto fc = static_cast<std::uint8_t>(w[1]);
+    const FastShapes& shapes = Shapes();
+    if (!shapes.usable[fc]) {
         return 0;
     }
-    int first = c.request;
-    int second = c.response;
-    if (first == ModbusCandidates::kNone || (second != ModbusCandidates::kNone && second < first)) {
+    const std::size_t request = Length(shapes.request[fc], w);
+    const std::size_t response = Length(shapes.response[fc], w);
+    std::size_t first = request;
+    std::size_t second = response;
+    if (first == 0 || (second != 0 && second < first)) {
         std::swap(first, second);
     }
-    const std::size_t lengths[2] = {static_cast<std::size_t>(first), static_cast<std::size_t>(second)};
+    CaptureWord differ = 0;
     std::uint16_t crc = kCrc16ModbusInit;
     std::size_t done = 0;
-    for (const std::size_t length : lengths) {
-        if (length == 0 || length > kMaxBytes || length > available || length <= done) {
+    for (const std::size_t length : {first, second}) {
+        if (length <= done || length > kMaxBytes || length > available) {
             return 0;
         }
-        if (!Clean(w + done, length - done, txd)) {
+        crc = CleanWordsCrc(w + done, length - done, crc, want, differ);
+        if (differ != 0) {
             return 0;
         }
-        crc = WordsCrc(w + done, length - done, crc);
         done = length;
         if (crc == 0) {
-            ClosedFrame f{
-                FrameEntry::Make(i, i + length - 1, static_cast<std::uint32_t>(length), txd != 0, 0)};
-            f.unit = head[0];
-            f.function = head[1];
-            f.fitsRequest = c.FitsRequest(static_cast<std::uint32_t>(length));
-            f.fitsResponse = c.FitsResponse(static_cast<std::uint32_t>(length));
-            closed.push_back(f);
+            ClosedFrame& f = closed.emplace_back();
+            f.entry = FrameEntry::Make(i, i + length - 1, static_cast<std::uint32_t>(length),
+                                       (want & CW_TXD) != 0, 0);
+            f.unit = static_cast<std::uint8_t>(w[0]);
+            f.function = fc;
+            f.fitsRequest = length == request;
+            f.fitsResponse = length == response;
             return length;
         }
     }
@@ -182,7 +237,12 @@ void CModbusRtuFramer::Feed(std::span<const CaptureWord> words, std::uint64_t in
     const std::size_t n = words.size();
     std::size_t k = 0;
     while (k < n) {
-        if (m_fast && !m_frame.open && !m_overrun && IsDataWord(w[k])) {
+        if (m_fast && !m_frame.open && !m_overrun) {
+            if (!IsDataWord(w[k])) {
+                // Between frames a pause or a word of no kind changes nothing.
+                ++k;
+                continue;
+            }
             const std::size_t taken = TryFast(w + k, n - k, index + k, closed);
             if (taken != 0) {
                 k += taken;

@@ -25,17 +25,9 @@ constexpr CrcTables MakeTables() {
     return tables;
 }
 
-constexpr CrcTables kTables = MakeTables();
-
 } // namespace
 
-const std::uint16_t* Crc16ModbusTable(unsigned zeros) {
-    return kTables[zeros & 7U].data();
-}
-
-std::uint16_t Crc16ModbusByte(std::uint16_t crc, std::uint8_t byte) {
-    return static_cast<std::uint16_t>((crc >> 8) ^ kTables[0][(crc ^ byte) & 0xFFU]);
-}
+constinit const CrcTables kCrc16ModbusTables = MakeTables();
 
 std::uint16_t Crc16Modbus(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
     for (const std::uint8_t b : bytes) {
