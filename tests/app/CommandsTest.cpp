@@ -1,8 +1,8 @@
 #include "AppFixture.h"
-#include "app/CCommandTable.h"
-#include "app/CMainFrame.h"
-#include "app/CRecentFiles.h"
-#include "app/CommandIds.h"
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CRecentFiles.h"
+#include "app/commands/CommandIds.h"
+#include "app/window/CMainFrame.h"
 #include "capture/CVantrelDoc.h"
 #include "view/CVantrelView.h"
 

@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/DesktopIntegration.h"
+#include "app/shell/DesktopIntegration.h"
 
 #include <QFile>
 

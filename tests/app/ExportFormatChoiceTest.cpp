@@ -1,8 +1,8 @@
 // The export dialog, --export and the file dialog offer exactly the rows of the export formats' table.
-#include "app/CCommandLine.h"
-#include "app/CExportCommands.h"
-#include "app/CExportDialog.h"
-#include "app/CQtExportPrompts.h"
+#include "app/commands/CExportCommands.h"
+#include "app/commands/CExportDialog.h"
+#include "app/commands/CQtExportPrompts.h"
+#include "app/shell/CCommandLine.h"
 #include "capture/ExportFormats.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "PrivateProgramEnvironment.h"
 #include "WaitUntil.h"
-#include "app/CSingleInstanceLock.h"
+#include "app/instance/CSingleInstanceLock.h"
 
 #include <QDir>
 #include <QDirIterator>

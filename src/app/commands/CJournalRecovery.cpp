@@ -1,0 +1,77 @@
+#include "app/commands/CJournalRecovery.h"
+
+#include "app/commands/CFileCommands.h"
+#include "capture/CJournalKeeper.h"
+#include "view/FileErrorText.h"
+#include "view/IUserPrompts.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <cerrno>
+#include <new>
+
+CJournalRecovery::CJournalRecovery(CJournalKeeper& journal, CFileCommands& files, IUserPrompts& prompts)
+    : m_journal(journal), m_files(files), m_prompts(prompts) {}
+
+void CJournalRecovery::Offer() {
+    for (const LeftoverJournal& left : m_journal.Leftovers()) {
+        const QString path = QString::fromStdString(left.path);
+        const QString description =
+            QCoreApplication::translate(
+                "CJournalRecovery",
+                "前回、保存されずに終了したモニタの受信データが残っています。\n"
+                "%1 ワード、最終更新 %2\n%3\n\n"
+                "開くと無題のキャプチャとして表示します。残しておくと次回の起動時にもう一度確認します。")
+                .arg(QLocale().toString(static_cast<qulonglong>(left.bytes / 4)),
+                     QDateTime::fromSecsSinceEpoch(left.modified)
+                         .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                     path);
+        switch (m_prompts.AskRecoverCapture(description)) {
+        case IUserPrompts::RecoveryAnswer::Open:
+            if (Open(left)) {
+                return;
+            }
+            break;
+        case IUserPrompts::RecoveryAnswer::Keep:
+            break;
+        case IUserPrompts::RecoveryAnswer::Delete:
+            if (const FileResult deleted = m_journal.Delete(left.path); !deleted.ok) {
+                m_prompts.ShowMessage(
+                    nullptr,
+                    QCoreApplication::translate("CJournalRecovery", "%1 を削除できませんでした。\n%2")
+                        .arg(path, FileErrorText(deleted)),
+                    QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
+            }
+            break;
+        }
+    }
+}
+
+bool CJournalRecovery::Open(const LeftoverJournal& left) {
+    const QString path = QString::fromStdString(left.path);
+    WordStore words;
+    FileResult result;
+    {
+        const FileProgress progress = m_prompts.MakeProgress(
+            QCoreApplication::translate("CJournalRecovery", "受信データを復元しています..."));
+        result = m_journal.Adopt(left.path, words, progress);
+    }
+    if (result.ok) {
+        try {
+            m_files.TakeRecoveredWords(std::move(words));
+            return true;
+        } catch (const std::bad_alloc&) {
+            // The journal stays on disk for another try.
+            m_journal.Close();
+            result = {false, ENOMEM};
+        }
+    }
+    if (result.error != ECANCELED) {
+        m_prompts.ShowMessage(nullptr,
+                              QCoreApplication::translate("CJournalRecovery", "%1 を開けませんでした。\n%2")
+                                  .arg(path, FileErrorText(result)),
+                              QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
+    }
+    return false;
+}
