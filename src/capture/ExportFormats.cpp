@@ -31,10 +31,10 @@ constexpr std::array kFormats = {
                      QT_TRANSLATE_NOOP("ExportFormat", "pcap - Wireshark、tshark 向け(&P)"),
                      QT_TRANSLATE_NOOP("ExportFormat", "pcap ファイル (*.pcap)"), WritePcap,
                      ExportFraming::Optional},
-    ExportFormatInfo{ExportFormat::Frames, "frames", "csv",
-                     QT_TRANSLATE_NOOP("ExportFormat", "フレーム CSV - 1 フレーム 1 行(&F)"),
-                     QT_TRANSLATE_NOOP("ExportFormat", "CSV ファイル (*.csv)"), WriteFrames,
-                     ExportFraming::Required},
+    ExportFormatInfo{
+        ExportFormat::Frames, "frames", "csv",
+        QT_TRANSLATE_NOOP("ExportFormat", "フレーム CSV - 10 ms 以上の間隔で区切り、1 フレーム 1 行(&F)"),
+        QT_TRANSLATE_NOOP("ExportFormat", "CSV ファイル (*.csv)"), WriteFrames, ExportFraming::Required},
 };
 
 } // namespace

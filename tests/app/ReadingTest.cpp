@@ -7,6 +7,8 @@
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
 #include "capture/CVantrelDoc.h"
+#include "capture/ExportFormats.h"
+#include "decode/FramingOptions.h"
 #include "navigation/SearchState.h"
 #include "view/CVantrelView.h"
 
@@ -185,6 +187,9 @@ TEST_F(ReadingTest, ExportWritesTheChosenFormatAndRange) {
     ASSERT_EQ(lines.size(), 41); // the header, 39 frames, nothing after the last line end
     EXPECT_TRUE(lines[0].startsWith("frame,index,last_index,time_s,direction,length,protocol,status,bytes,"));
     EXPECT_EQ(lines[1], QByteArray("0,0,0,0.000000,TXD,1,gap,ok,41,A,,,,,,,1.041,ok\r"));
+    // The dialog's option names the pauses it cuts at.
+    EXPECT_TRUE(QString::fromUtf8(ExportFormatOf(ExportFormat::Frames).choice)
+                    .contains(QStringLiteral("%1 ms").arg(kDefaultGapMilliseconds)));
 
     Doc().ToggleMark(0, 3);
     Doc().ToggleMark(0, 5);
