@@ -1,11 +1,52 @@
 #include "decode/CFrameDecoder.h"
 
+#include "decode/CModbusRtuFramer.h"
+
 #include <algorithm>
+#include <thread>
 
 namespace {
 
 // Words framed between two looks at the clock or at the closed frames.
 constexpr std::uint64_t kPieceWords = std::uint64_t{1} << 16;
+// At most this many words per call framed on threads when the caller has a deadline, so that one call
+// stays short.
+constexpr std::uint64_t kParallelBatchWords = std::uint64_t{1} << 25;
+constexpr unsigned kMaxThreads = 8;
+
+using Index = CTransactionMatcher::Index;
+
+// Frames [begin, end) of `words` with `framer`, matching transactions with `matcher` into `frames`.
+void FrameRange(const WordStore& words, std::uint64_t begin, std::uint64_t end, IFramer& framer,
+                CTransactionMatcher* matcher, Index& frames, std::vector<ClosedFrame>& closed) {
+    while (begin < end) {
+        const std::span<const CaptureWord> chunk = words.Chunk(begin >> WordStore::kChunkShift);
+        const std::uint64_t offset = begin & WordStore::kChunkMask;
+        const std::uint64_t n = std::min({chunk.size() - offset, end - begin, kPieceWords});
+        closed.clear();
+        framer.Feed(chunk.subspan(offset, n), begin, closed);
+        for (ClosedFrame& c : closed) {
+            if (matcher != nullptr) {
+                matcher->Match(c, frames.size(), frames);
+            }
+            frames.push_back(c.entry);
+        }
+        begin += n;
+    }
+}
+
+// The first idle word at or after `from` and before `end` that is a pause of at least `ms`; `end` if none.
+std::uint64_t NextSync(const WordStore& words, std::uint64_t from, std::uint64_t end, std::uint32_t ms) {
+    for (std::uint64_t i = from; i < end; ++i) {
+        const CaptureWord w = words[i];
+        if (!IsDataWord(w) && IsIdleWord(w) && IdleMilliseconds(w) >= ms) {
+            return i;
+        }
+    }
+    return end;
+}
+
+constexpr std::uint16_t kMatcherProblems = kProblemTimeout | kProblemNoRequest;
 
 } // namespace
 
@@ -15,7 +56,7 @@ CFrameDecoder::CFrameDecoder(FramingOptions options)
 void CFrameDecoder::Reset() {
     m_framer = MakeFramer(m_options);
     m_matcher.Reset();
-    m_index.Reset();
+    m_index.clear();
     m_open.reset();
     m_next = 0;
     m_closed.clear();
@@ -34,6 +75,108 @@ void CFrameDecoder::FeedPiece(std::span<const CaptureWord> words, std::uint64_t 
     }
 }
 
+bool CFrameDecoder::DecodeParallel(const WordStore& words, std::uint64_t end) {
+    const std::optional<std::uint32_t> sync = m_framer->SyncMilliseconds();
+    const unsigned threads = std::min(kMaxThreads, std::thread::hardware_concurrency());
+    if (!sync || threads < 2) {
+        return false;
+    }
+    // Slice k ends with a pause that leaves the framer as new, so slice k + 1 begins with a new framer.
+    struct Slice {
+        std::uint64_t begin = 0;
+        std::uint64_t end = 0;
+        std::unique_ptr<IFramer> framer;
+        CTransactionMatcher matcher; // from no request pending: checked against the truth afterwards
+        Index frames;
+        std::vector<ClosedFrame> closed;
+        std::uint64_t offset = 0; // number of its first frame
+    };
+    std::vector<Slice> slices(1);
+    slices[0].begin = m_next;
+    const std::uint64_t length = end - m_next;
+    for (unsigned k = 1; k < threads; ++k) {
+        const std::uint64_t from = std::max(m_next + length * k / threads, slices.back().begin);
+        const std::uint64_t at = NextSync(words, from, end, *sync);
+        if (at + 1 >= end) {
+            break;
+        }
+        slices.back().end = at + 1;
+        slices.emplace_back().begin = at + 1;
+    }
+    slices.back().end = end;
+    if (slices.size() < 2) {
+        return false;
+    }
+    const bool modbus = IsModbus(m_options.protocol);
+    {
+        std::vector<std::thread> workers;
+        for (std::size_t k = 0; k < slices.size(); ++k) {
+            workers.emplace_back([&, k] {
+                Slice& s = slices[k];
+                if (k == 0) {
+                    FrameRange(words, s.begin, s.end, *m_framer, modbus ? &m_matcher : nullptr, m_index,
+                               m_closed);
+                } else {
+                    s.framer = m_framer->Fresh();
+                    FrameRange(words, s.begin, s.end, *s.framer, modbus ? &s.matcher : nullptr, s.frames,
+                               s.closed);
+                }
+            });
+        }
+        for (std::thread& t : workers) {
+            t.join();
+        }
+    }
+    for (std::size_t k = 1; k < slices.size(); ++k) {
+        slices[k].offset = m_index.size();
+        m_index.Splice(std::move(slices[k].frames));
+    }
+    // Each slice's first frames were matched without the request that may be pending before them: match
+    // them again with the truth, beside a matcher that starts as the slice's did, until both agree.
+    for (std::size_t k = 1; modbus && k < slices.size(); ++k) {
+        const Slice& s = slices[k];
+        CTransactionMatcher replay;
+        Index replayed;
+        std::vector<std::uint16_t> original; // the problems the slice gave the frames matched again
+        bool agreed = false;
+        const std::uint64_t count =
+            (k + 1 < slices.size() ? slices[k + 1].offset : m_index.size()) - s.offset;
+        for (std::uint64_t j = 0; j < count; ++j) {
+            CTransactionMatcher shifted = replay;
+            shifted.Shift(s.offset);
+            if (shifted.SameState(m_matcher, 0)) {
+                // From here on the slice matched as the truth would; a timeout it gave the pending request
+                // came from a frame after this one, so it stands.
+                std::uint64_t pending = 0;
+                if (m_matcher.Pending(pending) && pending >= s.offset &&
+                    pending - s.offset < original.size()) {
+                    m_index.at(pending).AddProblems(original[pending - s.offset] & kProblemTimeout);
+                }
+                agreed = true;
+                break;
+            }
+            FrameEntry& e = m_index.at(s.offset + j);
+            original.push_back(e.Problems());
+            e.ClearProblems(kMatcherProblems);
+            e.SetRole(FrameRole::None);
+            e.replyDistance = 0;
+            ClosedFrame truth = CModbusRtuFramer::Facts(words, e);
+            ClosedFrame again = truth;
+            m_matcher.Match(truth, s.offset + j, m_index);
+            m_index.at(s.offset + j) = truth.entry;
+            replay.Match(again, j, replayed);
+            replayed.push_back(again.entry);
+        }
+        if (agreed) {
+            m_matcher = s.matcher;
+            m_matcher.Shift(s.offset);
+        }
+    }
+    m_framer = std::move(slices.back().framer);
+    m_next = end;
+    return true;
+}
+
 void CFrameDecoder::RefreshOpen() {
     const std::optional<ClosedFrame> open = m_framer->OpenFrame();
     m_open = open ? std::optional<FrameEntry>(open->entry) : std::nullopt;
@@ -46,6 +189,12 @@ std::uint64_t CFrameDecoder::DecodeUntil(const WordStore& words, std::uint64_t e
     }
     const std::uint64_t firstChanged = m_index.size();
     end = std::min<std::uint64_t>(end, words.size());
+    const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
+    if (end - std::min(end, m_next) >= kParallelWords &&
+        DecodeParallel(words, bounded ? std::min(end, m_next + kParallelBatchWords) : end)) {
+        RefreshOpen();
+        return firstChanged;
+    }
     while (m_next < end) {
         const std::span<const CaptureWord> chunk = words.Chunk(m_next >> WordStore::kChunkShift);
         const std::uint64_t offset = m_next & WordStore::kChunkMask;

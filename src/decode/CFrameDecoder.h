@@ -55,7 +55,13 @@ public:
 
     static constexpr std::uint64_t kTimeStride = 64;
 
+    // Captures from this many new words on are framed on several threads where the rule allows.
+    static constexpr std::uint64_t kParallelWords = std::uint64_t{1} << 22;
+
 private:
+    // Frames [m_next, end) on several threads, cut apart at pauses that leave the framer as new; false,
+    // with nothing done, where the rule has no such pause or the words are too few.
+    bool DecodeParallel(const WordStore& words, std::uint64_t end);
     void FeedPiece(std::span<const CaptureWord> words, std::uint64_t index);
     void RefreshOpen();
     // The time estimate's state before the first word of frame `block` * kTimeStride.

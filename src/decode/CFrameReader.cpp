@@ -6,6 +6,9 @@ CFrameReader::CFrameReader(CFrameDecoder& decoder, const WordStore& words)
     : m_decoder(decoder), m_words(words), m_estimator(decoder.Options().timing), m_recent(kRecent) {}
 
 std::uint64_t CFrameReader::TicksOf(std::uint64_t index) {
+    if (m_next != 0 && index == m_next - 1) {
+        return m_lastTicks;
+    }
     if (index < m_next) {
         m_estimator = CTimeEstimator(m_decoder.Options().timing);
         m_next = 0;

@@ -12,6 +12,10 @@ public:
     void Feed(std::span<const CaptureWord> words, std::uint64_t index,
               std::vector<ClosedFrame>& closed) override;
     [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override;
+    [[nodiscard]] std::unique_ptr<IFramer> Fresh() const override {
+        return std::make_unique<CGapFramer>(m_gap, m_maxBytes);
+    }
+    [[nodiscard]] std::optional<std::uint32_t> SyncMilliseconds() const override { return m_gap; }
 
 private:
     std::uint32_t m_gap;

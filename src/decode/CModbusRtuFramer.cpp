@@ -102,7 +102,7 @@ inline std::uint16_t CleanWordsCrc(const CaptureWord* w, std::size_t count, std:
 
 } // namespace
 
-CModbusRtuFramer::CModbusRtuFramer(LineTiming timing, bool fastPath) : m_fast(fastPath) {
+CModbusRtuFramer::CModbusRtuFramer(LineTiming timing, bool fastPath) : m_timing(timing), m_fast(fastPath) {
     const double character = timing.bitsPerCharacter * 1000.0 / std::max<std::uint32_t>(timing.baudRate, 1);
     const bool fast = timing.baudRate > 19200;
     const double silence = fast ? 1.75 : 3.5 * character;
@@ -260,4 +260,18 @@ std::optional<ClosedFrame> CModbusRtuFramer::OpenFrame() const {
     }
     return Closed(static_cast<std::uint16_t>(
         kProblemOpen | (m_candidates.knownFunction || m_frame.bytes < 2 ? 0 : kProblemFunction)));
+}
+
+ClosedFrame CModbusRtuFramer::Facts(const WordStore& words, const FrameEntry& entry) {
+    std::array<std::uint8_t, 12> head{};
+    std::size_t have = 0;
+    for (std::uint64_t i = entry.First(); i <= entry.Last() && have < head.size(); ++i) {
+        if (IsDataWord(words[i])) {
+            head[have++] = DataByte(words[i]);
+        }
+    }
+    const ModbusCandidates c = ModbusCandidates::For(head.data(), have, 2);
+    ClosedFrame f{entry, head[0], head[1], c.FitsRequest(entry.ByteCount()),
+                  c.FitsResponse(entry.ByteCount())};
+    return f;
 }

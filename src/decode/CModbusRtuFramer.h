@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/LineTiming.h"
+#include "capture/WordStore.h"
 #include "decode/FrameBuilder.h"
 #include "decode/IFramer.h"
 #include "decode/ModbusCandidates.h"
@@ -23,6 +24,10 @@ public:
     void Feed(std::span<const CaptureWord> words, std::uint64_t index,
               std::vector<ClosedFrame>& closed) override;
     [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override;
+    [[nodiscard]] std::unique_ptr<IFramer> Fresh() const override {
+        return std::make_unique<CModbusRtuFramer>(m_timing, m_fast);
+    }
+    [[nodiscard]] std::optional<std::uint32_t> SyncMilliseconds() const override { return m_silence; }
 
     // The least idle time that may be a silence of 3.5 character times: the box's whole milliseconds
     // round the pause down, so v ms is a pause of v to v + 1 ms.
@@ -30,6 +35,9 @@ public:
     // The least idle time that is surely longer than 1.5 character times; a pause inside a frame of at least
     // this, and below the silence, is marked. Not below the silence where milliseconds cannot show it.
     [[nodiscard]] std::uint32_t GapMilliseconds() const { return m_gapMin; }
+
+    // What the framer told of a closed frame for the transaction matcher, read again from its words.
+    [[nodiscard]] static ClosedFrame Facts(const WordStore& words, const FrameEntry& entry);
 
 private:
     void Step(CaptureWord w, std::uint64_t i, std::vector<ClosedFrame>& closed);
@@ -40,6 +48,7 @@ private:
     void CloseOpen(std::vector<ClosedFrame>& closed, std::uint16_t more);
     [[nodiscard]] ClosedFrame Closed(std::uint16_t problems) const;
 
+    LineTiming m_timing;
     std::uint32_t m_silence;
     std::uint32_t m_gapMin;
     bool m_fast;

@@ -13,6 +13,7 @@ public:
     void Feed(std::span<const CaptureWord> words, std::uint64_t index,
               std::vector<ClosedFrame>& closed) override;
     [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override;
+    [[nodiscard]] std::unique_ptr<IFramer> Fresh() const override { return std::make_unique<CNmeaFramer>(); }
 
 private:
     void Step(CaptureWord w, std::uint64_t i, std::vector<ClosedFrame>& closed);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ChunkedArray.h"
+#include "decode/CFrameIndex.h"
 #include "decode/FrameEntry.h"
 #include "decode/IFramer.h"
 
@@ -14,12 +14,22 @@
 // its request, the lanes tell the roles; on one lane the sequence and the lengths tell them.
 class CTransactionMatcher {
 public:
-    using Index = ChunkedArray<FrameEntry, 16>;
+    using Index = CFrameIndex;
 
     // Gives the role of frame `number`, `frame`, which is appended to `index` right after; may mark the
     // pending request in `index` as a timeout.
     void Match(ClosedFrame& frame, std::uint64_t number, Index& index);
     void Reset() { *this = CTransactionMatcher(); }
+
+    // Whether this matcher, with its frame numbers `shift` higher, decides every later frame as `other`.
+    [[nodiscard]] bool SameState(const CTransactionMatcher& other, std::uint64_t shift) const;
+    // The pending request, if any.
+    [[nodiscard]] bool Pending(std::uint64_t& number) const {
+        number = m_pendingNumber;
+        return m_pending;
+    }
+    // The same matcher for frames numbered `shift` higher.
+    void Shift(std::uint64_t shift) { m_pendingNumber += shift; }
 
 private:
     bool m_pending = false;

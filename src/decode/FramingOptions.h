@@ -32,6 +32,8 @@ inline constexpr std::uint32_t kDefaultGapMilliseconds = 10;
 inline constexpr std::uint32_t kMaxGapMilliseconds = 0xFFFFFF; // the largest idle time a word holds
 inline constexpr std::size_t kMaxTerminatorBytes = 16;
 
+inline constexpr std::array<std::uint8_t, 2> kCrLf{0x0D, 0x0A};
+
 struct FramingOptions {
     FrameProtocol protocol = FrameProtocol::Gap;
     std::uint32_t gapMilliseconds =

@@ -32,6 +32,11 @@ public:
                       std::vector<ClosedFrame>& closed) = 0;
     // The frame still open after the last word fed, as far as it goes, with kProblemOpen.
     [[nodiscard]] virtual std::optional<ClosedFrame> OpenFrame() const = 0;
+    // An idle time at or above which a pause leaves the framer as new (no frame open, nothing carried
+    // over), so that words after such a pause can be framed apart; none where no pause does.
+    [[nodiscard]] virtual std::optional<std::uint32_t> SyncMilliseconds() const { return std::nullopt; }
+    // A new framer of the same rule.
+    [[nodiscard]] virtual std::unique_ptr<IFramer> Fresh() const = 0;
 };
 
 // The framer of `options.protocol`.
