@@ -1,7 +1,7 @@
 #include "app/batch/ExportJob.h"
 
+#include "app/shell/CAppSettings.h"
 #include "app/shell/CCommandLine.h"
-#include "capture/CSettingsStore.h"
 #include "capture/CaptureFile.h"
 #include "view/ExportSettings.h"
 #include "view/FileErrorText.h"
@@ -19,12 +19,9 @@ int Fail(const QString& reason) {
 
 } // namespace
 
-int RunExportJob(const CCommandLine& commandLine) {
-    const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
-    CViewSetting viewSetting;
-    CMonitorSetting monitorSetting;
-    store.Load(viewSetting);
-    store.Load(monitorSetting);
+int RunExportJob(const CCommandLine& commandLine, const CAppSettings& settings) {
+    const CViewSetting& viewSetting = settings.m_viewSetting;
+    const CMonitorSetting& monitorSetting = settings.m_monitorSetting;
 
     WordStore words;
     const FileResult read = LoadCaptureFile(FileNameOf(commandLine.File()), words);

@@ -1,5 +1,7 @@
 #include "app/commands/CExportCommands.h"
 
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CommandIds.h"
 #include "app/commands/IExportPrompts.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/ExportFormats.h"
@@ -21,6 +23,10 @@ CExportCommands::CExportCommands(const CVantrelDoc& doc, const CViewSetting& vie
 QString CExportCommands::Extension(ExportFormat format) {
     const std::string_view extension = ExportFormatOf(format).extension;
     return QLatin1Char('.') + QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
+}
+
+void CExportCommands::Bind(CCommandTable& table) {
+    table.Bind(ID_FILE_EXPORT, [this] { OnFileExport(); });
 }
 
 void CExportCommands::OnFileExport() {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CCommandTable;
 class CMonitorSetting;
 class CVantrelDoc;
 class CViewSetting;
@@ -19,6 +20,9 @@ public:
                     IExportPrompts& exportPrompts);
     CExportCommands(const CExportCommands&) = delete;
     CExportCommands& operator=(const CExportCommands&) = delete;
+
+    // Binds "エクスポート..." to OnFileExport.
+    void Bind(CCommandTable& table);
 
     void OnFileExport();
 

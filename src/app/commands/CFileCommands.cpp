@@ -1,6 +1,8 @@
 #include "app/commands/CFileCommands.h"
 
+#include "app/commands/CCommandTable.h"
 #include "app/commands/CRecentFiles.h"
+#include "app/commands/CommandIds.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "capture/WriteTarget.h"
@@ -30,6 +32,16 @@ QString ReasonOf(const FileResult& result) {
 
 CFileCommands::CFileCommands(CVantrelDoc& doc, IUserPrompts& prompts, CRecentFiles& recentFiles)
     : m_doc(doc), m_prompts(prompts), m_recentFiles(recentFiles) {}
+
+void CFileCommands::Bind(CCommandTable& table) {
+    table.Bind(ID_FILE_NEW, [this] { OnFileNew(); });
+    table.Bind(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    table.Bind(ID_FILE_SAVE, [this] { OnFileSave(); });
+    table.Bind(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        table.Bind(ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecent(i); });
+    }
+}
 
 void CFileCommands::OnFileNew() {
     if (!SaveModified()) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class CCommandTable;
 class CRecentFiles;
 class CVantrelDoc;
 class IUserPrompts;
@@ -33,6 +34,9 @@ public:
     void DocumentClosed() { ReleaseJournal(); }
     // Takes `words` as an untitled, modified capture (a recovered journal).
     void TakeRecoveredWords(WordStore&& words);
+
+    // Binds New, Open, Save, Save As and the recent files to these handlers.
+    void Bind(CCommandTable& table);
 
     void OnFileNew();
     void OnFileOpen();

@@ -11,38 +11,29 @@
 #include "app/commands/CRecentFiles.h"
 #include "app/commands/CViewCommands.h"
 #include "app/commands/CommandIds.h"
-#include "app/instance/CHandOverServer.h"
-#include "app/instance/CPendingOpens.h"
-#include "app/instance/CSingleInstanceLock.h"
-#include "app/instance/HandOverClient.h"
+#include "app/instance/CSingleInstance.h"
 #include "app/instance/WindowActivation.h"
 #include "app/shell/AppInfo.h"
 #include "app/shell/CCommandLine.h"
-#include "app/window/CAboutDlg.h"
 #include "app/window/CIdleRefresher.h"
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
-#include "capture/CSettingsStore.h"
+#include "app/window/WindowCommands.h"
 #include "capture/CVantrelDoc.h"
 #include "navigation/CBeeper.h"
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
-#include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QStatusBar>
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
 // Command states follow the program at most this often while it is busy.
 constexpr int kIdleRefreshMs = 100;
-// A running program holds its lock a moment before it listens; a file is worth waiting that long for.
-constexpr std::chrono::milliseconds kHandOverBound = std::chrono::seconds(5);
 
 } // namespace
 
@@ -57,8 +48,9 @@ CVantrelApp::~CVantrelApp() {
 }
 
 void CVantrelApp::CloseWindow() {
-    m_handOverServer.reset();
-    m_pendingOpens.reset();
+    if (m_instance) {
+        m_instance->StopListening();
+    }
     m_windowShown = false;
     m_idleRefresher.reset();
     if (m_statusPanes) {
@@ -85,21 +77,25 @@ void CVantrelApp::SetExportPrompts(std::unique_ptr<IExportPrompts> prompts) {
 
 bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     InstallFontSubstitutions();
-    const std::string name = ProgramName().toStdString();
-    m_lock = std::make_unique<CSingleInstanceLock>(name);
-    const QString socketPath = QString::fromStdString(CSingleInstanceLock::SocketPath(name));
-    if (m_lock->Result() == CSingleInstanceLock::Outcome::HeldElsewhere) {
-        HandOverToRunningProgram(commandLine, socketPath);
+    m_instance = std::make_unique<CSingleInstance>(ProgramName(), *m_prompts);
+    if (m_instance->RunsElsewhere()) {
+        const QString file =
+            commandLine.File().isEmpty() ? QString() : QFileInfo(commandLine.File()).absoluteFilePath();
+        m_handedOver = m_instance->HandOver(file, m_activationToken);
         return false;
     }
-    if (m_lock->Result() == CSingleInstanceLock::Outcome::Acquired) {
-        ListenForLaterStarts(socketPath);
-    }
+    m_instance->Listen({[this] { return m_windowShown; },
+                        [this] {
+                            return m_windowShown && QApplication::activeModalWidget() == nullptr &&
+                                   QApplication::activePopupWidget() == nullptr;
+                        },
+                        [this](const QByteArray& token) { BringWindowToFront(token); },
+                        [this](const QString& path) { OpenHandedOverFile(path); }});
     m_recentFiles =
         std::make_unique<CRecentFiles>(CRecentFiles::DefaultPath(ProgramName()), kRecentFileCount);
 
     // Before the window exists, so that the view starts with the stored font size and columns.
-    LoadSettings();
+    m_settings.Load();
 
     m_doc = std::make_unique<CVantrelDoc>(m_viewSetting);
     // The rules read the view only for commands bound, which happens once the view exists.
@@ -163,55 +159,6 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     return true;
 }
 
-void CVantrelApp::HandOverToRunningProgram(const CCommandLine& commandLine, const QString& socketPath) {
-    if (!socketPath.isEmpty()) {
-        if (!commandLine.File().isEmpty()) {
-            const HandOverRequest request{HandOverRequest::Kind::Open,
-                                          QFileInfo(commandLine.File()).absoluteFilePath(),
-                                          m_activationToken};
-            m_handedOver = SendHandOver(socketPath, request, kHandOverBound);
-            if (m_handedOver) {
-                return;
-            }
-        } else {
-            // The message below still tells the user; the running window only helps by coming forward.
-            (void)SendHandOver(socketPath,
-                               HandOverRequest{HandOverRequest::Kind::Raise, {}, m_activationToken},
-                               std::chrono::milliseconds(0));
-        }
-    }
-    m_prompts->ShowMessage(nullptr, QCoreApplication::translate("CVantrelApp", "すでに起動されています。"),
-                           QCoreApplication::translate("CVantrelApp", "メッセージ"),
-                           IUserPrompts::Icon::Information);
-}
-
-void CVantrelApp::ListenForLaterStarts(const QString& socketPath) {
-    if (socketPath.isEmpty()) {
-        return;
-    }
-    m_pendingOpens = std::make_unique<CPendingOpens>(
-        [this] {
-            return m_windowShown && QApplication::activeModalWidget() == nullptr &&
-                   QApplication::activePopupWidget() == nullptr;
-        },
-        [this](const QString& path) { OpenHandedOverFile(path); });
-    m_handOverServer = std::make_unique<CHandOverServer>([this](const HandOverRequest& r) { OnHandOver(r); });
-    if (!m_handOverServer->Listen(socketPath)) {
-        const QString text = QCoreApplication::translate(
-            "CVantrelApp", "%1 を作れないため、後から開いたファイルをこのウィンドウに渡せません。");
-        std::fputs(qPrintable(QStringLiteral("vantrel: ") + text.arg(socketPath) + u'\n'), stderr);
-    }
-}
-
-void CVantrelApp::OnHandOver(const HandOverRequest& request) {
-    if (m_windowShown) {
-        BringWindowToFront(request.activationToken);
-    }
-    if (request.kind == HandOverRequest::Kind::Open) {
-        m_pendingOpens->Add(request.path);
-    }
-}
-
 void CVantrelApp::OpenHandedOverFile(const QString& path) {
     BringWindowToFront();
     if (Monitoring()) {
@@ -237,59 +184,21 @@ void CVantrelApp::BringWindowToFront(const QByteArray& activationToken) {
 
 int CVantrelApp::ExitInstance() {
     CloseWindow();
-    if (m_settingsLoaded) {
-        const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
-        store.Save(m_viewSetting);
-        store.Save(m_monitorSetting);
+    m_settings.Save();
+    if (m_instance) {
+        m_instance->Release();
     }
-    m_lock.reset();
     return 0;
-}
-
-int CVantrelApp::RunPrintJob(const CCommandLine& commandLine) {
-    const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
-    store.Load(m_viewSetting);
-    store.Load(m_monitorSetting);
-    const auto pages = commandLine.Pages();
-    QString error;
-    const int code = PrintCaptureFile(commandLine.File(), commandLine.PdfOutput(), pages ? pages->first : 0,
-                                      pages ? pages->second : 0, m_viewSetting, &error);
-    if (code != 0) {
-        std::fputs(qPrintable(QStringLiteral("vantrel: ") + error + u'\n'), stderr);
-    }
-    return code;
-}
-
-void CVantrelApp::LoadSettings() {
-    const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
-    store.Load(m_viewSetting);
-    store.Load(m_monitorSetting);
-    m_settingsLoaded = true;
 }
 
 void CVantrelApp::BindCommands() {
     CCommandTable& table = Commands();
-    table.Bind(ID_FILE_NEW, [this] { m_fileCommands->OnFileNew(); });
-    table.Bind(ID_FILE_OPEN, [this] { m_fileCommands->OnFileOpen(); });
-    table.Bind(ID_FILE_SAVE, [this] { m_fileCommands->OnFileSave(); });
-    table.Bind(ID_FILE_SAVE_AS, [this] { m_fileCommands->OnFileSaveAs(); });
-    table.Bind(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    table.Bind(ID_APP_EXIT, [this] { m_frame->close(); });
-    table.Bind(ID_FILE_EXPORT, [this] { m_exportCommands->OnFileExport(); });
-    table.Bind(ID_FILE_PRINT, [this] { m_printCommands->OnFilePrint(m_frame.get()); });
-    table.Bind(ID_FILE_PRINT_PREVIEW, [this] { m_printCommands->OnFilePrintPreview(m_frame.get()); });
-    table.Bind(ID_FILE_PRINT_SETUP, [this] { m_printCommands->OnFilePrintSetup(m_frame.get()); });
-    for (int i = 0; i < kRecentFileCount; ++i) {
-        table.Bind(ID_FILE_MRU_FILE1 + i, [this, i] { m_fileCommands->OnOpenRecent(i); });
-    }
+    m_fileCommands->Bind(table);
+    m_exportCommands->Bind(table);
+    BindWindowCommands(table, *m_frame, *m_printCommands);
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
     m_monitorCommands->Bind(table);
-}
-
-void CVantrelApp::OnAppAbout() {
-    CAboutDlg dialog(m_frame.get());
-    dialog.exec();
 }
 
 void CVantrelApp::RefreshWhenIdle() {

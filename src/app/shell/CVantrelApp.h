@@ -1,7 +1,6 @@
 #pragma once
 
-#include "capture/CMonitorSetting.h"
-#include "capture/CViewSetting.h"
+#include "app/shell/CAppSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +11,6 @@ class CCommandLine;
 class CCommandTable;
 class CExportCommands;
 class CFileCommands;
-class CHandOverServer;
 class CIdleRefresher;
 class CMonitorCommands;
 class CPrintCommands;
@@ -21,19 +19,18 @@ class CViewCommands;
 class CBeeper;
 class CMainFrame;
 class CNotFoundNotice;
-class CPendingOpens;
 class CReadCommands;
 class CRecentFiles;
 class CStatusPanes;
-class CSingleInstanceLock;
+class CSingleInstance;
 class CVantrelDoc;
 class IExportPrompts;
 class IUserPrompts;
 class QWidget;
-struct HandOverRequest;
 
-// The one application object: the settings records, the monitoring flag, the parts of the running
-// program, and its start and end.
+// The one application object. It only assembles: the settings (CAppSettings), the single instance
+// (CSingleInstance), the document, the window and the commands, which each do their own job; and it
+// starts and ends them in order.
 class CVantrelApp {
 public:
     CVantrelApp();
@@ -41,8 +38,16 @@ public:
     CVantrelApp& operator=(const CVantrelApp&) = delete;
     ~CVantrelApp();
 
-    CViewSetting m_viewSetting;
-    CMonitorSetting m_monitorSetting;
+    // Loaded by InitInstance (or by the caller, for a batch job), saved by ExitInstance.
+    [[nodiscard]] CAppSettings& Settings() { return m_settings; }
+
+private:
+    CAppSettings m_settings;
+
+public:
+    // The records of m_settings.
+    CViewSetting& m_viewSetting = m_settings.m_viewSetting;
+    CMonitorSetting& m_monitorSetting = m_settings.m_monitorSetting;
     // 1 from a successful Start until Stop, which a lost device or exhausted memory also brings (the
     // monitor commands set it).
     int m_monitoring = 0;
@@ -70,10 +75,6 @@ public:
     // refused start never overwrites the running instance's values. Returns the exit code.
     int ExitInstance();
 
-    // Batch printing (--print, --print-to-pdf): loads the stored settings (never saves them) and prints
-    // the file without a window. Returns the exit code; failures are reported on stderr.
-    int RunPrintJob(const CCommandLine& commandLine);
-
     // Parts of the running program, valid from an InitInstance that returned true until ExitInstance.
     [[nodiscard]] CMainFrame* MainFrame() const { return m_frame.get(); }
     [[nodiscard]] CVantrelDoc& Document() const { return *m_doc; }
@@ -88,12 +89,6 @@ public:
 private:
     // The name that the single-instance lock, the recent-file profile and the journals use.
     [[nodiscard]] QString ProgramName() const;
-    void LoadSettings();
-    // A later start while this one runs: gives the running program the file or brings it to the front.
-    void HandOverToRunningProgram(const CCommandLine& commandLine, const QString& socketPath);
-    // Takes the requests of later starts at `socketPath`.
-    void ListenForLaterStarts(const QString& socketPath);
-    void OnHandOver(const HandOverRequest& request);
     // A file from a later start, opened as Open opens it; refused with a message while monitoring.
     void OpenHandedOverFile(const QString& path);
     // With the token of the later start that asked for it, if it had one.
@@ -101,19 +96,15 @@ private:
     // Ends monitoring's reader, the commands and the window, in that order.
     void CloseWindow();
     void BindCommands();
-    void OnAppAbout();
     void RefreshWhenIdle();
 
-    bool m_settingsLoaded = false;
     bool m_handedOver = false;
     bool m_windowShown = false;
     QString m_programName;
     QByteArray m_activationToken;
     std::unique_ptr<IUserPrompts> m_prompts;
     std::unique_ptr<IExportPrompts> m_exportPrompts;
-    std::unique_ptr<CSingleInstanceLock> m_lock;
-    std::unique_ptr<CPendingOpens> m_pendingOpens;
-    std::unique_ptr<CHandOverServer> m_handOverServer;
+    std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CRecentFiles> m_recentFiles;
     std::unique_ptr<CVantrelDoc> m_doc;
     std::unique_ptr<CCommandTable> m_commands;

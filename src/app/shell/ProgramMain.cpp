@@ -1,6 +1,7 @@
 #include "app/shell/ProgramMain.h"
 
 #include "app/batch/ExportJob.h"
+#include "app/batch/PrintJob.h"
 #include "app/instance/WindowActivation.h"
 #include "app/shell/CCommandLine.h"
 #include "app/shell/CVantrelApp.h"
@@ -55,8 +56,11 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
         case CCommandLine::Action::Error:
             std::fputs(qPrintable(QStringLiteral("vantrel: ") + parsed->Text() + u'\n'), stderr);
             return 2;
-        case CCommandLine::Action::Export:
-            return RunExportJob(*parsed);
+        case CCommandLine::Action::Export: {
+            CAppSettings settings;
+            settings.Load();
+            return RunExportJob(*parsed, settings);
+        }
         case CCommandLine::Action::InstallDesktopEntry:
             return InstallDesktopEntry();
         case CCommandLine::Action::Print:
@@ -80,7 +84,8 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
         hooks.beforeStart(theApp);
     }
     if (commandLine.GetAction() == CCommandLine::Action::Print) {
-        return theApp.RunPrintJob(commandLine);
+        theApp.Settings().Load();
+        return RunPrintJob(commandLine, theApp.Settings());
     }
     const bool started = theApp.InitInstance(commandLine);
     if (started && hooks.started) {
