@@ -103,6 +103,38 @@
         <translation>--export: give one of %1</translation>
     </message>
     <message>
+        <source>--protocol gap で: フレームを区切るアイドル時間 (1 から 16777215 ミリ秒、省略時 %1)。</source>
+        <translation>With --protocol gap: the idle time that ends a frame (1 to 16777215 milliseconds, %1 when not given).</translation>
+    </message>
+    <message>
+        <source>--protocol lines で: フレームの終わりのバイト列。16 進 (例: 0D0A、03)、または CRLF、CR、LF (省略時 CRLF)。</source>
+        <translation>With --protocol lines: the bytes that end a frame, in hexadecimal (for example 0D0A, 03), or CRLF, CR, LF (CRLF when not given).</translation>
+    </message>
+    <message>
+        <source>--protocol、--gap と --terminator は --export と共に指定してください</source>
+        <translation>--protocol, --gap and --terminator are only used with --export</translation>
+    </message>
+    <message>
+        <source>--protocol、--gap と --terminator は --export frames か pcap と共に指定してください</source>
+        <translation>--protocol, --gap and --terminator are only used with --export frames or pcap</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>--gap は --protocol gap と共に指定してください</source>
+        <translation>--gap is only used with --protocol gap</translation>
+    </message>
+    <message>
+        <source>--terminator は --protocol lines と共に指定してください</source>
+        <translation>--terminator is only used with --protocol lines</translation>
+    </message>
+    <message>
+        <source>--export frames と pcap で: フレームの区切り方、%1 のいずれか。gap はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。frames の省略時は gap。</source>
+        <translation>With --export frames and pcap: how the capture is cut into frames, one of %1. gap cuts at idle times (--gap), lines at a terminating byte sequence (--terminator). frames uses gap when none is given.</translation>
+    </message>
+    <message>
         <source>、</source>
         <translation>, </translation>
     </message>
@@ -1003,6 +1035,10 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>pcap ファイル (*.pcap)</source>
         <translation>pcap files (*.pcap)</translation>
+    </message>
+    <message>
+        <source>フレーム CSV - 10 ms 以上の間隔で区切り、1 フレーム 1 行(&amp;F)</source>
+        <translation>&amp;Frames CSV - cut at pauses of 10 ms or more, one line per frame</translation>
     </message>
 </context>
 <context>

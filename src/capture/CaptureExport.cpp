@@ -2,6 +2,7 @@
 
 #include "capture/CAtomicFile.h"
 #include "capture/ExportFormats.h"
+#include "capture/IFrameExport.h"
 
 #include <cerrno>
 
@@ -52,7 +53,13 @@ FileResult ExportCapture(const std::string& path, const WordStore& words, const 
     }
     ExportOptions clamped = options;
     clamped.range = range;
-    if (!ExportFormatOf(options.format).write(file, words, clamped, tick)) {
+    const ExportFormatInfo& format = ExportFormatOf(options.format);
+    if (format.framing == ExportFraming::Required && options.frames == nullptr) {
+        return {false, EINVAL};
+    }
+    const bool framed = format.framing != ExportFraming::None && options.frames != nullptr;
+    if (!(framed ? options.frames->Write(file, words, clamped, tick)
+                 : format.write(file, words, clamped, tick))) {
         return {false, ECANCELED};
     }
     return file.Commit();
