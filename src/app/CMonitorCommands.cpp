@@ -20,12 +20,20 @@ CMonitorCommands::CMonitorCommands(CVantrelView& view, const CMonitorSetting& se
                                    std::function<void()> monitoringChanged)
     : m_view(view), m_setting(setting), m_monitoring(monitoring), m_prompts(prompts),
       m_monitoringChanged(std::move(monitoringChanged)),
-      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())) {
+      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())),
+      m_borrowing(*view.Document()) {
     connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorCommands::OnCaptureEnded);
     // The writer's thread reports here through the event queue.
     m_journal.SetFailureHandler([this](int error) {
         QMetaObject::invokeMethod(
             this, [this, error] { OnJournalFailed(error); }, Qt::QueuedConnection);
+    });
+    m_borrowTick.setInterval(kBorrowInterval);
+    connect(&m_borrowTick, &QTimer::timeout, this, [this] {
+        m_borrowing.Borrow();
+        if (!m_borrowing.Following()) {
+            m_borrowTick.stop();
+        }
     });
 }
 
@@ -90,7 +98,8 @@ void CMonitorCommands::OnStart() {
         return;
     }
     // The words the journal has on the disk are read back from it rather than kept in memory.
-    m_view.Document()->FollowJournal(journal->Tail());
+    m_borrowing.Follow(journal->Tail());
+    m_borrowTick.start();
     if (!m_controller.Start(m_setting, &m_view, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),
@@ -123,6 +132,8 @@ void CMonitorCommands::SetMonitoring(int monitoring) {
 
 void CMonitorCommands::ReleaseJournal() {
     m_controller.DetachJournal();
+    m_borrowing.Follow(nullptr);
+    m_borrowTick.stop();
     m_journal.Release();
 }
 

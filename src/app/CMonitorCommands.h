@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CJournalBorrowing.h"
 #include "capture/CJournalKeeper.h"
 #include "device/CCaptureLink.h"
 #include "device/CaptureSink.h"
@@ -7,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -18,8 +20,8 @@ class CVantrelView;
 class IUserPrompts;
 
 // Start and Stop of monitoring: the driver binding, the box and the reader thread, the monitoring flag,
-// the journal that keeps the received words on disk, and leaving monitoring when the box goes away or
-// the journal cannot be written.
+// the journal that keeps the received words on disk and lends them back to the document, and leaving
+// monitoring when the box goes away or the journal cannot be written.
 class CMonitorCommands : public QObject {
     Q_OBJECT
 
@@ -51,10 +53,15 @@ public:
     void Join() { m_controller.Join(); }
 
     [[nodiscard]] CJournalKeeper& Journal() { return m_journal; }
+    [[nodiscard]] CJournalBorrowing& Borrowing() { return m_borrowing; }
     // The document's words are in a file or were discarded by the user: its journal goes.
     void ReleaseJournal();
 
 private:
+    // How often the words the journal has flushed since are lent to it: the memory holds at most this
+    // much of the stream beyond what the disk has not taken yet.
+    static constexpr std::chrono::milliseconds kBorrowInterval{100};
+
     // Ends of earlier sessions come late at times (a reader stopped just as it failed): only the
     // running session's end stops monitoring.
     void OnCaptureEnded(unsigned session, CaptureEnd reason);
@@ -72,6 +79,9 @@ private:
     std::vector<std::string> m_triedLibraries;
     provider::Error m_settingsError; // the library's refusal of its settings
     CJournalKeeper m_journal;
+    CJournalBorrowing m_borrowing;
+    // While the journal is followed, also after Stop (its last words reach the disk later).
+    QTimer m_borrowTick;
     CCaptureLink m_link;
     CCaptureController m_controller{m_link};
 };

@@ -218,7 +218,7 @@ TEST_F(LiveJournalTest, SavedWordsAreMappedFromTheSavedFileNotTheRemovedJournal)
     }
     Receive(2 * WordStore::kChunkSize + 100);
     const std::string journal = Journals().at(0).string();
-    Doc().BorrowJournaledWords();
+    m_app->Monitor().Borrowing().Borrow();
     ASSERT_TRUE(Doc().Words().Borrowed(0));
     ASSERT_TRUE(Mapped(journal));
     const std::vector<CaptureWord> words = DocWords();
@@ -230,6 +230,25 @@ TEST_F(LiveJournalTest, SavedWordsAreMappedFromTheSavedFileNotTheRemovedJournal)
     EXPECT_TRUE(Mapped(saved.toStdString()));
     EXPECT_EQ(DocWords(), words);
     EXPECT_EQ(FileWords(saved.toStdString()), words);
+}
+
+// The monitor commands lend the words to the journal by themselves, also those that reach the disk after
+// Stop: no append and no status bar has to come by for the memory to be given back.
+TEST_F(LiveJournalTest, WordsOnTheDiskLeaveTheMemoryAfterStopByThemselves) {
+    if (!WordStore::CanBorrow()) {
+        GTEST_SKIP() << "chunks are not whole pages here: the words stay in memory";
+    }
+    Receive(3 * WordStore::kChunkSize + 100);
+    const std::size_t full = Doc().RawCount() / WordStore::kChunkSize;
+    EXPECT_TRUE(RunUntil([&] {
+        for (std::size_t k = 0; k < full; ++k) {
+            if (!Doc().Words().Borrowed(k)) {
+                return false;
+            }
+        }
+        return true;
+    })) << "full chunks still in memory after Stop";
+    EXPECT_LE(Doc().MemoryBytes(), 2 * WordStore::kChunkBytes);
 }
 
 // A program that did not end properly leaves its journal; the next start asks about it each time until
