@@ -238,7 +238,15 @@ TEST_F(LiveJournalTest, WordsOnTheDiskLeaveTheMemoryAfterStopByThemselves) {
     if (!WordStore::CanBorrow()) {
         GTEST_SKIP() << "chunks are not whole pages here: the words stay in memory";
     }
-    Receive(3 * WordStore::kChunkSize + 100);
+    // Every word taken by the window while the journal still writes and flushes them: no append comes after.
+    m_app->Monitor().OnStart();
+    ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 3 * WordStore::kChunkSize + 100; }));
+    m_app->Monitor().OnStop();
+    m_app->Monitor().Join();
+    CCaptureJournal* journal = m_app->Monitor().Journal().Active();
+    ASSERT_NE(journal, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= journal->AppendedWords(); }));
     const std::size_t full = Doc().RawCount() / WordStore::kChunkSize;
     EXPECT_TRUE(RunUntil([&] {
         for (std::size_t k = 0; k < full; ++k) {
