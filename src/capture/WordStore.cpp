@@ -7,9 +7,22 @@
 #include <unistd.h>
 #include <utility>
 
+void WordStore::RoomForChunks(std::size_t count) {
+    // Doubling: room for one more each time would move every slot at every chunk, the square of the
+    // chunk count for an open. Both first, so that the two lists cannot grow apart on a failure.
+    const auto grow = [count](auto& vector) {
+        const std::size_t want = vector.size() + count;
+        if (want > vector.capacity()) {
+            vector.reserve(std::max({std::size_t{16}, want, 2 * vector.capacity()}));
+        }
+    };
+    grow(m_chunks);
+    grow(m_slots);
+}
+
 void WordStore::AddChunk() {
     auto heap = std::unique_ptr<CaptureWord[]>(new CaptureWord[kChunkSize]);
-    m_slots.reserve(m_slots.size() + 1);
+    RoomForChunks(1);
     m_chunks.push_back(heap.get());
     m_slots.push_back(Slot{std::move(heap), nullptr});
 }
@@ -111,14 +124,20 @@ bool WordStore::CanBorrow() {
     return page > 0 && kChunkBytes % static_cast<std::size_t>(page) == 0;
 }
 
-void WordStore::AppendBorrowed(std::shared_ptr<const MappedWords> map, CaptureWord* words) {
-    // Spare chunks go: the borrowed one comes right after the words.
-    m_chunks.resize(ChunkCount());
-    m_slots.resize(ChunkCount());
-    m_slots.reserve(m_slots.size() + 1);
-    m_chunks.push_back(words);
-    m_slots.push_back(Slot{nullptr, std::move(map)});
-    m_size += kChunkSize;
+void WordStore::AppendBorrowed(const std::shared_ptr<const MappedWords>& map, CaptureWord* words,
+                               std::size_t chunks) {
+    // Spare chunks go: the borrowed ones come right after the words.
+    const std::size_t first = ChunkCount();
+    m_chunks.resize(first);
+    m_slots.resize(first);
+    RoomForChunks(chunks);
+    m_chunks.resize(first + chunks);
+    m_slots.resize(first + chunks);
+    for (std::size_t k = 0; k < chunks; ++k) {
+        m_chunks[first + k] = words + (k << kChunkShift);
+        m_slots[first + k].map = map;
+    }
+    m_size += chunks << kChunkShift;
 }
 
 bool WordStore::Lend(std::size_t k, std::shared_ptr<const MappedWords> map) {

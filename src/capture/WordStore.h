@@ -66,8 +66,10 @@ public:
     // Whether chunks can borrow mapped words here: the file's byte order is the host's, and a chunk is a
     // whole number of pages.
     [[nodiscard]] static bool CanBorrow();
-    // Appends a full chunk whose words are at `words` inside `map`. The store must end at a chunk boundary.
-    void AppendBorrowed(std::shared_ptr<const MappedWords> map, CaptureWord* words);
+    // Appends `chunks` full chunks whose words are at `words` on inside `map`. The store must end at a
+    // chunk boundary.
+    void AppendBorrowed(const std::shared_ptr<const MappedWords>& map, CaptureWord* words,
+                        std::size_t chunks = 1);
     // Lets the full chunk k, held in memory, borrow its words from `map` (one chunk long, the same words
     // apart from marks, which are copied into it) and frees its memory. False, with nothing changed, when
     // the words differ otherwise or the marks cannot be copied.
@@ -99,6 +101,8 @@ private:
         bool changed = false;                   // a borrowed word differs from its file
     };
 
+    // Room for `count` more chunks in both lists, doubling them when full.
+    void RoomForChunks(std::size_t count);
     void AddChunk();
     // Gives the borrowed chunk k memory of its own, with its words.
     void ToHeap(std::size_t k);
