@@ -449,6 +449,22 @@ The data received until then is kept.</translation>
 %2
 The data received until then is kept. Please save it.</translation>
     </message>
+    <message>
+        <source>受信データを記録するファイル %1 への書き込みが受信に追いつかないため、モニタを停止しました。
+ディスクへの書き込みを待つデータが %2 MB を超えました。
+それまでに受信したデータは保持されています。</source>
+        <translation>Monitoring was stopped because writing to the file %1 that records the received data cannot keep up with the line.
+More than %2 MB of data were waiting to be written to the disk.
+The data received until then is kept.</translation>
+    </message>
+    <message>
+        <source>受信データの表示が受信に追いつかないため、モニタを停止しました。
+表示を待つデータが %1 MB を超えました。
+それまでに受信したデータは保持されています。</source>
+        <translation>Monitoring was stopped because the display cannot keep up with the received data.
+More than %1 MB of data were waiting to be displayed.
+The data received until then is kept.</translation>
+    </message>
 </context>
 <context>
     <name>CNotFoundNotice</name>

@@ -54,6 +54,12 @@ public:
 
     [[nodiscard]] CJournalKeeper& Journal() { return m_journal; }
     [[nodiscard]] CJournalBorrowing& Borrowing() { return m_borrowing; }
+    // The most the memory may hold of received words waiting for the journal's disk or the window, in
+    // bytes, before monitoring stops for them falling behind the line (tests make it small).
+    void SetMostBytesWaiting(std::uint64_t bytes) {
+        m_mostBytesWaiting = bytes;
+        m_controller.SetMostBytesWaiting(bytes);
+    }
     // The document's words are in a file or were discarded by the user: its journal goes.
     void ReleaseJournal();
 
@@ -67,6 +73,8 @@ private:
     void OnCaptureEnded(unsigned session, CaptureEnd reason);
     // On the user interface thread, after the journal's writer failed with `error`.
     void OnJournalFailed(int error);
+    // Lends the words on the disk to the journal; gives the memory back once a flood is on the disk.
+    void OnBorrowTick();
 
     [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
     void SetMonitoring(int monitoring);
@@ -82,6 +90,8 @@ private:
     CJournalBorrowing m_borrowing;
     // While the journal is followed, also after Stop (its last words reach the disk later).
     QTimer m_borrowTick;
+    std::uint64_t m_mostBytesWaiting = CCaptureController::kMostBytesWaiting; // for the messages
+    bool m_trimmed = true; // the memory was given back since monitoring stopped
     CCaptureLink m_link;
     CCaptureController m_controller{m_link};
 };

@@ -259,6 +259,22 @@ TEST_F(LiveJournalTest, WordsOnTheDiskLeaveTheMemoryAfterStopByThemselves) {
     EXPECT_LE(Doc().MemoryBytes(), 2 * WordStore::kChunkBytes);
 }
 
+// A flood that the journal's disk or the window cannot follow ends monitoring with a message naming the
+// cause, instead of holding ever more words in memory; the words received so far stay, journaled whole.
+TEST_F(LiveJournalTest, AFloodBeyondTheWaitingBoundStopsMonitoringWithItsCause) {
+    setenv("VANTREL_BOXSIM", "scenario=flood,rate=max,seed=3", 1);
+    m_app->Monitor().SetMostBytesWaiting(4096);
+    m_app->Monitor().OnStart();
+    ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
+    ASSERT_TRUE(RunUntil([&] { return m_app->m_monitoring == 0; }));
+    m_app->Monitor().Join();
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("追いつかない")))
+        << m_prompts->messages[0].toStdString();
+    EXPECT_GT(Doc().RawCount(), 0U);
+    ExpectJournalHoldsTheDocument();
+}
+
 // A program that did not end properly leaves its journal; the next start asks about it each time until
 // the user opens or deletes it.
 TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
