@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
 
@@ -82,6 +83,14 @@ bool WordStore::Set(std::size_t i, CaptureWord value) {
 std::span<const CaptureWord> WordStore::Chunk(std::size_t k) const {
     const std::size_t begin = k << kChunkShift;
     return {m_chunks[k], std::min(m_size - begin, kChunkSize)};
+}
+
+void WordStore::Advise(std::size_t k, Access access) const {
+    if (k < m_slots.size() && m_slots[k].map) {
+        // A borrowed chunk is whole pages at a page boundary; advice only, so a failure changes nothing.
+        static_cast<void>(::madvise(m_chunks[k], kChunkBytes,
+                                    access == Access::Sequential ? MADV_SEQUENTIAL : MADV_NORMAL));
+    }
 }
 
 void WordStore::Truncate(std::size_t count) {

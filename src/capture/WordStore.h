@@ -56,6 +56,11 @@ public:
     // The words held by chunk k.
     [[nodiscard]] std::span<const CaptureWord> Chunk(std::size_t k) const;
 
+    // How the words of chunk k are about to be read, for the system's reading of the file behind it
+    // (see ScanReadAhead); nothing for a chunk held in memory.
+    enum class Access { Normal, Sequential };
+    void Advise(std::size_t k, Access access) const;
+
     // Drops the words from `count` on; chunks of memory of its own stay for reuse.
     void Truncate(std::size_t count);
     void clear();
