@@ -341,6 +341,12 @@
         <translation>Could not save to %1.
 %2</translation>
     </message>
+    <message>
+        <source>%1 が他のプログラムによって短くされたため、%2 語のうち後ろの %3 語が読めなくなりました。
+読める %4 語を残しました。</source>
+        <translation>Another program has shortened %1: of its %2 words, the last %3 can no longer be read.
+The %4 words that can be read were kept.</translation>
+    </message>
 </context>
 <context>
     <name>CFileListTexts</name>
@@ -1086,6 +1092,10 @@ Do you want to replace it?</translation>
     <message>
         <source>取り消されました。</source>
         <translation>Canceled.</translation>
+    </message>
+    <message>
+        <source>キャプチャの読み出し元のファイルが他のプログラムによって短くされました。</source>
+        <translation>Another program has shortened the file the capture is read from.</translation>
     </message>
 </context>
 <context>

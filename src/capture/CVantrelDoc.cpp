@@ -71,6 +71,18 @@ void CVantrelDoc::WordsSaved(const std::shared_ptr<const FileHandle>& file) {
     }
 }
 
+std::uint64_t CVantrelDoc::KeepReadable() {
+    const std::size_t readable = m_words.ReadableWords();
+    const std::uint64_t lost = m_words.size() - readable;
+    if (lost == 0) {
+        return 0;
+    }
+    m_words.Truncate(readable);
+    m_modified = true;
+    RebuildRows();
+    return lost;
+}
+
 void CVantrelDoc::ReplaceWords(WordStore&& words) {
     // The row index is built before anything changes, so that running out of memory leaves the
     // document as it was.

@@ -55,6 +55,10 @@ public:
     }
     // The words were just saved to `file` (see WordStore::Rebase). `file` may be null.
     void WordsSaved(const std::shared_ptr<const FileHandle>& file);
+    // Another program may have shortened the file the words are read from: the words past the first one
+    // gone are dropped (see WordStore::ReadableWords), the rows rebuilt and the modified flag set.
+    // Returns how many went; 0, with nothing changed, when every word is there.
+    std::uint64_t KeepReadable();
     // Lays the rows out again with the current Cols and IdleTime; the modified flag stays.
     void RebuildRows();
     void ClearRows();

@@ -2,6 +2,7 @@
 
 #include "capture/CAtomicFile.h"
 #include "capture/CsvExport.h"
+#include "capture/LostPageGuard.h"
 #include "capture/PcapExport.h"
 #include "capture/TextExport.h"
 
@@ -48,6 +49,13 @@ FileResult ExportCapture(const std::string& path, const WordStore& words, const 
     const ExportTick tick = [&progress, total](std::uint64_t done) {
         return !progress || progress(done, total);
     };
+    // Words that another program cut off the file read as zeros (lost_page_guard): an export that met
+    // any, or that would read past the cut, fails rather than writing them.
+    const FileResult shortened{false, EIO, RefusedFile::None, true};
+    const std::uint64_t lostBefore = lost_page_guard::LostPages();
+    if (words.ReadableWords() < range.end) {
+        return shortened;
+    }
     CAtomicFile file(path);
     if (const FileResult opened = file.Open(); !opened.ok) {
         return opened;
@@ -66,6 +74,9 @@ FileResult ExportCapture(const std::string& path, const WordStore& words, const 
     }
     if (!finished) {
         return {false, ECANCELED};
+    }
+    if (lost_page_guard::LostPages() != lostBefore && words.ReadableWords() < range.end) {
+        return shortened;
     }
     return file.Commit();
 }

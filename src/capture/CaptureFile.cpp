@@ -214,6 +214,9 @@ std::string FileResult::Reason() const {
     case RefusedFile::None:
         break;
     }
+    if (shortened) {
+        return "another program shortened the file the capture is read from";
+    }
     return ok ? std::string() : std::strerror(error);
 }
 

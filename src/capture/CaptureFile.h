@@ -18,6 +18,7 @@ struct FileResult {
     bool ok = true;
     int error = 0;                           // errno of the failing call; ENOMEM when the memory ran out
     RefusedFile refused = RefusedFile::None; // with error ENOTSUP
+    bool shortened = false; // with error EIO: another program shortened the file the words came from
     [[nodiscard]] std::string Reason() const;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -91,6 +92,30 @@ void WordStore::Advise(std::size_t k, Access access) const {
         static_cast<void>(::madvise(m_chunks[k], kChunkBytes,
                                     access == Access::Sequential ? MADV_SEQUENTIAL : MADV_NORMAL));
     }
+}
+
+std::size_t WordStore::ReadableWords() const {
+    int fd = -1;
+    std::uint64_t fileBytes = 0;
+    for (std::size_t k = 0; k < ChunkCount(); ++k) {
+        const Slot& slot = m_slots[k];
+        if (!slot.map) {
+            continue;
+        }
+        // Chunks borrow from few files, mostly one after the other: each asked once in a row.
+        if (slot.map->File().Fd() != fd) {
+            fd = slot.map->File().Fd();
+            struct stat info {};
+            fileBytes = ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+        }
+        const auto at = slot.map->Offset() +
+                        static_cast<std::uint64_t>(m_chunks[k] - slot.map->Words()) * sizeof(CaptureWord);
+        const std::uint64_t bytes = Chunk(k).size_bytes();
+        if (at + bytes > fileBytes) {
+            return (k << kChunkShift) + (fileBytes > at ? (fileBytes - at) / sizeof(CaptureWord) : 0);
+        }
+    }
+    return m_size;
 }
 
 void WordStore::Truncate(std::size_t count) {

@@ -61,6 +61,11 @@ public:
     enum class Access { Normal, Sequential };
     void Advise(std::size_t k, Access access) const;
 
+    // The words from the first on that are still in their files: another program may have shortened a
+    // file whose words are borrowed, and the words that were past its new end are gone (they read as
+    // zeros). size() when none is gone.
+    [[nodiscard]] std::size_t ReadableWords() const;
+
     // Drops the words from `count` on; chunks of memory of its own stay for reuse.
     void Truncate(std::size_t count);
     void clear();
