@@ -51,7 +51,8 @@ FileResult ExportCapture(const std::string& path, const WordStore& words, const 
     };
     // Words that another program cut off the file read as zeros (lost_page_guard): an export that met
     // any, or that would read past the cut, fails rather than writing them.
-    const FileResult shortened{false, EIO, RefusedFile::None, true};
+    FileResult shortened{false, EIO};
+    shortened.shortened = true;
     const std::uint64_t lostBefore = lost_page_guard::LostPages();
     if (words.ReadableWords() < range.end) {
         return shortened;
