@@ -5,7 +5,9 @@
 // gives back), which depends on what the allocator did before: the proportion is judged on later opens,
 // the sizes taken in turn, each the median of its rounds. The files lie beside the benchmark (not in
 // /tmp, which may be a memory file system with a size limit) and are removed at the end.
+#include "BenchDirectory.h"
 #include "BenchRatio.h"
+#include "CpuSamples.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
@@ -45,18 +47,11 @@ double OpenSeconds(const std::string& path) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main() {
-    std::string directory =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "open-XXXXXX").string();
-    if (mkdtemp(directory.data()) == nullptr) {
-        std::perror("mkdtemp");
+    const std::string directory = MakeBenchDirectory("open");
+    if (directory.empty()) {
         return 1;
     }
     struct Size {

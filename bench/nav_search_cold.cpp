@@ -3,7 +3,9 @@
 // does, also from a cold cache: at most 1.5 times as long. Before each run the file is dropped from the
 // cache (posix_fadvise POSIX_FADV_DONTNEED after it was synced); the two kinds of run take turns. The
 // file lies beside the benchmark (not in /tmp, which may be a memory file system, always "cached").
+#include "BenchDirectory.h"
 #include "BenchRatio.h"
+#include "CpuSamples.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "navigation/PatternSearch.h"
@@ -93,18 +95,11 @@ double OpenAndSearch(const std::string& path) {
     return none ? Seconds(start) : 0.0;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main() {
-    std::string directory =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "cold-XXXXXX").string();
-    if (mkdtemp(directory.data()) == nullptr) {
-        std::perror("mkdtemp");
+    const std::string directory = MakeBenchDirectory("cold");
+    if (directory.empty()) {
         return 1;
     }
     const std::string path = directory + "/cold.vtr";
