@@ -165,11 +165,10 @@ void WordStore::AppendBorrowed(const std::shared_ptr<const MappedWords>& map, Ca
     m_chunks.resize(first);
     m_slots.resize(first);
     RoomForChunks(chunks);
-    m_chunks.resize(first + chunks);
-    m_slots.resize(first + chunks);
+    // One pass over the new slots, each written once: an open of a long capture is nothing but this.
     for (std::size_t k = 0; k < chunks; ++k) {
-        m_chunks[first + k] = words + (k << kChunkShift);
-        m_slots[first + k].map = map;
+        m_chunks.push_back(words + (k << kChunkShift));
+        m_slots.push_back(Slot{nullptr, map});
     }
     m_size += chunks << kChunkShift;
 }
