@@ -3,9 +3,9 @@
 // each tells the user, the words that are still there stay, and saving them is offered.
 #include "AppFixture.h"
 #include "FakeExportPrompts.h"
-#include "app/CCommandTable.h"
-#include "app/CFileCommands.h"
-#include "app/CommandIds.h"
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CFileCommands.h"
+#include "app/commands/CommandIds.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "navigation/SearchState.h"
