@@ -216,6 +216,30 @@ bool CFileCommands::SaveFile(const QString& path) {
     return true;
 }
 
+bool CFileCommands::CheckReadable() {
+    const std::uint64_t before = m_doc.RawCount();
+    const std::uint64_t lost = m_doc.KeepReadable();
+    if (lost == 0) {
+        return true;
+    }
+    Changed();
+    const QString name = m_doc.GetPathName().empty() ? Title() : QString::fromStdString(m_doc.GetPathName());
+    m_prompts.ShowMessage(
+        nullptr,
+        QCoreApplication::translate("CFileCommands",
+                                    "%1 が他のプログラムによって短くされたため、%2 語のうち後ろの %3 語が"
+                                    "読めなくなりました。\n読める %4 語を残しました。")
+            .arg(name)
+            .arg(before)
+            .arg(lost)
+            .arg(m_doc.RawCount()),
+        kCaption, IUserPrompts::Icon::Warning);
+    if (m_prompts.AskSaveChanges(Title()) == IUserPrompts::SaveAnswer::Yes) {
+        OnFileSaveAs();
+    }
+    return false;
+}
+
 void CFileCommands::TakeRecoveredWords(WordStore&& words) {
     m_doc.ReplaceWords(std::move(words));
     m_doc.SetPathName({});
