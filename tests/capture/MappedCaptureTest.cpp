@@ -246,7 +246,7 @@ TEST_F(MappedCapture, TheMappingGoesWithTheLastChunkBorrowingFromIt) {
         ASSERT_TRUE(Mapped(path));
         c.partly(words);
         ASSERT_TRUE(words.Borrowed(0));
-        EXPECT_TRUE(Mapped(path)) << "let go while chunk 0 still borrows from it";
+        ASSERT_TRUE(Mapped(path)) << "let go while chunk 0 still borrows from it";
         EXPECT_EQ(words[1], WordOf(1));
         c.rest(words);
         EXPECT_FALSE(Mapped(path)) << "still mapped with no chunk borrowing from it";
