@@ -1,4 +1,4 @@
-#include "app/CMonitorCommands.h"
+#include "app/CMonitorSession.h"
 
 #include "app/CCommandTable.h"
 #include "app/CommandIds.h"
@@ -15,13 +15,13 @@
 #include <QFileInfo>
 #include <cstdio>
 
-CMonitorCommands::CMonitorCommands(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
+CMonitorSession::CMonitorSession(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
                                    const QString& programName, IUserPrompts& prompts,
                                    std::function<void()> monitoringChanged)
     : m_view(view), m_setting(setting), m_monitoring(monitoring), m_prompts(prompts),
       m_monitoringChanged(std::move(monitoringChanged)),
       m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())) {
-    connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorCommands::OnCaptureEnded);
+    connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorSession::OnCaptureEnded);
     // The writer's thread reports here through the event queue.
     m_journal.SetFailureHandler([this](int error) {
         QMetaObject::invokeMethod(
@@ -29,12 +29,12 @@ CMonitorCommands::CMonitorCommands(CVantrelView& view, const CMonitorSetting& se
     });
 }
 
-CMonitorCommands::~CMonitorCommands() {
+CMonitorSession::~CMonitorSession() {
     m_controller.Stop();
     m_controller.Join();
 }
 
-void CMonitorCommands::LoadDriver(const QString& option, const QString& settings) {
+void CMonitorSession::LoadDriver(const QString& option, const QString& settings) {
     const QString programDir = QCoreApplication::applicationDirPath();
     m_triedLibraries = DriverCandidates(
         option.toStdString(), programDir.toStdString(),
@@ -53,7 +53,7 @@ void CMonitorCommands::LoadDriver(const QString& option, const QString& settings
     }
 }
 
-QString CMonitorCommands::DriverText() const {
+QString CMonitorSession::DriverText() const {
     const CDriverBinding& binding = m_link.Binding();
     if (!binding.Loaded()) {
         return tr("ドライバなし");
@@ -66,12 +66,12 @@ QString CMonitorCommands::DriverText() const {
     return name == QLatin1String(kDefaultDriverLibrary) ? QStringLiteral("FTDI D2XX (%1)").arg(name) : name;
 }
 
-void CMonitorCommands::Bind(CCommandTable& table) {
+void CMonitorSession::Bind(CCommandTable& table) {
     table.Bind(ID_MONITOR_START, [this] { OnStart(); });
     table.Bind(ID_MONITOR_STOP, [this] { OnStop(); });
 }
 
-void CMonitorCommands::OnStart() {
+void CMonitorSession::OnStart() {
     if (Monitoring()) {
         return;
     }
@@ -109,24 +109,24 @@ void CMonitorCommands::OnStart() {
     SetMonitoring(1);
 }
 
-void CMonitorCommands::OnStop() {
+void CMonitorSession::OnStop() {
     m_controller.Stop();
     SetMonitoring(0);
 }
 
-void CMonitorCommands::SetMonitoring(int monitoring) {
+void CMonitorSession::SetMonitoring(int monitoring) {
     m_monitoring = monitoring;
     if (m_monitoringChanged) {
         m_monitoringChanged();
     }
 }
 
-void CMonitorCommands::ReleaseJournal() {
+void CMonitorSession::ReleaseJournal() {
     m_controller.DetachJournal();
     m_journal.Release();
 }
 
-void CMonitorCommands::OnJournalFailed(int error) {
+void CMonitorSession::OnJournalFailed(int error) {
     // Also after Stop: the last words may fail to reach the disk, and the user must know the journal is
     // no longer whole.
     if (Monitoring()) {
@@ -143,7 +143,7 @@ void CMonitorCommands::OnJournalFailed(int error) {
     m_prompts.ShowMessage(nullptr, text, tr("エラー"), IUserPrompts::Icon::Error);
 }
 
-void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
+void CMonitorSession::OnCaptureEnded(unsigned session, CaptureEnd reason) {
     if (!Monitoring() || session != m_controller.Session()) {
         return;
     }

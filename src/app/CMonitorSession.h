@@ -20,19 +20,19 @@ class IUserPrompts;
 // Start and Stop of monitoring: the driver binding, the box and the reader thread, the monitoring flag,
 // the journal that keeps the received words on disk, and leaving monitoring when the box goes away or
 // the journal cannot be written.
-class CMonitorCommands : public QObject {
+class CMonitorSession : public QObject {
     Q_OBJECT
 
 public:
     // All must outlive the commands. `monitoring` is the program's flag, 1 while monitoring; the journals
     // are named after `programName`; `monitoringChanged` runs after Start and Stop changed the flag.
-    CMonitorCommands(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
+    CMonitorSession(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
                      const QString& programName, IUserPrompts& prompts,
                      std::function<void()> monitoringChanged);
     // Waits for a reader that is still ending.
-    ~CMonitorCommands() override;
-    CMonitorCommands(const CMonitorCommands&) = delete;
-    CMonitorCommands& operator=(const CMonitorCommands&) = delete;
+    ~CMonitorSession() override;
+    CMonitorSession(const CMonitorSession&) = delete;
+    CMonitorSession& operator=(const CMonitorSession&) = delete;
 
     // Binds the D2XX library named by the --driver option ("sim", "ftdi", "tap", "relay", a path, or empty
     // for the vendor's library from the system's paths and else our libftdi provider) and hands it

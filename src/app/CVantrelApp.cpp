@@ -10,7 +10,7 @@
 #include "app/CIdleRefresher.h"
 #include "app/CJournalRecovery.h"
 #include "app/CMainFrame.h"
-#include "app/CMonitorCommands.h"
+#include "app/CMonitorSession.h"
 #include "app/CNotFoundNotice.h"
 #include "app/CPendingOpens.h"
 #include "app/CQtExportPrompts.h"
@@ -65,7 +65,7 @@ void CVantrelApp::CloseWindow() {
         m_statusPanes->SetJournal(nullptr);
     }
     // A reader that is still ending posts to the view: it goes first.
-    m_monitorCommands.reset();
+    m_monitorSession.reset();
     m_exportCommands.reset();
     m_readCommands.reset();
     m_viewCommands.reset();
@@ -133,24 +133,24 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                                                      *m_prompts, notice);
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
-    m_monitorCommands =
-        std::make_unique<CMonitorCommands>(*m_view, m_monitorSetting, m_monitoring, ProgramName(), *m_prompts,
+    m_monitorSession =
+        std::make_unique<CMonitorSession>(*m_view, m_monitorSetting, m_monitoring, ProgramName(), *m_prompts,
                                            [this] { m_frame->UpdateFrame(); });
-    m_statusPanes->SetJournal(&m_monitorCommands->Journal());
-    m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
-    m_frame->SetDriverText(m_monitorCommands->DriverText());
+    m_statusPanes->SetJournal(&m_monitorSession->Journal());
+    m_monitorSession->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
+    m_frame->SetDriverText(m_monitorSession->DriverText());
     m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting, *m_prompts);
     BindCommands();
     m_fileCommands->SetJournalHooks(
-        {[this] { return m_monitorCommands && m_monitorCommands->Journal().HoldsUnsavedWords(); },
+        {[this] { return m_monitorSession && m_monitorSession->Journal().HoldsUnsavedWords(); },
          [this] {
-             if (m_monitorCommands) {
-                 m_monitorCommands->ReleaseJournal();
+             if (m_monitorSession) {
+                 m_monitorSession->ReleaseJournal();
              }
          }});
 
     // Before the file of the command line, which then asks whether to save a capture just recovered.
-    CJournalRecovery(m_monitorCommands->Journal(), *m_fileCommands, *m_prompts).Offer();
+    CJournalRecovery(m_monitorSession->Journal(), *m_fileCommands, *m_prompts).Offer();
     // A file that cannot be opened has been reported; the program starts with an empty document.
     if (!commandLine.File().isEmpty()) {
         m_fileCommands->OpenDocumentFile(commandLine.File());
@@ -284,7 +284,7 @@ void CVantrelApp::BindCommands() {
     }
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
-    m_monitorCommands->Bind(table);
+    m_monitorSession->Bind(table);
 }
 
 void CVantrelApp::OnAppAbout() {

@@ -14,7 +14,7 @@ class CExportCommands;
 class CFileCommands;
 class CHandOverServer;
 class CIdleRefresher;
-class CMonitorCommands;
+class CMonitorSession;
 class CPrintCommands;
 class CVantrelView;
 class CViewCommands;
@@ -81,7 +81,7 @@ public:
     [[nodiscard]] CFileCommands& FileCommands() const { return *m_fileCommands; }
     [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
     [[nodiscard]] CVantrelView& View() const { return *m_view; }
-    [[nodiscard]] CMonitorCommands& Monitor() const { return *m_monitorCommands; }
+    [[nodiscard]] CMonitorSession& Monitor() const { return *m_monitorSession; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
 
@@ -122,7 +122,7 @@ private:
     CVantrelView* m_view = nullptr; // owned by the frame
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
-    std::unique_ptr<CMonitorCommands> m_monitorCommands;
+    std::unique_ptr<CMonitorSession> m_monitorSession;
     std::unique_ptr<CPrintCommands> m_printCommands;
     std::unique_ptr<CIdleRefresher> m_idleRefresher;
     std::unique_ptr<CStatusPanes> m_statusPanes;

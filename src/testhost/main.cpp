@@ -1,7 +1,7 @@
 // vantrel-testhost: the program with the switches of unattended runs (TestHostOptions.h), for tests, the
 // soak run and the benchmarks. Built beside the program from the same libraries; never installed.
 #include "app/CMainFrame.h"
-#include "app/CMonitorCommands.h"
+#include "app/CMonitorSession.h"
 #include "app/CVantrelApp.h"
 #include "app/ProgramMain.h"
 #include "capture/CVantrelDoc.h"

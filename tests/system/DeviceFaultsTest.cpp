@@ -5,7 +5,7 @@
 #include "WaitUntil.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
-#include "app/CMonitorCommands.h"
+#include "app/CMonitorSession.h"
 #include "app/CommandIds.h"
 #include "boxsim/FloodPattern.h"
 #include "capture/CVantrelDoc.h"

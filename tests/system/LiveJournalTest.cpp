@@ -4,7 +4,7 @@
 #include "SimulatedBoxFixture.h"
 #include "app/CFileCommands.h"
 #include "app/CMainFrame.h"
-#include "app/CMonitorCommands.h"
+#include "app/CMonitorSession.h"
 #include "app/CStatusPanes.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"

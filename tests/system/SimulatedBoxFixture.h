@@ -2,7 +2,7 @@
 
 #include "AppFixture.h"
 #include "WaitUntil.h"
-#include "app/CMonitorCommands.h"
+#include "app/CMonitorSession.h"
 
 #include <QCoreApplication>
 #include <QThread>
