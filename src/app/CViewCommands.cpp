@@ -2,6 +2,7 @@
 
 #include "app/CCommandTable.h"
 #include "app/CommandIds.h"
+#include "capture/ControlLines.h"
 #include "navigation/CDialogMonitorSetting.h"
 #include "navigation/CDialogSearch.h"
 #include "navigation/CDialogViewSetting.h"
@@ -34,13 +35,8 @@ void CViewCommands::BindDisplayOptions(CCommandTable& table) {
     }
     table.Bind(ID_VIEW_IDLETIME, [this] { m_view.ToggleIdleTime(); });
     table.Bind(ID_VIEW_LINESTATUS, [this] { m_view.ToggleLineStatus(); });
-    const std::pair<int, ControlLine> lines[] = {{ID_VIEW_CTS, ControlLine::Cts},
-                                                 {ID_VIEW_DTR, ControlLine::Dtr},
-                                                 {ID_VIEW_RTX, ControlLine::Rtx},
-                                                 {ID_VIEW_DSR, ControlLine::Dsr},
-                                                 {ID_VIEW_CDC, ControlLine::Cdc}};
-    for (const auto& [id, line] : lines) {
-        table.Bind(id, [this, which = line] { m_view.ToggleLine(which); });
+    for (const ControlLineInfo& info : kControlLines) {
+        table.Bind(LineCommandId(info.line), [this, line = info.line] { m_view.ToggleLine(line); });
     }
     table.Bind(ID_VIEW_NEWSCROLL, [this] { m_view.ToggleNewScroll(); });
 }

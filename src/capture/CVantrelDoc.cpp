@@ -12,7 +12,7 @@ CVantrelDoc::CVantrelDoc(const CViewSetting& viewSetting) : m_viewSetting(viewSe
 
 void CVantrelDoc::TakeLayout() {
     m_layoutCols = m_viewSetting.Cols >= 1 ? m_viewSetting.Cols : 1;
-    m_layoutShowsIdle = m_viewSetting.IdleTime != 0;
+    m_layoutShowsIdle = m_viewSetting.ShowsIdle();
 }
 
 void CVantrelDoc::NotifyRowsChanged() {
@@ -123,7 +123,7 @@ void CVantrelDoc::ReplaceWords(WordStore&& words) {
     // The row index is built before anything changes, so that running out of memory leaves the
     // document as it was.
     PlacedIndex rowIndex;
-    if (m_viewSetting.IdleTime == 0) {
+    if (!m_viewSetting.ShowsIdle()) {
         IndexPlaced(words, rowIndex);
     }
     m_words = std::move(words);

@@ -2,6 +2,7 @@
 
 #include "capture/CAtomicFile.h"
 #include "capture/CTimeEstimator.h"
+#include "capture/ControlLines.h"
 
 #include <array>
 #include <bit>
@@ -35,11 +36,9 @@ void PutBig32(char* out, std::uint32_t v) {
 
 std::uint8_t ControlLines(CaptureWord w) {
     std::uint8_t lines = 0;
-    lines |= (w & CW_CTS) != 0 ? 0x01 : 0;
-    lines |= (w & CW_CDC) != 0 ? 0x02 : 0;
-    lines |= (w & CW_DSR) != 0 ? 0x04 : 0;
-    lines |= (w & CW_RTX) != 0 ? 0x08 : 0;
-    lines |= (w & CW_DTR) != 0 ? 0x10 : 0;
+    for (const ControlLineInfo& info : kControlLines) {
+        lines |= (w & info.mask) != 0 ? info.pcapBit : 0;
+    }
     return lines;
 }
 

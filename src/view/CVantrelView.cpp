@@ -1,5 +1,6 @@
 #include "view/CVantrelView.h"
 
+#include "capture/ControlLines.h"
 #include "link/CaptureEvents.h"
 #include "view/ViewFont.h"
 
@@ -12,9 +13,8 @@
 
 namespace {
 
-// The on/off rule of every display command: 0 becomes 1, anything else 0.
 void Toggle(std::int32_t& flag) {
-    flag = flag == 0 ? 1 : 0;
+    flag = CViewSetting::Toggled(flag);
 }
 
 std::optional<int> RequestOf(int action) {
@@ -67,22 +67,6 @@ std::optional<JumpKey> JumpKeyOf(const QKeyEvent& event) {
     default:
         return std::nullopt;
     }
-}
-
-std::int32_t& LineFlag(CViewSetting& setting, ControlLine line) {
-    switch (line) {
-    case ControlLine::Cts:
-        return setting.Cts;
-    case ControlLine::Dtr:
-        return setting.Dtr;
-    case ControlLine::Rtx:
-        return setting.Rtx;
-    case ControlLine::Dsr:
-        return setting.Dsr;
-    case ControlLine::Cdc:
-        break;
-    }
-    return setting.Cdc;
 }
 
 } // namespace
@@ -318,7 +302,7 @@ bool CVantrelView::OnCaptureData(std::span<const CaptureWord> words) {
     m_takingCaptureData = true;
     const bool taken = m_doc->AppendWords(words);
     m_takingCaptureData = false;
-    if (taken && m_doc->RowCount() > 0 && m_setting.NewScroll == 1) {
+    if (taken && m_doc->RowCount() > 0 && m_setting.FollowsNewest()) {
         m_navigator.FollowNewestWord(WindowPageSize());
     }
     m_liveRefresh.Request();
@@ -360,7 +344,7 @@ void CVantrelView::ToggleLineStatus() {
 }
 
 void CVantrelView::ToggleLine(ControlLine line) {
-    Toggle(LineFlag(m_setting, line));
+    Toggle(m_setting.*LineInfo(line).field);
     viewport()->update();
     UpdateScrollBars();
 }

@@ -77,7 +77,7 @@ public:
     // After the view settings dialog was accepted: rows, metrics, page size, scroll bars, repaint.
     void ApplyViewSettings();
     // The five line commands are available only while line status is not 0.
-    [[nodiscard]] bool LineCommandsEnabled() const { return m_setting.LineStatus != 0; }
+    [[nodiscard]] bool LineCommandsEnabled() const { return m_setting.LineCommandsEnabled(); }
 
     // One batch from the capture reader: appended, then followed when the latest-data option is on; the
     // scroll bars and the window show it within kLiveRefreshMs. False when the document could not take it.
