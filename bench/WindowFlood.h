@@ -70,7 +70,7 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
     setenv("VANTREL_BOXSIM", options, 1);
     CViewSetting settings;
     settings.NewScroll = 1;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     CVantrelView view(&doc, settings);
     view.resize(1280, 800);
     view.show();

@@ -70,7 +70,7 @@ WordStore MakeWords(std::uint64_t count) {
 void Repaint(benchmark::State& state, std::uint64_t words, std::vector<double>& samples) {
     CViewSetting setting;
     Configure(setting);
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     doc.ReplaceWords(MakeWords(words));
     CVantrelView view(&doc, setting);
     view.resize(kClient);
@@ -102,7 +102,7 @@ void BM_RepaintHundredMillionWords(benchmark::State& state) {
 void BM_PlainTextScreenful(benchmark::State& state) {
     CViewSetting setting;
     Configure(setting);
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     doc.ReplaceWords(MakeWords(128 * 8));
     CVantrelView view(&doc, setting);
     view.resize(kClient);

@@ -6,7 +6,6 @@
 #include "app/TranslatedUserText.h"
 #include "capture/CVantrelDoc.h"
 #include "device/DriverPath.h"
-#include "view/CVantrelView.h"
 #include "view/FileErrorText.h"
 #include "view/IUserPrompts.h"
 
@@ -15,13 +14,11 @@
 #include <QFileInfo>
 #include <cstdio>
 
-CMonitorSession::CMonitorSession(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
-                                   const QString& programName, IUserPrompts& prompts,
-                                   std::function<void()> monitoringChanged)
-    : m_view(view), m_setting(setting), m_monitoring(monitoring), m_prompts(prompts),
-      m_monitoringChanged(std::move(monitoringChanged)),
+CMonitorSession::CMonitorSession(CVantrelDoc& doc, const CMonitorSetting& setting, const QString& programName,
+                                 IUserPrompts& prompts)
+    : m_doc(doc), m_setting(setting), m_prompts(prompts),
       m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())) {
-    connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorSession::OnCaptureEnded);
+    connect(&m_receiver, &CCaptureReceiver::captureEnded, this, &CMonitorSession::OnCaptureEnded);
     // The writer's thread reports here through the event queue.
     m_journal.SetFailureHandler([this](int error) {
         QMetaObject::invokeMethod(
@@ -80,7 +77,7 @@ void CMonitorSession::OnStart() {
     m_controller.Join();
     m_controller.DeliverPending();
     int journalError = 0;
-    CCaptureJournal* journal = m_journal.BeginMonitoring(m_view.Document()->Words(), &journalError);
+    CCaptureJournal* journal = m_journal.BeginMonitoring(m_doc.Words(), &journalError);
     if (journal == nullptr) {
         const QString message =
             tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
@@ -90,8 +87,8 @@ void CMonitorSession::OnStart() {
         return;
     }
     // The words the journal has on the disk are read back from it rather than kept in memory.
-    m_view.Document()->FollowJournal(journal->Tail());
-    if (!m_controller.Start(m_setting, &m_view, journal)) {
+    m_doc.FollowJournal(journal->Tail());
+    if (!m_controller.Start(m_setting, &m_receiver, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),
                            binding.MissingEntries()};
@@ -106,19 +103,20 @@ void CMonitorSession::OnStart() {
         m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
-    SetMonitoring(1);
+    SetMonitoring(true);
 }
 
 void CMonitorSession::OnStop() {
     m_controller.Stop();
-    SetMonitoring(0);
+    SetMonitoring(false);
 }
 
-void CMonitorSession::SetMonitoring(int monitoring) {
-    m_monitoring = monitoring;
-    if (m_monitoringChanged) {
-        m_monitoringChanged();
+void CMonitorSession::SetMonitoring(bool monitoring) {
+    if (m_monitoring == monitoring) {
+        return;
     }
+    m_monitoring = monitoring;
+    emit monitoringChanged(monitoring);
 }
 
 void CMonitorSession::ReleaseJournal() {

@@ -4,31 +4,30 @@
 #include "device/CCaptureLink.h"
 #include "device/CaptureSink.h"
 #include "link/CCaptureController.h"
+#include "link/CCaptureReceiver.h"
 
 #include <QObject>
 #include <QString>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
 class CCommandTable;
 class CMonitorSetting;
-class CVantrelView;
+class CVantrelDoc;
 class IUserPrompts;
 
-// Start and Stop of monitoring: the driver binding, the box and the reader thread, the monitoring flag,
-// the journal that keeps the received words on disk, and leaving monitoring when the box goes away or
-// the journal cannot be written.
+// A monitoring session and what it takes: the driver binding, the box and the reader thread, the
+// receiver that appends their words to the capture, the monitoring state, the journal that keeps the
+// received words on disk, and leaving monitoring when the box goes away or the journal cannot be
+// written.
 class CMonitorSession : public QObject {
     Q_OBJECT
 
 public:
-    // All must outlive the commands. `monitoring` is the program's flag, 1 while monitoring; the journals
-    // are named after `programName`; `monitoringChanged` runs after Start and Stop changed the flag.
-    CMonitorSession(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
-                     const QString& programName, IUserPrompts& prompts,
-                     std::function<void()> monitoringChanged);
+    // All must outlive the session; the journals are named after `programName`.
+    CMonitorSession(CVantrelDoc& doc, const CMonitorSetting& setting, const QString& programName,
+                    IUserPrompts& prompts);
     // Waits for a reader that is still ending.
     ~CMonitorSession() override;
     CMonitorSession(const CMonitorSession&) = delete;
@@ -50,9 +49,20 @@ public:
     // Waits for the reader thread to end (exit, tests).
     void Join() { m_controller.Join(); }
 
+    // True from a successful Start until Stop, which a lost device, exhausted memory or a journal that
+    // cannot be written also bring.
+    [[nodiscard]] bool Monitoring() const { return m_monitoring; }
+    // The seam of the tests that need the state without a box: sets it as Start and Stop do, and tells.
+    void SetMonitoringForTest(bool monitoring) { SetMonitoring(monitoring); }
+    // Where the reader's events go.
+    [[nodiscard]] CCaptureReceiver& Receiver() { return m_receiver; }
+
     [[nodiscard]] CJournalKeeper& Journal() { return m_journal; }
     // The document's words are in a file or were discarded by the user: its journal goes.
     void ReleaseJournal();
+
+signals:
+    void monitoringChanged(bool monitoring);
 
 private:
     // Ends of earlier sessions come late at times (a reader stopped just as it failed): only the
@@ -61,17 +71,17 @@ private:
     // On the user interface thread, after the journal's writer failed with `error`.
     void OnJournalFailed(int error);
 
-    [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
-    void SetMonitoring(int monitoring);
+    void SetMonitoring(bool monitoring);
 
-    CVantrelView& m_view;
+    CVantrelDoc& m_doc;
     const CMonitorSetting& m_setting;
-    int& m_monitoring;
     IUserPrompts& m_prompts;
-    std::function<void()> m_monitoringChanged;
+    bool m_monitoring = false;
     std::vector<std::string> m_triedLibraries;
     provider::Error m_settingsError; // the library's refusal of its settings
     CJournalKeeper m_journal;
+    // Before the controller, whose events it takes until the controller has gone.
+    CCaptureReceiver m_receiver{m_doc};
     CCaptureLink m_link;
     CCaptureController m_controller{m_link};
 };

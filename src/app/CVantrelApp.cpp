@@ -101,7 +101,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     // Before the window exists, so that the view starts with the stored font size and columns.
     LoadSettings();
 
-    m_doc = std::make_unique<CVantrelDoc>(m_viewSetting);
+    m_doc = std::make_unique<CVantrelDoc>(RowLayoutOptions::Of(m_viewSetting));
     // The rules read the view only for commands bound, which happens once the view exists.
     m_commands = std::make_unique<CCommandTable>(CommandConditions{
         [this] { return Monitoring(); }, [this] { return m_view->LineCommandsEnabled(); },
@@ -133,9 +133,9 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                                                      *m_prompts, notice);
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
-    m_monitorSession =
-        std::make_unique<CMonitorSession>(*m_view, m_monitorSetting, m_monitoring, ProgramName(), *m_prompts,
-                                           [this] { m_frame->UpdateFrame(); });
+    m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, ProgramName(), *m_prompts);
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
+                     [this] { m_frame->UpdateFrame(); });
     m_statusPanes->SetJournal(&m_monitorSession->Journal());
     m_monitorSession->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorSession->DriverText());
@@ -296,6 +296,10 @@ void CVantrelApp::RefreshWhenIdle() {
     m_commands->UpdateAll();
     m_frame->UpdateFrame();
     m_statusPanes->Refresh();
+}
+
+bool CVantrelApp::Monitoring() const {
+    return m_monitorSession && m_monitorSession->Monitoring();
 }
 
 QString CVantrelApp::ProgramName() const {

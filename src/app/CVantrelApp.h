@@ -32,7 +32,7 @@ class IUserPrompts;
 class QWidget;
 struct HandOverRequest;
 
-// The one application object: the settings records, the monitoring flag, the parts of the running
+// The one application object: the settings records, the parts of the running
 // program, and its start and end.
 class CVantrelApp {
 public:
@@ -43,10 +43,8 @@ public:
 
     CViewSetting m_viewSetting;
     CMonitorSetting m_monitorSetting;
-    // 1 from a successful Start until Stop, which a lost device or exhausted memory also brings (the
-    // monitor commands set it).
-    int m_monitoring = 0;
-    [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
+    // The monitor session's state: false before the window exists and after it has gone.
+    [[nodiscard]] bool Monitoring() const;
 
     // Before InitInstance: the messages and questions to the user (default: real dialogs).
     void SetUserPrompts(std::unique_ptr<IUserPrompts> prompts);

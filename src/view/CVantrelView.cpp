@@ -1,7 +1,6 @@
 #include "view/CVantrelView.h"
 
 #include "capture/ControlLines.h"
-#include "link/CaptureEvents.h"
 #include "view/ViewFont.h"
 
 #include <QKeyEvent>
@@ -99,12 +98,12 @@ CVantrelView::CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* par
     connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this,
             [this] { OnThumbReleased(ScrollBarKind::Horizontal); });
 
-    m_doc->SetObserver(this);
+    m_doc->AddObserver(this);
     UpdateScrollBars();
 }
 
 CVantrelView::~CVantrelView() {
-    m_doc->SetObserver(nullptr);
+    m_doc->RemoveObserver(this);
 }
 
 void CVantrelView::SetCursor(Cell cursor) {
@@ -172,13 +171,23 @@ void CVantrelView::ShowLiveData() {
     viewport()->update();
 }
 
-void CVantrelView::OnRowsChanged() {
-    if (m_takingCaptureData) {
-        // The positions follow at once; the live refresh after the batch shows them.
-        m_navigator.ClampToDocument();
-        return;
-    }
+void CVantrelView::ShowChangedRows() {
     UpdateScrollBars();
+    viewport()->update();
+}
+
+void CVantrelView::OnWordsAppended(const WordsAppended& appended) {
+    if (appended.placed > 0) {
+        // The positions follow at once; the live refresh shows them.
+        m_navigator.ClampToDocument();
+    }
+    if (m_doc->RowCount() > 0 && m_setting.FollowsNewest()) {
+        m_navigator.FollowNewestWord(WindowPageSize());
+    }
+    m_liveRefresh.Request();
+}
+
+void CVantrelView::OnMarksChanged() {
     viewport()->update();
 }
 
@@ -275,40 +284,6 @@ void CVantrelView::resizeEvent(QResizeEvent* event) {
     UpdateScrollBars();
 }
 
-bool CVantrelView::event(QEvent* event) {
-    if (event->type() == CaptureDataEvent::kType) {
-        const auto* data = static_cast<CaptureDataEvent*>(event);
-        const unsigned session = data->Session();
-        if (session != m_failedSession && !OnCaptureData(data->Words())) {
-            m_failedSession = session;
-            viewport()->update();
-            emit captureEnded(session, CaptureEnd::OutOfMemory);
-        }
-        return true;
-    }
-    if (event->type() == CapturePaintEvent::EventType()) {
-        m_liveRefresh.Request();
-        return true;
-    }
-    if (event->type() == CaptureEndedEvent::EventType()) {
-        const auto* ended = static_cast<CaptureEndedEvent*>(event);
-        emit captureEnded(ended->Session(), ended->Reason());
-        return true;
-    }
-    return QAbstractScrollArea::event(event);
-}
-
-bool CVantrelView::OnCaptureData(std::span<const CaptureWord> words) {
-    m_takingCaptureData = true;
-    const bool taken = m_doc->AppendWords(words);
-    m_takingCaptureData = false;
-    if (taken && m_doc->RowCount() > 0 && m_setting.FollowsNewest()) {
-        m_navigator.FollowNewestWord(WindowPageSize());
-    }
-    m_liveRefresh.Request();
-    return taken;
-}
-
 void CVantrelView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
     OnDraw(painter, viewport()->size());
@@ -332,7 +307,7 @@ void CVantrelView::SetViewText(DisplayCode code) {
 
 void CVantrelView::ToggleIdleTime() {
     Toggle(m_setting.IdleTime);
-    m_doc->RebuildRows();
+    m_doc->RebuildRows(RowLayoutOptions::Of(m_setting));
     viewport()->update();
     UpdateScrollBars();
 }
@@ -356,7 +331,7 @@ void CVantrelView::ToggleNewScroll() {
 }
 
 void CVantrelView::ApplyViewSettings() {
-    m_doc->RebuildRows();
+    m_doc->RebuildRows(RowLayoutOptions::Of(m_setting));
     CalcMetrics(viewport(), ScreenFontPoints(m_setting.FontSize));
     CalcPageSize();
     UpdateScrollBars();

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "capture/CDocObserver.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CViewSetting.h"
 #include "capture/CaptureWord.h"
-#include "device/CaptureSink.h"
+#include "capture/ICaptureObserver.h"
 #include "view/CThrottledRefresh.h"
 #include "view/CViewPainter.h"
 #include "view/DisplayCodes.h"
@@ -16,7 +15,6 @@
 #include <QAbstractScrollArea>
 #include <climits>
 #include <cstdint>
-#include <span>
 
 class QPaintDevice;
 class QPainter;
@@ -24,7 +22,8 @@ class QScrollBar;
 
 // The monitor view: the capture as a grid of display rows, painted whole on every repaint from the
 // document, the navigation state and the view settings. Scroll bars count rows and words, never pixels.
-class CVantrelView : public QAbstractScrollArea, public CDocObserver {
+// An observer of the capture: words appended while a capture runs show within kLiveRefreshMs.
+class CVantrelView : public QAbstractScrollArea, public ICaptureObserver {
     Q_OBJECT
 
 public:
@@ -79,19 +78,14 @@ public:
     // The five line commands are available only while line status is not 0.
     [[nodiscard]] bool LineCommandsEnabled() const { return m_setting.LineCommandsEnabled(); }
 
-    // One batch from the capture reader: appended, then followed when the latest-data option is on; the
-    // scroll bars and the window show it within kLiveRefreshMs. False when the document could not take it.
-    bool OnCaptureData(std::span<const CaptureWord> words);
-
-    void OnRowsChanged() override;
-
-signals:
-    // Monitoring session `session` has ended by itself: the reader stopped (device lost, no memory for a
-    // batch) or the document could not take a batch (no memory).
-    void captureEnded(unsigned session, CaptureEnd reason);
+    // Words appended (a batch from the box): followed when the latest-data option is on; the scroll bars
+    // and the window show them within kLiveRefreshMs.
+    void OnWordsAppended(const WordsAppended& appended) override;
+    void OnLayoutRebuilt() override { ShowChangedRows(); }
+    void OnMarksChanged() override;
+    void OnCaptureReplaced() override { ShowChangedRows(); }
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -112,6 +106,8 @@ private:
     void SyncScrollBars();
     // The live refresh: scroll bars and window.
     void ShowLiveData();
+    // Other rows altogether: positions held within them, scroll bars and window at once.
+    void ShowChangedRows();
     [[nodiscard]] PageSize WindowPageSize() const;
 
     CVantrelDoc* m_doc;
@@ -128,8 +124,4 @@ private:
     // the user interface busy.
     static constexpr int kLiveRefreshMs = 40;
     CThrottledRefresh m_liveRefresh;
-    bool m_takingCaptureData = false;
-    // A session whose batch the document could not take: its later batches are dropped, so that the
-    // capture never has a gap in its middle.
-    unsigned m_failedSession = 0;
 };

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
+#include "app/CMonitorSession.h"
 #include "app/CRecentFiles.h"
 #include "app/CommandIds.h"
 #include "capture/CVantrelDoc.h"
@@ -225,7 +226,7 @@ TEST_F(CommandsTest, IdleRefresherBringsCommandsAndIndicatorsUpToDate) {
     Frame().SetLockKeySource([&] { return keys; });
     // Nothing here calls an update: the program's idle refresh must notice each change by itself.
     for (const int monitoring : {1, 0}) {
-        m_app->m_monitoring = monitoring;
+        m_app->Monitor().SetMonitoringForTest(monitoring == 1);
         keys.caps = monitoring == 1;
         EXPECT_TRUE(RunLoopUntil([&] {
             return Action(ID_MONITOR_START)->isEnabled() == (monitoring == 0) &&
@@ -283,7 +284,7 @@ TEST_F(CommandsTest, MonitoringFlagDecidesEnabling) {
         ID_FILE_SAVE,        ID_FILE_SAVE_AS,    ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
         ID_FILE_PRINT_SETUP, ID_APP_ABOUT,       ID_APP_EXIT};
     for (const int monitoring : {0, 1, 0}) {
-        m_app->m_monitoring = monitoring;
+        m_app->Monitor().SetMonitoringForTest(monitoring == 1);
         m_app->Commands().UpdateAll();
         for (const int id : idleOnly) {
             EXPECT_EQ(Action(id)->isEnabled(), monitoring == 0) << id << " monitoring " << monitoring;
@@ -297,7 +298,7 @@ TEST_F(CommandsTest, RecentFilesAreGreyedWhileMonitoring) {
     m_app->RecentFiles().Add(Path(QStringLiteral("b.vtr")));
     Frame().UpdateRecentFileEntries();
     for (const int monitoring : {0, 1, 0}) {
-        m_app->m_monitoring = monitoring;
+        m_app->Monitor().SetMonitoringForTest(monitoring == 1);
         m_app->Commands().UpdateAll();
         EXPECT_EQ(Action(ID_FILE_MRU_FILE1)->isEnabled(), monitoring == 0);
         EXPECT_EQ(Action(ID_FILE_MRU_FILE1 + 1)->isEnabled(), monitoring == 0);
@@ -416,7 +417,7 @@ TEST_F(CommandsTest, BoundHandlersKeepTheMonitoringRule) {
     int runs = 0;
     m_app->Commands().SetHandler(ID_MONITOR_START, [&] {
         ++runs;
-        m_app->m_monitoring = 1;
+        m_app->Monitor().SetMonitoringForTest(true);
     });
     Action(ID_MONITOR_START)->trigger();
     m_app->Commands().UpdateAll();
@@ -429,14 +430,14 @@ TEST_F(CommandsTest, BoundHandlersKeepTheMonitoringRule) {
                          ID_SEARCH_NEXT, ID_MARK_TOGGLE, ID_MARK_CLEAR}) {
         EXPECT_TRUE(Action(id)->isEnabled()) << id;
     }
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
 }
 
 TEST_F(CommandsTest, WindowCannotBeClosedWhileMonitoring) {
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     EXPECT_FALSE(Frame().close());
     EXPECT_TRUE(Frame().isVisible());
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
     EXPECT_TRUE(Frame().close());
 }
 

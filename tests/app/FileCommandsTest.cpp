@@ -2,6 +2,7 @@
 #include "MemoryLimit.h"
 #include "app/CFileCommands.h"
 #include "app/CMainFrame.h"
+#include "app/CMonitorSession.h"
 #include "app/CRecentFiles.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
@@ -60,9 +61,9 @@ TEST_F(FileCommandsTest, DroppedFileOpens) {
 
 TEST_F(FileCommandsTest, DropIsRefusedWhileMonitoring) {
     const QString path = WriteCapture(QStringLiteral("dropped.vtr"), {1u});
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     Drop(path);
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
     EXPECT_EQ(Doc().RawCount(), 0u);
 }
 

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "WaitUntil.h"
 #include "app/CHandOverServer.h"
+#include "app/CMonitorSession.h"
 #include "app/CPendingOpens.h"
 #include "app/CRecentFiles.h"
 #include "app/CSingleInstanceLock.h"
@@ -274,13 +275,13 @@ TEST_F(HandOverAppTest, AHandedFileOpensAsOpenWouldAskingAboutUnsavedChangesFirs
 }
 
 TEST_F(HandOverAppTest, WhileMonitoringTheFileIsRefusedWithAMessage) {
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     ASSERT_TRUE(HandOver(m_file));
     RunEventsUntil([&] { return !m_prompts->messages.isEmpty(); });
     EXPECT_TRUE(m_prompts->messages[0].contains(m_file));
     EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("モニタ中")));
     EXPECT_TRUE(m_app->Document().GetPathName().empty());
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
 }
 
 } // namespace

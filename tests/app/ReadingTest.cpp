@@ -2,6 +2,7 @@
 #include "FakeExportPrompts.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
+#include "app/CMonitorSession.h"
 #include "app/CReadCommands.h"
 #include "app/CStatusPanes.h"
 #include "app/CommandIds.h"
@@ -77,7 +78,7 @@ TEST_F(ReadingTest, TheCursorPaneTellsEverythingAboutTheWord) {
 TEST_F(ReadingTest, TheMonitorPaneCountsWordsWhileMonitoring) {
     Panes().Refresh();
     EXPECT_FALSE(Panes().MonitorPaneShown());
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     Panes().Refresh();
     Doc().AppendWords(std::vector<CaptureWord>(25, kTx));
     Panes().Refresh();
@@ -91,7 +92,7 @@ TEST_F(ReadingTest, TheMonitorPaneCountsWordsWhileMonitoring) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     }
     EXPECT_EQ(Panes().MonitorText(), QStringLiteral("モニタ中  受信 25 ワード  0 ワード/秒"));
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
     Panes().Refresh();
     EXPECT_FALSE(Panes().MonitorPaneShown());
 }
@@ -196,10 +197,10 @@ TEST_F(ReadingTest, ExportWritesTheChosenFormatAndRange) {
     EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("missing/out.txt に書き出せませんでした。")));
 
     // Unavailable while monitoring, like Save.
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     m_app->Commands().UpdateAll();
     EXPECT_FALSE(m_app->Commands().Action(ID_FILE_EXPORT)->isEnabled());
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
 }
 
 // The program run as a command: `vantrel --export FORMAT OUT FILE [--range all|marks]`.

@@ -645,7 +645,7 @@ TEST_F(JournalBackedWords, FlushedChunksAreTheJournalsAndKeepTheirMarks) {
     constexpr std::size_t kChunk = WordStore::kChunkSize;
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     ASSERT_TRUE(doc.AppendWords(Counting(kChunk / 2, 1)));
     CCaptureJournal* journal = BeginFollowed(keeper, doc);
     ASSERT_NE(journal, nullptr);
@@ -685,7 +685,7 @@ TEST_F(JournalBackedWords, LentChunksAreMappedTogether) {
     constexpr std::size_t kChunks = 33;
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     CCaptureJournal* journal = BeginFollowed(keeper, doc);
     ASSERT_NE(journal, nullptr);
     const std::uint64_t marked = 20 * kChunk + 5;
@@ -713,7 +713,7 @@ TEST_F(JournalBackedWords, JournalOutOfStepLendsNothing) {
     constexpr std::size_t kChunk = WordStore::kChunkSize;
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     CCaptureJournal* journal = BeginFollowed(keeper, doc);
     ASSERT_NE(journal, nullptr);
     journal->Append(Counting(10, 3)); // words the document never took
@@ -735,7 +735,7 @@ TEST_F(JournalBackedWords, JournalOfAnOpenedCaptureBeginsWithItsWords) {
     const std::string path = (m_root / "opened.vtr").string();
     ASSERT_TRUE(SaveCaptureFile(path, Store(Counting(3 * kChunk + 3, 11))).ok);
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     WordStore opened;
     ASSERT_TRUE(LoadCaptureFile(path, opened).ok);
     doc.ReplaceWords(std::move(opened));

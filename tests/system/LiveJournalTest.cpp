@@ -46,7 +46,7 @@ protected:
     void Receive(std::uint64_t words) {
         const std::uint64_t target = Doc().RawCount() + words;
         m_app->Monitor().OnStart();
-        ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
+        ASSERT_TRUE(m_app->Monitoring()) << m_prompts->messages.join(u'\n').toStdString();
         ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= target; }));
         m_app->Monitor().OnStop();
         m_app->Monitor().Join();
@@ -279,7 +279,7 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
     const rlimit limit{journalBytes + 4096 + 2, saved.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     m_app->Monitor().OnStart();
-    const bool stopped = RunUntil([&] { return m_app->m_monitoring == 0; });
+    const bool stopped = RunUntil([&] { return !m_app->Monitoring(); });
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     ASSERT_TRUE(stopped);
@@ -304,7 +304,7 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
 // The monitor pane shows the size of the journal's file as it grows, and a rate above 0 while words come.
 TEST_F(LiveJournalTest, StatusBarShowsTheJournalsSizeWhileMonitoring) {
     m_app->Monitor().OnStart();
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     const CCaptureJournal* journal = m_app->Monitor().Journal().Active();
     ASSERT_NE(journal, nullptr);
     const QRegularExpression rate(QStringLiteral("  [1-9][0-9]* ワード/秒  記録 "));
@@ -360,7 +360,7 @@ TEST_F(LiveJournalTest, StatusBarWarnsOfLowRoomOnTheJournalsDisk) {
         SCOPED_TRACE(c.name);
         m_app->Monitor().Journal().SetSpaceProbe(c.probe);
         m_app->Monitor().OnStart();
-        ASSERT_EQ(m_app->m_monitoring, 1);
+        ASSERT_TRUE(m_app->Monitoring());
         EXPECT_TRUE(RunUntil([&] {
             m_app->StatusPanes().Refresh();
             return m_app->StatusPanes().MonitorText().contains(QStringLiteral("記録 "));

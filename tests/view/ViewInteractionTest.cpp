@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 #include "WaitUntil.h"
+#include "link/CCaptureReceiver.h"
 #include "link/CaptureEvents.h"
 #include "view/ScrollBarScale.h"
 
@@ -49,6 +50,8 @@ protected:
     }
 
     ViewHarness m_h;
+    // Where the reader's events go in the program: it appends to the document the view observes.
+    CCaptureReceiver m_receiver{m_h.m_doc};
 };
 
 TEST_F(ViewInteractionTest, PagingAHundredRows) {
@@ -369,8 +372,8 @@ TEST_F(ViewInteractionTest, LineStatusChangesTheRowHeightAtTheNextPaint) {
 
 TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
     m_h.FitWholeRowsAndCells(3, 20);
-    QCoreApplication::postEvent(&View(), new CaptureDataEvent(1, DataWords(16 * 10)));
-    QCoreApplication::postEvent(&View(), new CapturePaintEvent(1));
+    QCoreApplication::postEvent(&m_receiver, new CaptureDataEvent(1, DataWords(16 * 10)));
+    QCoreApplication::postEvent(&m_receiver, new CapturePaintEvent(1));
     QApplication::processEvents();
     EXPECT_EQ(m_h.m_doc.RawCount(), 160u);
     EXPECT_EQ(View().verticalScrollBar()->maximum(), 9);
@@ -379,7 +382,7 @@ TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
 
     View().ToggleNewScroll();
     View().SetCursor({1, 1});
-    QCoreApplication::postEvent(&View(), new CaptureDataEvent(1, DataWords(5)));
+    QCoreApplication::postEvent(&m_receiver, new CaptureDataEvent(1, DataWords(5)));
     QApplication::processEvents();
     EXPECT_EQ(View().Cursor().row, 10);
     EXPECT_EQ(View().Cursor().column, 4);
@@ -389,9 +392,9 @@ TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
                           [] { QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10); }));
 
     std::vector<std::pair<unsigned, CaptureEnd>> ends;
-    QObject::connect(&View(), &CVantrelView::captureEnded,
+    QObject::connect(&m_receiver, &CCaptureReceiver::captureEnded,
                      [&ends](unsigned session, CaptureEnd reason) { ends.emplace_back(session, reason); });
-    QCoreApplication::postEvent(&View(), new CaptureEndedEvent(1, CaptureEnd::DeviceLost));
+    QCoreApplication::postEvent(&m_receiver, new CaptureEndedEvent(1, CaptureEnd::DeviceLost));
     QApplication::processEvents();
     EXPECT_THAT(ends, ::testing::ElementsAre(std::pair{1U, CaptureEnd::DeviceLost}));
 }
@@ -407,7 +410,7 @@ TEST_F(ViewInteractionTest, ABurstOfBatchesCostsFewRefreshes) {
     clock.start();
     constexpr int kBatches = 200;
     for (int i = 0; i < kBatches; ++i) {
-        QCoreApplication::postEvent(&View(), new CaptureDataEvent(1, DataWords(16)));
+        QCoreApplication::postEvent(&m_receiver, new CaptureDataEvent(1, DataWords(16)));
     }
     const auto shown = [&] {
         return View().verticalScrollBar()->maximum() == kBatches - 1 &&
@@ -425,7 +428,7 @@ TEST_F(ViewInteractionTest, NewDocumentRemovesTheCursor) {
     m_h.m_doc.OnNewDocument();
     EXPECT_EQ(View().Cursor().row, -1);
     EXPECT_EQ(View().Cursor().column, -1);
-    View().OnCaptureData(DataWords(20));
+    m_h.m_doc.AppendWords(DataWords(20));
     Key(Qt::Key_Right);
     EXPECT_EQ(View().Cursor().row, 0);
     EXPECT_EQ(View().Cursor().column, 0);

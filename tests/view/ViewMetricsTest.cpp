@@ -143,14 +143,14 @@ class ViewMeasureTest : public ::testing::Test {
 protected:
     void SetUp() override { InstallFontSubstitutions(); }
     CViewSetting m_setting;
-    CVantrelDoc m_doc{m_setting};
+    CVantrelDoc m_doc{RowLayoutOptions::Of(m_setting)};
     CVantrelView m_view{&m_doc, m_setting};
     QImage m_surface{200, 200, QImage::Format_RGB32};
 };
 
 TEST_F(ViewMeasureTest, InitialPlaceholders) {
     CViewSetting setting;
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     const CVantrelView view(&doc, setting);
     EXPECT_EQ(view.Metrics().cellWidth, 50);
     EXPECT_EQ(view.Metrics().laneHeight, 15);

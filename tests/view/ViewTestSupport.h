@@ -71,6 +71,6 @@ public:
     }
 
     CViewSetting m_setting;
-    CVantrelDoc m_doc{m_setting};
+    CVantrelDoc m_doc{RowLayoutOptions::Of(m_setting)};
     CVantrelView m_view{&m_doc, m_setting};
 };
