@@ -20,7 +20,9 @@ constexpr CaptureWord Idle(std::uint32_t ms) {
 // Counts what changes the rows: placed words, a rebuild, a replaced capture.
 struct CountingObserver : ICaptureObserver {
     int notifications = 0;
-    void OnWordsAppended(const WordsAppended& appended) override { notifications += appended.placed > 0 ? 1 : 0; }
+    void OnWordsAppended(const WordsAppended& appended) override {
+        notifications += appended.placed > 0 ? 1 : 0;
+    }
     void OnLayoutRebuilt() override { ++notifications; }
     void OnCaptureReplaced() override { ++notifications; }
 };
