@@ -7,6 +7,7 @@
 #include "device/CCaptureLink.h"
 #include "device/DriverPath.h"
 #include "link/CCaptureController.h"
+#include "link/CCaptureReceiver.h"
 #include "view/CVantrelView.h"
 
 #include <QApplication>
@@ -71,7 +72,10 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
     CViewSetting settings;
     settings.NewScroll = 1;
     CVantrelDoc doc(RowLayoutOptions::Of(settings));
-    CVantrelView view(&doc, settings);
+    CDisplayOptions displayOptions(settings, doc);
+    CVantrelView view(&doc, displayOptions);
+    // The program's path: the reader's events go to the receiver, which appends to the observed capture.
+    CCaptureReceiver receiver(doc);
     view.resize(1280, 800);
     view.show();
     FloodRun result;
@@ -79,7 +83,7 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
     if (journal != nullptr) {
         doc.FollowJournal(journal->Tail());
     }
-    if (!controller.Start(CMonitorSetting{}, &view, journal)) {
+    if (!controller.Start(CMonitorSetting{}, &receiver, journal)) {
         return result;
     }
     QElapsedTimer run;

@@ -25,6 +25,7 @@
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
 #include "navigation/CBeeper.h"
+#include "view/CDisplayOptions.h"
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
@@ -104,7 +105,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_doc = std::make_unique<CVantrelDoc>(RowLayoutOptions::Of(m_viewSetting));
     // The rules read the view only for commands bound, which happens once the view exists.
     m_commands = std::make_unique<CCommandTable>(CommandConditions{
-        [this] { return Monitoring(); }, [this] { return m_view->LineCommandsEnabled(); },
+        [this] { return Monitoring(); }, [this] { return m_viewSetting.LineCommandsEnabled(); },
         [this] { return m_doc->RowCount() > 0; }, [this] { return m_view->Cursor().row >= 0; },
         [this] { return m_recentFiles->Files().size(); }, &m_viewSetting});
     m_fileCommands = std::make_unique<CFileCommands>(*m_doc, *m_prompts, *m_recentFiles);
@@ -121,7 +122,8 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         m_frame->UpdateRecentFileEntries();
         m_frame->UpdateFrame();
     });
-    m_view = new CVantrelView(m_doc.get(), m_viewSetting);
+    m_displayOptions = std::make_unique<CDisplayOptions>(m_viewSetting, *m_doc);
+    m_view = new CVantrelView(m_doc.get(), *m_displayOptions);
     m_frame->SetCentralView(m_view);
     m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting,
                                                    [this] { return Monitoring(); });

@@ -10,6 +10,7 @@
 
 class CCommandLine;
 class CCommandTable;
+class CDisplayOptions;
 class CExportCommands;
 class CFileCommands;
 class CHandOverServer;
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<CHandOverServer> m_handOverServer;
     std::unique_ptr<CRecentFiles> m_recentFiles;
     std::unique_ptr<CVantrelDoc> m_doc;
+    std::unique_ptr<CDisplayOptions> m_displayOptions; // outlives the view
     std::unique_ptr<CCommandTable> m_commands;
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CMainFrame> m_frame;

@@ -36,7 +36,9 @@ public:
         return PlacedRawIndex(PlacedIndexOf(row, column));
     }
     // Words held in rows, and the raw index of placed word p (rows read in order).
-    [[nodiscard]] std::uint64_t PlacedCount() const { return m_options.showIdle ? m_rawCount : m_index.size(); }
+    [[nodiscard]] std::uint64_t PlacedCount() const {
+        return m_options.showIdle ? m_rawCount : m_index.size();
+    }
     [[nodiscard]] std::uint64_t PlacedRawIndex(std::uint64_t position) const {
         return m_options.showIdle ? position : m_index[position];
     }

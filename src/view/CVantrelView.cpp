@@ -1,6 +1,5 @@
 #include "view/CVantrelView.h"
 
-#include "capture/ControlLines.h"
 #include "view/ViewFont.h"
 
 #include <QKeyEvent>
@@ -11,10 +10,6 @@
 #include <optional>
 
 namespace {
-
-void Toggle(std::int32_t& flag) {
-    flag = CViewSetting::Toggled(flag);
-}
 
 std::optional<int> RequestOf(int action) {
     switch (action) {
@@ -70,9 +65,9 @@ std::optional<JumpKey> JumpKeyOf(const QKeyEvent& event) {
 
 } // namespace
 
-CVantrelView::CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* parent)
-    : QAbstractScrollArea(parent), m_doc(doc), m_setting(setting), m_navigator(m_state, *doc, setting),
-      m_painter(setting, m_codes, m_metrics),
+CVantrelView::CVantrelView(CVantrelDoc* doc, CDisplayOptions& options, QWidget* parent)
+    : QAbstractScrollArea(parent), m_doc(doc), m_options(options), m_setting(options.Setting()),
+      m_navigator(m_state, *doc, m_setting), m_painter(m_setting, m_codes, m_metrics),
       m_liveRefresh([this] { ShowLiveData(); }, kLiveRefreshMs, this) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -98,6 +93,7 @@ CVantrelView::CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* par
     connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this,
             [this] { OnThumbReleased(ScrollBarKind::Horizontal); });
 
+    connect(&m_options, &CDisplayOptions::changed, this, &CVantrelView::OnOptionsChanged);
     m_doc->AddObserver(this);
     UpdateScrollBars();
 }
@@ -106,8 +102,20 @@ CVantrelView::~CVantrelView() {
     m_doc->RemoveObserver(this);
 }
 
-void CVantrelView::SetCursor(Cell cursor) {
-    m_state.cursor = cursor;
+void CVantrelView::MoveCursor(Cell cell, bool reveal) {
+    m_state.cursor = cell;
+    if (reveal) {
+        ScrollCursorIntoView();
+        viewport()->update();
+    }
+    TellCursor();
+}
+
+void CVantrelView::TellCursor() {
+    if (m_state.cursor != m_toldCursor) {
+        m_toldCursor = m_state.cursor;
+        emit cursorChanged(m_toldCursor);
+    }
 }
 
 PageSize CVantrelView::WindowPageSize() const {
@@ -132,6 +140,7 @@ void CVantrelView::ScrollCursorIntoView() {
 void CVantrelView::UpdateScrollBars() {
     m_navigator.ClampToDocument();
     SyncScrollBars();
+    TellCursor();
 }
 
 QScrollBar* CVantrelView::ScrollBarOf(ScrollBarKind bar) const {
@@ -185,6 +194,7 @@ void CVantrelView::OnWordsAppended(const WordsAppended& appended) {
         m_navigator.FollowNewestWord(WindowPageSize());
     }
     m_liveRefresh.Request();
+    TellCursor();
 }
 
 void CVantrelView::OnMarksChanged() {
@@ -256,6 +266,7 @@ void CVantrelView::keyPressEvent(QKeyEvent* event) {
             (jump && m_navigator.HandleJump(*jump, WindowPageSize()))) {
             SyncScrollBars();
             viewport()->update();
+            TellCursor();
         }
     }
     if (key || jump) {
@@ -273,6 +284,7 @@ void CVantrelView::mousePressEvent(QMouseEvent* event) {
     if (m_navigator.HandleClick(event->position().toPoint(), viewport()->size(), m_metrics)) {
         SyncScrollBars();
         viewport()->update();
+        TellCursor();
     }
     event->accept();
 }
@@ -299,39 +311,7 @@ void CVantrelView::OnDraw(QPainter& painter, QSize client) {
     m_painter.DrawGrid(painter, *m_doc, {m_state.topRow, m_state.firstColumn, client, m_state.cursor});
 }
 
-void CVantrelView::SetViewText(DisplayCode code) {
-    m_setting.ViewText = ViewTextOf(code);
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ToggleIdleTime() {
-    Toggle(m_setting.IdleTime);
-    m_doc->RebuildRows(RowLayoutOptions::Of(m_setting));
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ToggleLineStatus() {
-    Toggle(m_setting.LineStatus);
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ToggleLine(ControlLine line) {
-    Toggle(m_setting.*LineInfo(line).field);
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ToggleNewScroll() {
-    Toggle(m_setting.NewScroll);
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ApplyViewSettings() {
-    m_doc->RebuildRows(RowLayoutOptions::Of(m_setting));
+void CVantrelView::OnOptionsChanged() {
     CalcMetrics(viewport(), ScreenFontPoints(m_setting.FontSize));
     CalcPageSize();
     UpdateScrollBars();

@@ -395,15 +395,15 @@ TEST_F(CommandsTest, MarkCommandsWorkThroughTheTable) {
     CVantrelView& view = m_app->View();
     Action(ID_MARK_TOGGLE)->trigger(); // no cursor: nothing
     EXPECT_FALSE(doc.IsModified());
-    view.SetCursor({1, 3});
+    view.MoveCursor({1, 3}, false);
     Action(ID_MARK_TOGGLE)->trigger();
     EXPECT_TRUE(IsMarked(doc.RawWord(19)));
     EXPECT_TRUE(doc.IsModified());
-    view.SetCursor({-1, -1});
+    view.MoveCursor({-1, -1}, false);
     Action(ID_MARK_NEXT)->trigger();
     EXPECT_EQ(view.Cursor().row, 1);
     EXPECT_EQ(view.Cursor().column, 3);
-    view.SetCursor({2, 7});
+    view.MoveCursor({2, 7}, false);
     Action(ID_MARK_PREV)->trigger();
     EXPECT_EQ(view.Cursor().row, 1);
     EXPECT_EQ(view.Cursor().column, 3);

@@ -54,18 +54,18 @@ protected:
 TEST_F(ReadingTest, TheCursorPaneTellsEverythingAboutTheWord) {
     Panes().Refresh();
     EXPECT_TRUE(Panes().CursorText().isEmpty()); // no cursor, no pane
-    View().SetCursor({0, 1});
+    View().MoveCursor({0, 1}, false);
     Doc().ToggleMark(0, 1);
     Panes().Refresh();
     // 9600 baud 8N1: the second word starts with the first, on the other line.
     EXPECT_EQ(Panes().CursorText(), QStringLiteral("ワード 1 / 40  データ RXD  0x42 = 66 = 01000010 「B」  "
                                                    "CTS=1 DTR=0 RTX=0 DSR=0 CDC=0  ≈0.000000 秒  マーク"));
-    View().SetCursor({1, 4});
+    View().MoveCursor({1, 4}, false);
     Panes().Refresh();
     EXPECT_EQ(Panes().CursorText(),
               QStringLiteral("ワード 20 / 40  アイドル時間 16777.215 sec (4:39:37.215)  ≈0.010416 秒"));
     // Another display code and other line settings show at the next refresh.
-    View().SetCursor({1, 5});
+    View().MoveCursor({1, 5}, false);
     m_app->Commands().Execute(ID_VIEW_HEX);
     m_app->m_monitorSetting.BaudRate = 115200;
     Panes().Refresh();
@@ -156,7 +156,7 @@ TEST_F(ReadingTest, CopyPutsTheCursorRowOnTheClipboard) {
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     m_app->m_viewSetting.LineStatus = 1;
     m_app->m_viewSetting.Cts = 1;
-    View().SetCursor({2, 3});
+    View().MoveCursor({2, 3}, false);
     m_app->Commands().Execute(ID_EDIT_COPY);
     const QString expected = QStringLiteral("3 TXD  G       I       K       M\n"
                                             "  RXD      H       J       L       N\n"

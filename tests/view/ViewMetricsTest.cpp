@@ -144,14 +144,16 @@ protected:
     void SetUp() override { InstallFontSubstitutions(); }
     CViewSetting m_setting;
     CVantrelDoc m_doc{RowLayoutOptions::Of(m_setting)};
-    CVantrelView m_view{&m_doc, m_setting};
+    CDisplayOptions m_options{m_setting, m_doc};
+    CVantrelView m_view{&m_doc, m_options};
     QImage m_surface{200, 200, QImage::Format_RGB32};
 };
 
 TEST_F(ViewMeasureTest, InitialPlaceholders) {
     CViewSetting setting;
     CVantrelDoc doc(RowLayoutOptions::Of(setting));
-    const CVantrelView view(&doc, setting);
+    CDisplayOptions options(setting, doc);
+    const CVantrelView view(&doc, options);
     EXPECT_EQ(view.Metrics().cellWidth, 50);
     EXPECT_EQ(view.Metrics().laneHeight, 15);
     EXPECT_EQ(view.Metrics().rowHeaderWidth, 50);
