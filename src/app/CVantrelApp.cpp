@@ -118,15 +118,13 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         prompts->SetParent(m_frame.get());
     }
     m_fileCommands->SetDocumentChanged([this] {
-        m_statusPanes->DocumentReplaced();
         m_frame->UpdateRecentFileEntries();
         m_frame->UpdateFrame();
     });
     m_displayOptions = std::make_unique<CDisplayOptions>(m_viewSetting, *m_doc);
     m_view = new CVantrelView(m_doc.get(), *m_displayOptions);
     m_frame->SetCentralView(m_view);
-    m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting,
-                                                   [this] { return Monitoring(); });
+    m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting);
     const auto notice = [this](const QString& text) { m_statusPanes->ShowNotice(text); };
     m_beeper = std::make_unique<CBeeper>();
     m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
@@ -138,6 +136,9 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, ProgramName(), *m_prompts);
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this] { m_frame->UpdateFrame(); });
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
+                     &CStatusPanes::SetMonitoring);
+    m_viewCommands->SetMonitorSettingChanged([this] { m_statusPanes->MonitorSettingChanged(); });
     m_statusPanes->SetJournal(&m_monitorSession->Journal());
     m_monitorSession->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorSession->DriverText());
@@ -297,7 +298,6 @@ void CVantrelApp::OnAppAbout() {
 void CVantrelApp::RefreshWhenIdle() {
     m_commands->UpdateAll();
     m_frame->UpdateFrame();
-    m_statusPanes->Refresh();
 }
 
 bool CVantrelApp::Monitoring() const {

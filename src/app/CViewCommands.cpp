@@ -71,7 +71,9 @@ void CViewCommands::BindDialogs(CCommandTable& table) {
     });
     table.Bind(ID_MONITOR_SETTING, [this] {
         CDialogMonitorSetting dialog(m_monitorSetting, &m_view);
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted && m_monitorSettingChanged) {
+            m_monitorSettingChanged();
+        }
     });
 }
 

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "FakeExportPrompts.h"
+#include "WaitUntil.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorSession.h"
@@ -73,6 +74,36 @@ TEST_F(ReadingTest, TheCursorPaneTellsEverythingAboutTheWord) {
         << Panes().CursorText().toStdString();
     EXPECT_TRUE(Panes().CursorText().contains(QStringLiteral("≈16777.215868 秒")))
         << Panes().CursorText().toStdString();
+}
+
+// Nothing here refreshes the panes: each change they show is announced to them where it is made.
+TEST_F(ReadingTest, ThePanesFollowTheCursorTheOptionsTheMarksAndTheMonitoringState) {
+    EXPECT_TRUE(Panes().CursorText().isEmpty());
+    View().MoveCursor({0, 1}, true);
+    EXPECT_TRUE(Panes().CursorText().startsWith(QStringLiteral("ワード 1 / 40  データ RXD  0x42 = 66")))
+        << Panes().CursorText().toStdString();
+    EXPECT_FALSE(Panes().CursorText().endsWith(QStringLiteral("マーク")));
+    m_app->Commands().Execute(ID_MARK_TOGGLE);
+    EXPECT_TRUE(Panes().CursorText().endsWith(QStringLiteral("マーク")))
+        << Panes().CursorText().toStdString();
+    m_app->Commands().Execute(ID_VIEW_HEX);
+    EXPECT_TRUE(Panes().CursorText().contains(QStringLiteral("「0x42」")))
+        << Panes().CursorText().toStdString();
+
+    m_app->Monitor().SetMonitoringForTest(true);
+    EXPECT_TRUE(Panes().MonitorPaneShown());
+    Doc().AppendWords(std::vector<CaptureWord>(7, kTx));
+    const auto counted = [&] {
+        return Panes().MonitorText().startsWith(QStringLiteral("モニタ中  受信 7 ワード")) &&
+               Panes().CursorText().contains(QStringLiteral("/ 47"));
+    };
+    EXPECT_TRUE(
+        WaitUntil(counted, kWaitBound, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }))
+        << Panes().MonitorText().toStdString() << " | " << Panes().CursorText().toStdString();
+    m_app->Monitor().SetMonitoringForTest(false);
+    EXPECT_FALSE(Panes().MonitorPaneShown());
+    Doc().OnNewDocument();
+    EXPECT_TRUE(Panes().CursorText().isEmpty());
 }
 
 TEST_F(ReadingTest, TheMonitorPaneCountsWordsWhileMonitoring) {
