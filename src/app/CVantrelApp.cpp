@@ -65,7 +65,8 @@ void CVantrelApp::CloseWindow() {
     if (m_statusPanes) {
         m_statusPanes->SetJournal(nullptr);
     }
-    // A reader that is still ending posts to the view: it goes first.
+    // A reader that is still ending posts to the session's receiver, which appends to the capture the view
+    // and the panes observe: it goes first.
     m_monitorSession.reset();
     m_exportCommands.reset();
     m_readCommands.reset();
