@@ -54,8 +54,6 @@ public:
     [[nodiscard]] bool Monitoring() const { return m_monitoring; }
     // The seam of the tests that need the state without a box: sets it as Start and Stop do, and tells.
     void SetMonitoringForTest(bool monitoring) { SetMonitoring(monitoring); }
-    // Where the reader's events go.
-    [[nodiscard]] CCaptureReceiver& Receiver() { return m_receiver; }
 
     [[nodiscard]] CJournalKeeper& Journal() { return m_journal; }
     // The document's words are in a file or were discarded by the user: its journal goes.

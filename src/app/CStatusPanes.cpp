@@ -73,7 +73,7 @@ void CStatusPanes::Refresh() {
     RefreshMonitor();
 }
 
-void CStatusPanes::DocumentReplaced() {
+void CStatusPanes::OnCaptureReplaced() {
     m_times.Reset();
     m_shown = {};
     RefreshCursor();

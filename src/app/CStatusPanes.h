@@ -42,8 +42,6 @@ public:
     void MonitorSettingChanged() { RefreshCursor(); }
     // While monitoring, the size of its journal and a warning when its disk runs low are shown too.
     void SetJournal(const CJournalKeeper* journal) { m_journal = journal; }
-    // The capture was replaced (New, Open): its times are estimated anew.
-    void DocumentReplaced();
     void ShowNotice(const QString& text);
 
     [[nodiscard]] CWordTimes& WordTimes() { return m_times; }
@@ -63,8 +61,8 @@ private:
     void OnWordsAppended(const WordsAppended& appended) override;
     void OnLayoutRebuilt() override { RefreshCursor(); }
     void OnMarksChanged() override { RefreshCursor(); }
-    // Its times are estimated anew.
-    void OnCaptureReplaced() override { DocumentReplaced(); }
+    // The capture was replaced (New, Open): its times are estimated anew.
+    void OnCaptureReplaced() override;
 
     QStatusBar& m_bar;
     CVantrelView& m_view;
