@@ -1,6 +1,6 @@
 // The monitoring state is announced where it changes: Start, Stop, a box that goes away, a refused open.
 #include "SimulatedBoxFixture.h"
-#include "app/CMonitorSession.h"
+#include "app/commands/CMonitorSession.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -1,0 +1,100 @@
+#include "app/commands/CViewCommands.h"
+
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CommandIds.h"
+#include "capture/ControlLines.h"
+#include "navigation/CDialogMonitorSetting.h"
+#include "navigation/CDialogSearch.h"
+#include "navigation/CDialogViewSetting.h"
+#include "navigation/MarkCommands.h"
+#include "navigation/SearchCommand.h"
+#include "view/CVantrelView.h"
+#include "view/DisplayCode.h"
+
+#include <QDialog>
+#include <utility>
+
+CViewCommands::CViewCommands(CVantrelView& view, CMonitorSetting& monitorSetting, INotFoundSignal& notFound,
+                             IUserPrompts& prompt)
+    : m_view(view), m_monitorSetting(monitorSetting), m_notFound(notFound), m_prompt(prompt) {}
+
+void CViewCommands::Bind(CCommandTable& table) {
+    BindDisplayOptions(table);
+    BindMarks(table);
+    BindSearch(table);
+    BindDialogs(table);
+}
+
+void CViewCommands::BindDisplayOptions(CCommandTable& table) {
+    // A display code's command chooses the code its check mark stands for.
+    for (const CommandInfo& info : CommandInfos()) {
+        if (info.check.field == &CViewSetting::ViewText) {
+            table.Bind(info.id, [this, value = info.check.value] {
+                m_view.Options().SetViewText(DisplayCodeOf(value));
+            });
+        }
+    }
+    table.Bind(ID_VIEW_IDLETIME, [this] { m_view.Options().ToggleIdleTime(); });
+    table.Bind(ID_VIEW_LINESTATUS, [this] { m_view.Options().ToggleLineStatus(); });
+    for (const ControlLineInfo& info : kControlLines) {
+        table.Bind(LineCommandId(info.line), [this, line = info.line] { m_view.Options().ToggleLine(line); });
+    }
+    table.Bind(ID_VIEW_NEWSCROLL, [this] { m_view.Options().ToggleNewScroll(); });
+}
+
+void CViewCommands::BindMarks(CCommandTable& table) {
+    table.Bind(ID_MARK_TOGGLE, [this] {
+        if (ToggleMarkAtCursor(*m_view.Document(), Cursor())) {
+            Repaint();
+        }
+    });
+    table.Bind(ID_MARK_NEXT, [this] { Apply(NextMark(*m_view.Document(), Cursor(), m_notFound)); });
+    table.Bind(ID_MARK_PREV, [this] { Apply(PrevMark(*m_view.Document(), Cursor(), m_notFound)); });
+    table.Bind(ID_MARK_CLEAR, [this] {
+        m_view.Document()->ClearAllMarks();
+        Repaint();
+    });
+}
+
+void CViewCommands::BindSearch(CCommandTable& table) {
+    table.Bind(ID_EDIT_SEARCH, [this] { OnSearch(); });
+    table.Bind(ID_SEARCH_NEXT, [this] { Apply(RunSearch(*m_view.Document(), Cursor(), false, m_notFound)); });
+    table.Bind(ID_SEARCH_PREV, [this] { Apply(RunSearch(*m_view.Document(), Cursor(), true, m_notFound)); });
+}
+
+void CViewCommands::BindDialogs(CCommandTable& table) {
+    table.Bind(ID_VIEW_SETTING, [this] {
+        CDialogViewSetting dialog(m_view.Options().Record(), &m_view);
+        if (dialog.exec() == QDialog::Accepted) {
+            m_view.Options().Apply();
+        }
+    });
+    table.Bind(ID_MONITOR_SETTING, [this] {
+        CDialogMonitorSetting dialog(m_monitorSetting, &m_view);
+        if (dialog.exec() == QDialog::Accepted && m_monitorSettingChanged) {
+            m_monitorSettingChanged();
+        }
+    });
+}
+
+Cell CViewCommands::Cursor() const {
+    return m_view.Cursor();
+}
+
+void CViewCommands::Apply(const std::optional<CursorJump>& jump) {
+    if (!jump) {
+        return;
+    }
+    m_view.MoveCursor(jump->cursor, jump->reveal);
+}
+
+void CViewCommands::OnSearch() {
+    CDialogSearch dialog(m_prompt, &m_view);
+    if (dialog.exec() == QDialog::Accepted) {
+        Apply(RunSearch(*m_view.Document(), Cursor(), dialog.Backward(), m_notFound));
+    }
+}
+
+void CViewCommands::Repaint() {
+    m_view.viewport()->update();
+}
