@@ -468,6 +468,12 @@ The data received until then is kept. Please save it.</translation>
         <translation>Printing... page %1 of %2</translation>
     </message>
     <message>
+        <source>%1 ページを印刷します。よろしいですか?
+一部だけを印刷するには、ページ範囲を指定してください。</source>
+        <translation>This prints %1 pages. Print them?
+To print a part only, choose a page range.</translation>
+    </message>
+    <message>
         <source>%1 に書き込めませんでした。
 %2</source>
         <translation>Could not write %1.

@@ -11,6 +11,7 @@
 #include "view/IUserPrompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <new>
@@ -53,7 +54,7 @@ void CFileCommands::OnFileNew() {
 }
 
 void CFileCommands::OnFileOpen() {
-    const QString path = m_prompts.AskOpenFileName();
+    const QString path = m_prompts.AskOpenFileName(m_recentFiles.Folder());
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
     }
@@ -67,8 +68,10 @@ bool CFileCommands::OnFileSave() {
 }
 
 bool CFileCommands::OnFileSaveAs() {
-    QString suggestion =
-        m_doc.GetPathName().empty() ? Title() + kExtension : FileNameText(m_doc.GetPathName());
+    const QString folder = m_recentFiles.Folder();
+    QString suggestion = !m_doc.GetPathName().empty() ? FileNameText(m_doc.GetPathName())
+                         : folder.isEmpty()           ? Title() + kExtension
+                                                      : QDir(folder).filePath(Title() + kExtension);
     for (;;) {
         QString path = m_prompts.AskSaveFileName(suggestion);
         if (path.isEmpty()) {
