@@ -32,13 +32,11 @@ inline constexpr std::uint32_t kDefaultGapMilliseconds = 10;
 inline constexpr std::uint32_t kMaxGapMilliseconds = 0xFFFFFF; // the largest idle time a word holds
 inline constexpr std::size_t kMaxTerminatorBytes = 16;
 
-inline constexpr std::array<std::uint8_t, 2> kCrLf{0x0D, 0x0A};
-
 struct FramingOptions {
     FrameProtocol protocol = FrameProtocol::Gap;
     std::uint32_t gapMilliseconds =
         kDefaultGapMilliseconds;                      // gap: an idle time of at least this ends a frame
-    std::vector<std::uint8_t> terminator{0x0D, 0x0A}; // lines: the bytes that end a frame
+    std::vector<std::uint8_t> terminator; // lines: the bytes that end a frame; none: CR LF
     LineTiming timing;                                // the line's speed and character length
 };
 
