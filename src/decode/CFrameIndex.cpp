@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <sys/mman.h>
 
@@ -25,7 +26,26 @@ void CFrameIndex::AddChunk() {
     Chunk c;
     c.data.reset(static_cast<FrameEntry*>(memory));
     c.first = m_size;
+    c.capacity = kChunkSize;
     m_chunks.push_back(std::move(c));
+}
+
+void CFrameIndex::ShrinkToFit() {
+    if (m_chunks.empty() || m_chunks.back().count == m_chunks.back().capacity) {
+        return;
+    }
+    Chunk& last = m_chunks.back();
+    if (last.count == 0) {
+        m_chunks.pop_back();
+        return;
+    }
+    void* memory = std::malloc(last.count * sizeof(FrameEntry));
+    if (memory == nullptr) {
+        return; // the room stays; nothing is lost
+    }
+    std::memcpy(memory, last.data.get(), last.count * sizeof(FrameEntry));
+    last.data.reset(static_cast<FrameEntry*>(memory));
+    last.capacity = last.count;
 }
 
 FrameEntry& CFrameIndex::Slot(std::uint64_t n) const {
@@ -65,5 +85,9 @@ void CFrameIndex::clear() {
 }
 
 std::size_t CFrameIndex::CapacityBytes() const {
-    return m_chunks.size() * kChunkBytes + m_chunks.capacity() * sizeof(Chunk);
+    std::size_t bytes = m_chunks.capacity() * sizeof(Chunk);
+    for (const Chunk& c : m_chunks) {
+        bytes += c.capacity * sizeof(FrameEntry);
+    }
+    return bytes;
 }

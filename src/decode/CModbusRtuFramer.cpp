@@ -220,7 +220,8 @@ std::size_t CModbusRtuFramer::TryFast(const CaptureWord* w, std::size_t availabl
         return 0;
     }
     ClosedFrame& f = closed.emplace_back();
-    f.entry = FrameEntry::Make(i, i + length - 1, static_cast<std::uint32_t>(length), (want & CW_TXD) != 0, 0);
+    f.entry =
+        FrameEntry::Make(i, i + length - 1, static_cast<std::uint32_t>(length), (want & CW_TXD) != 0, 0);
     f.unit = static_cast<std::uint8_t>(w[0]);
     f.function = fc;
     f.fitsRequest = length == request;

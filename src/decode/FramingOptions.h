@@ -35,9 +35,9 @@ inline constexpr std::size_t kMaxTerminatorBytes = 16;
 struct FramingOptions {
     FrameProtocol protocol = FrameProtocol::Gap;
     std::uint32_t gapMilliseconds =
-        kDefaultGapMilliseconds;                      // gap: an idle time of at least this ends a frame
+        kDefaultGapMilliseconds;          // gap: an idle time of at least this ends a frame
     std::vector<std::uint8_t> terminator; // lines: the bytes that end a frame; none: CR LF
-    LineTiming timing;                                // the line's speed and character length
+    LineTiming timing;                    // the line's speed and character length
 };
 
 // A bad option value, for the command line to tell.

@@ -94,7 +94,8 @@ inline void Check(FrameProtocol protocol, const std::uint8_t* data, std::size_t 
         const FrameEntry& e = entries[i];
         Require(e.First() <= e.Last() && e.Last() < list.size(), "a frame lies within the words");
         Require(i == 0 || entries[i - 1].Last() < e.First(), "frames in order without overlap");
-        Require(IsDataWord(list[e.First()]) && IsDataWord(list[e.Last()]), "a frame begins and ends with data");
+        Require(IsDataWord(list[e.First()]) && IsDataWord(list[e.Last()]),
+                "a frame begins and ends with data");
         std::uint32_t bytes = 0;
         for (std::uint64_t j = e.First(); j <= e.Last(); ++j) {
             if (IsDataWord(list[j])) {
