@@ -34,6 +34,10 @@ std::string ProtocolNames() {
 
 } // namespace
 
+std::vector<std::uint8_t> CrLf() {
+    return {0x0D, 0x0A};
+}
+
 const FrameProtocolInfo& ProtocolInfo(FrameProtocol protocol) {
     for (const auto& info : kFrameProtocols) {
         if (info.protocol == protocol) {

@@ -32,12 +32,15 @@ inline constexpr std::uint32_t kDefaultGapMilliseconds = 10;
 inline constexpr std::uint32_t kMaxGapMilliseconds = 0xFFFFFF; // the largest idle time a word holds
 inline constexpr std::size_t kMaxTerminatorBytes = 16;
 
+// CR LF, the default terminator of the lines rule.
+[[nodiscard]] std::vector<std::uint8_t> CrLf();
+
 struct FramingOptions {
     FrameProtocol protocol = FrameProtocol::Gap;
     std::uint32_t gapMilliseconds =
-        kDefaultGapMilliseconds;          // gap: an idle time of at least this ends a frame
-    std::vector<std::uint8_t> terminator; // lines: the bytes that end a frame; none: CR LF
-    LineTiming timing;                    // the line's speed and character length
+        kDefaultGapMilliseconds;                   // gap: an idle time of at least this ends a frame
+    std::vector<std::uint8_t> terminator = CrLf(); // lines: the bytes that end a frame
+    LineTiming timing;                             // the line's speed and character length
 };
 
 // A bad option value, for the command line to tell.
