@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint64_t kPieceWords = std::uint64_t{1} << 16;
 // At most this many words per call framed on threads when the caller has a deadline, so that one call
 // stays short.
-constexpr std::uint64_t kParallelBatchWords = std::uint64_t{1} << 25;
+constexpr std::uint64_t kParallelBatchWords = std::uint64_t{1} << 24;
 constexpr unsigned kMaxThreads = 16;
 
 using Index = CTransactionMatcher::Index;
