@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,12 +39,12 @@ void CFrameIndex::ShrinkToFit() {
         m_chunks.pop_back();
         return;
     }
-    void* memory = std::malloc(last.count * sizeof(FrameEntry));
-    if (memory == nullptr) {
-        return; // the room stays; nothing is lost
+    // The pages after the last entry go back to the system; no entry moves.
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t used = (last.count * sizeof(FrameEntry) + page - 1) / page * page;
+    if (page > 0 && used < kChunkBytes && kChunkBytes % page == 0) {
+        (void)::madvise(reinterpret_cast<char*>(last.data.get()) + used, kChunkBytes - used, MADV_DONTNEED);
     }
-    std::memcpy(memory, last.data.get(), last.count * sizeof(FrameEntry));
-    last.data.reset(static_cast<FrameEntry*>(memory));
     last.capacity = last.count;
 }
 
