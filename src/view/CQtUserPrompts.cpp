@@ -95,6 +95,19 @@ bool CQtUserPrompts::AskReplaceFile(const QString& path) {
         m_parent);
 }
 
+bool CQtUserPrompts::AskYesNo(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vantrel"), text, QMessageBox::NoButton,
+                    owner != nullptr ? owner : m_parent.data());
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& description) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Vantrel"), description, QMessageBox::NoButton,
                     m_parent);

@@ -30,6 +30,10 @@ public:
         recoveryQuestions.append(description);
         return Next(recoveryAnswers, RecoveryAnswer::Keep);
     }
+    bool AskYesNo(QWidget*, const QString& text) override {
+        yesNoQuestions.append(text);
+        return Next(yesNoAnswers, false);
+    }
     bool AskMonitorWithoutJournal(const QString& reason) override {
         journalQuestions.append(reason);
         return Next(journalAnswers, false);
@@ -41,12 +45,14 @@ public:
     QStringList saveSuggestions;
     QStringList replaceQuestions;
     QStringList recoveryQuestions;
+    QStringList yesNoQuestions;
     QStringList journalQuestions;
     std::deque<SaveAnswer> saveAnswers;
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<bool> replaceAnswers;
     std::deque<RecoveryAnswer> recoveryAnswers;
+    std::deque<bool> yesNoAnswers;
     std::deque<bool> journalAnswers;
 
 private:
