@@ -1,23 +1,11 @@
 #include "decode/ModbusFields.h"
 
+#include "decode/HexDigit.h"
 #include "decode/ModbusFunctions.h"
 
 #include <cstdio>
 
 namespace {
-
-int HexDigit(std::uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 std::uint16_t Word16(const std::vector<std::uint8_t>& d, std::size_t at) {
     return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
