@@ -28,10 +28,11 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             "モニタ装置のドライバ: \"sim\" 模擬装置、\"ftdi\" libftdi を通した装置、\"tap\" Y "
             "ケーブルにつないだ "
             "2 つのシリアルポート (--tap と共に)、\"relay\" シリアルポートへ中継する疑似端末 (--relay "
-            "と共に)、"
+            "と共に)、\"stream\" コマンドの出力かファイル・FIFO のキャプチャ語 (--stream-command か "
+            "--stream-file と共に)、"
             "または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、"
             "なければ libftdi。使用中のドライバはステータスバーに表示されます。"),
-        QStringLiteral("sim|ftdi|tap|relay|PATH"));
+        QStringLiteral("sim|ftdi|tap|relay|stream|PATH"));
     const QCommandLineOption tap(
         QStringLiteral("tap"),
         QCoreApplication::translate("CCommandLine", "--driver tap で: 回線の TXD を受けるポートと RXD "
@@ -78,8 +79,20 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             "CCommandLine",
             "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
             ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
-    parser.addOptions(
-        {help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range, installDesktop});
+    const QCommandLineOption streamCommand(
+        QStringLiteral("stream-command"),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "--driver stream で: 標準出力にキャプチャ語 (.vtr の形式) を書くコマンド。入力したとおりに "
+            "/bin/sh -c で実行し、停止で終了させます (例: 'ssh lab vantrel --record - --format vtr')。"),
+        QStringLiteral("COMMAND"));
+    const QCommandLineOption streamFile(
+        QStringLiteral("stream-file"),
+        QCoreApplication::translate("CCommandLine",
+                                    "--driver stream で: キャプチャ語 (.vtr の形式) を読むファイルか FIFO。"),
+        QStringLiteral("PATH"));
+    parser.addOptions({help, version, driver, tap, relay, relayLink, streamCommand, streamFile, print, pdf,
+                       pages, exportAs, range, installDesktop});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
@@ -118,13 +131,14 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     if (parser.isSet(driver) && ProviderLibrary(line.m_driver.toStdString()) == nullptr &&
         !QFileInfo(line.m_driver).isFile()) {
         line.m_action = Action::Error;
-        line.m_text = QCoreApplication::translate("CCommandLine",
-                                                  "--driver: %1 がありません。sim、ftdi、tap、relay か D2XX "
-                                                  "ライブラリのパスを指定してください。")
+        line.m_text = QCoreApplication::translate(
+                          "CCommandLine", "--driver: %1 がありません。sim、ftdi、tap、relay、stream か D2XX "
+                                          "ライブラリのパスを指定してください。")
                           .arg(line.m_driver);
         return line;
     }
-    if (!line.TakeProviderSettings(parser.value(tap), parser.value(relay), parser.value(relayLink))) {
+    if (!line.TakeProviderSettings(parser.value(tap), parser.value(relay), parser.value(relayLink)) ||
+        !line.TakeStreamSettings(parser.value(streamCommand), parser.value(streamFile))) {
         line.m_action = Action::Error;
         return line;
     }
@@ -237,5 +251,34 @@ bool CCommandLine::TakeProviderSettings(const QString& tap, const QString& relay
             m_providerSettings += QStringLiteral("\nlink=") + relayLink;
         }
     }
+    return true;
+}
+
+bool CCommandLine::TakeStreamSettings(const QString& command, const QString& file) {
+    const bool streamDriver = m_driver == QLatin1String("stream");
+    if ((!command.isEmpty() || !file.isEmpty()) && !streamDriver) {
+        m_text = QCoreApplication::translate(
+            "CCommandLine",
+            "--stream-command と --stream-file は --driver stream と一緒に指定してください。");
+        return false;
+    }
+    if (!streamDriver) {
+        return true;
+    }
+    if (command.isEmpty() == file.isEmpty()) {
+        m_text = QCoreApplication::translate(
+            "CCommandLine", "--driver stream には --stream-command COMMAND か --stream-file PATH "
+                            "のどちらか一方を指定してください（例: --stream-command 'ssh lab vantrel "
+                            "--record - --format vtr'）。");
+        return false;
+    }
+    // The settings are lines; a command of several lines would not reach the provider whole.
+    if (command.contains(u'\n') || file.contains(u'\n')) {
+        m_text = QCoreApplication::translate("CCommandLine",
+                                             "--stream-command と --stream-file に改行は使えません。");
+        return false;
+    }
+    m_providerSettings =
+        command.isEmpty() ? QStringLiteral("file=") + file : QStringLiteral("command=") + command;
     return true;
 }

@@ -17,11 +17,11 @@ public:
     [[nodiscard]] Action GetAction() const { return m_action; }
     // The capture file to open (Run) or to print (Print); empty when none.
     [[nodiscard]] const QString& File() const { return m_file; }
-    // "sim", "ftdi", "tap", "relay", a library path, or empty for the default order (vendor library,
-    // then libftdi).
+    // "sim", "ftdi", "tap", "relay", "stream", a library path, or empty for the default order (vendor
+    // library, then libftdi).
     [[nodiscard]] const QString& Driver() const { return m_driver; }
     // The settings handed to the driver ("key=value" lines): the tap's two ports, the relay's port and
-    // link; empty for the other drivers.
+    // link, the stream's command or file; empty for the other drivers.
     [[nodiscard]] const QString& ProviderSettings() const { return m_providerSettings; }
     // Print to this PDF instead of a printer; empty for the default printer.
     [[nodiscard]] const QString& PdfOutput() const { return m_pdfOutput; }
@@ -38,6 +38,8 @@ private:
     // The settings of --tap, --relay and --relay-link; false (with m_text set) when they do not fit the
     // driver.
     bool TakeProviderSettings(const QString& tap, const QString& relay, const QString& relayLink);
+    // The settings of --stream-command and --stream-file, as TakeProviderSettings.
+    bool TakeStreamSettings(const QString& command, const QString& file);
 
     Action m_action = Action::Run;
     QString m_file;

@@ -25,6 +25,9 @@ public:
     virtual d2xx::Status ResetDevice(d2xx::Handle handle) = 0;
     virtual d2xx::Status Purge(d2xx::Handle handle, d2xx::Ulong mask) = 0;
 
+    // The reader of handle has ended; the handle stays open. Only our providers do anything with it.
+    virtual void EndSession(d2xx::Handle) {}
+
     // Why the last call failed, when the library can say; the vendor's library cannot (Cause::None).
     [[nodiscard]] virtual provider::Error LastProviderError() const { return {}; }
 };

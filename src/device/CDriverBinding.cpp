@@ -80,6 +80,7 @@ void CDriverBinding::Bind(const Lookup& lookup) {
     m_configure = reinterpret_cast<provider::ConfigureFn*>(lookup(provider::kConfigureName));
     m_describe = reinterpret_cast<provider::DescribeFn*>(lookup(provider::kDescribeName));
     m_notice = reinterpret_cast<provider::NoticeFn*>(lookup(provider::kNoticeName));
+    m_end = reinterpret_cast<provider::EndFn*>(lookup(provider::kEndName));
 }
 
 void CDriverBinding::Unload() {
@@ -88,6 +89,7 @@ void CDriverBinding::Unload() {
     m_configure = nullptr;
     m_describe = nullptr;
     m_notice = nullptr;
+    m_end = nullptr;
     m_path.clear();
     if (m_library != nullptr) {
         dlclose(m_library);
@@ -151,6 +153,12 @@ provider::Error CDriverBinding::LastProviderError() const {
     text[sizeof text - 1] = '\0';
     const bool known = cause >= 0 && cause <= static_cast<int>(provider::Cause::Other);
     return {known ? static_cast<provider::Cause>(cause) : provider::Cause::Other, text};
+}
+
+void CDriverBinding::EndSession(d2xx::Handle handle) {
+    if (m_end != nullptr) {
+        m_end(handle);
+    }
 }
 
 bool CDriverBinding::CanStart() const {

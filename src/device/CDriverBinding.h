@@ -80,6 +80,7 @@ public:
     d2xx::Status ResetDevice(d2xx::Handle handle) override;
     d2xx::Status Purge(d2xx::Handle handle, d2xx::Ulong mask) override;
     [[nodiscard]] provider::Error LastProviderError() const override;
+    void EndSession(d2xx::Handle handle) override;
 
 private:
     template <typename Fn> [[nodiscard]] Fn* Get(Entry entry) const {
@@ -92,6 +93,7 @@ private:
     provider::ConfigureFn* m_configure = nullptr;
     provider::DescribeFn* m_describe = nullptr;
     provider::NoticeFn* m_notice = nullptr;
+    provider::EndFn* m_end = nullptr;
     std::string m_path;
     std::string m_error;
 };

@@ -39,6 +39,9 @@ const char* ProviderLibrary(const std::string& name) {
     if (name == "relay") {
         return kRelayDriverLibrary;
     }
+    if (name == "stream") {
+        return kStreamDriverLibrary;
+    }
     return nullptr;
 }
 

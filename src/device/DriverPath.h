@@ -10,9 +10,10 @@ inline constexpr const char* kSimDriverLibrary = "libvantrel-boxsim.so";
 inline constexpr const char* kFtdiDriverLibrary = "libvantrel-ftdi.so";
 inline constexpr const char* kTapDriverLibrary = "libvantrel-tap.so";
 inline constexpr const char* kRelayDriverLibrary = "libvantrel-relay.so";
+inline constexpr const char* kStreamDriverLibrary = "libvantrel-stream.so";
 
-// The file name of our own library for a --driver name ("sim", "ftdi", "tap", "relay"); null for any
-// other value.
+// The file name of our own library for a --driver name ("sim", "ftdi", "tap", "relay", "stream"); null for
+// any other value.
 [[nodiscard]] const char* ProviderLibrary(const std::string& name);
 
 // The library to load for a --driver value: empty gives the vendor's library; a provider name gives our
