@@ -19,10 +19,6 @@
         <translation>OUT</translation>
     </message>
     <message>
-        <source>--driver: %1 がありません。sim、ftdi、tap、relay か D2XX ライブラリのパスを指定してください。</source>
-        <translation>--driver: %1 does not exist. Give sim, ftdi, tap, relay or the path of a D2XX library.</translation>
-    </message>
-    <message>
         <source>--export: csv, text, pcap のいずれかを指定してください</source>
         <translation>--export: give one of csv, text, pcap</translation>
     </message>
@@ -69,10 +65,6 @@
     <message>
         <source>バージョンを表示します。</source>
         <translation>Show the version.</translation>
-    </message>
-    <message>
-        <source>モニタ装置のドライバ: &quot;sim&quot; 模擬装置、&quot;ftdi&quot; libftdi を通した装置、&quot;tap&quot; Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)、&quot;relay&quot; シリアルポートへ中継する疑似端末 (--relay と共に)、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
-        <translation>Driver of the monitor box: &quot;sim&quot; the simulated box, &quot;ftdi&quot; the box through libftdi, &quot;tap&quot; two serial ports on a Y-cable (with --tap), &quot;relay&quot; a pseudo-terminal relayed to a serial port (with --relay), or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
     </message>
     <message>
         <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
@@ -137,6 +129,34 @@
     <message>
         <source>--install-desktop-entry は単独で指定してください</source>
         <translation>--install-desktop-entry takes no other arguments</translation>
+    </message>
+    <message>
+        <source>モニタ装置のドライバ: &quot;sim&quot; 模擬装置、&quot;ftdi&quot; libftdi を通した装置、&quot;tap&quot; Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)、&quot;relay&quot; シリアルポートへ中継する疑似端末 (--relay と共に)、&quot;stream&quot; コマンドの出力かファイル・FIFO のキャプチャ語 (--stream-command か --stream-file と共に)、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
+        <translation>Driver of the monitor box: &quot;sim&quot; the simulated box, &quot;ftdi&quot; the box through libftdi, &quot;tap&quot; two serial ports on a Y-cable (with --tap), &quot;relay&quot; a pseudo-terminal relayed to a serial port (with --relay), &quot;stream&quot; the capture words of a command&apos;s output or of a file or FIFO (with --stream-command or --stream-file), or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
+    </message>
+    <message>
+        <source>--driver stream で: 標準出力にキャプチャ語 (.vtr の形式) を書くコマンド。入力したとおりに /bin/sh -c で実行し、停止で終了させます (例: &apos;ssh lab vantrel --record - --format vtr&apos;)。</source>
+        <translation>With --driver stream: the command that writes capture words (in the .vtr format) to its standard output. It is run as typed with /bin/sh -c and ended by Stop (for example &apos;ssh lab vantrel --record - --format vtr&apos;).</translation>
+    </message>
+    <message>
+        <source>--driver stream で: キャプチャ語 (.vtr の形式) を読むファイルか FIFO。</source>
+        <translation>With --driver stream: the file or FIFO to read capture words (in the .vtr format) from.</translation>
+    </message>
+    <message>
+        <source>--driver: %1 がありません。sim、ftdi、tap、relay、stream か D2XX ライブラリのパスを指定してください。</source>
+        <translation>--driver: %1 does not exist. Give sim, ftdi, tap, relay, stream or the path of a D2XX library.</translation>
+    </message>
+    <message>
+        <source>--stream-command と --stream-file は --driver stream と一緒に指定してください。</source>
+        <translation>--stream-command and --stream-file go with --driver stream.</translation>
+    </message>
+    <message>
+        <source>--driver stream には --stream-command COMMAND か --stream-file PATH のどちらか一方を指定してください（例: --stream-command &apos;ssh lab vantrel --record - --format vtr&apos;）。</source>
+        <translation>--driver stream needs either --stream-command COMMAND or --stream-file PATH (for example --stream-command &apos;ssh lab vantrel --record - --format vtr&apos;).</translation>
+    </message>
+    <message>
+        <source>--stream-command と --stream-file に改行は使えません。</source>
+        <translation>--stream-command and --stream-file cannot contain a line break.</translation>
     </message>
 </context>
 <context>
@@ -1540,6 +1560,62 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>ポートが指定されていません。--driver tap --tap TXD_PORT,RXD_PORT で起動してください。</source>
         <translation>No ports given. Start with --driver tap --tap TXD_PORT,RXD_PORT.</translation>
+    </message>
+    <message>
+        <source>ストリームには --stream-command COMMAND か --stream-file PATH のどちらか一方を指定してください。</source>
+        <translation>The stream needs either --stream-command COMMAND or --stream-file PATH.</translation>
+    </message>
+    <message>
+        <source>ストリーム: コマンド %1</source>
+        <translation>Stream: command %1</translation>
+    </message>
+    <message>
+        <source>ストリーム: ファイル %1</source>
+        <translation>Stream: file %1</translation>
+    </message>
+    <message>
+        <source>ストリーム（未設定）</source>
+        <translation>Stream (not set)</translation>
+    </message>
+    <message>
+        <source>コマンド「%1」を実行できません: %2</source>
+        <translation>Cannot run the command &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>ストリームが指定されていません。--driver stream に --stream-command COMMAND か --stream-file PATH を付けて起動してください。</source>
+        <translation>No stream is given. Start with --driver stream and --stream-command COMMAND or --stream-file PATH.</translation>
+    </message>
+    <message>
+        <source>ストリームのファイル %1 を開けません: %2</source>
+        <translation>Cannot open the stream file %1: %2</translation>
+    </message>
+    <message>
+        <source>ストリームのファイル %1 を読めません: %2</source>
+        <translation>Cannot read the stream file %1: %2</translation>
+    </message>
+    <message>
+        <source>ストリームのファイル %1 が終わりました（最後の %2 バイトは語になりませんでした）。</source>
+        <translation>The stream file %1 has ended (the last %2 bytes made no whole word).</translation>
+    </message>
+    <message>
+        <source>ストリームのファイル %1 が終わりました。</source>
+        <translation>The stream file %1 has ended.</translation>
+    </message>
+    <message>
+        <source>ストリームのコマンド「%1」はシグナル %2 (SIG%3) で終了しました（最後の %4 バイトは語になりませんでした）。</source>
+        <translation>The stream command &quot;%1&quot; was ended by signal %2 (SIG%3) (the last %4 bytes made no whole word).</translation>
+    </message>
+    <message>
+        <source>ストリームのコマンド「%1」はシグナル %2 (SIG%3) で終了しました。</source>
+        <translation>The stream command &quot;%1&quot; was ended by signal %2 (SIG%3).</translation>
+    </message>
+    <message>
+        <source>ストリームのコマンド「%1」は終了コード %2 で終了しました（最後の %3 バイトは語になりませんでした）。</source>
+        <translation>The stream command &quot;%1&quot; exited with status %2 (the last %3 bytes made no whole word).</translation>
+    </message>
+    <message>
+        <source>ストリームのコマンド「%1」は終了コード %2 で終了しました。</source>
+        <translation>The stream command &quot;%1&quot; exited with status %2.</translation>
     </message>
 </context>
 <context>
