@@ -91,8 +91,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         QCoreApplication::translate("CCommandLine",
                                     "--driver stream で: キャプチャ語 (.vtr の形式) を読むファイルか FIFO。"),
         QStringLiteral("PATH"));
-    parser.addOptions({help, version, driver, tap, relay, relayLink, streamCommand, streamFile, print, pdf,
-                       pages, exportAs, range, installDesktop});
+    const QCommandLineOption device(
+        QStringLiteral("device"),
+        QCoreApplication::translate("CCommandLine",
+                                    "最初の装置の代わりに、このシリアル番号 (または --list-devices の番号) "
+                                    "の装置を開きます。装置ごとに 1 つずつ起動できます。"),
+        QStringLiteral("SERIAL|INDEX"));
+    const QCommandLineOption listDevices(
+        QStringLiteral("list-devices"),
+        QCoreApplication::translate("CCommandLine", "届く装置 (ドライバ、シリアル番号、説明、使用中か) "
+                                                    "を一覧にして終了します。"));
+    parser.addOptions({help, version, driver, tap, relay, relayLink, streamCommand, streamFile, device,
+                       listDevices, print, pdf, pages, exportAs, range, installDesktop});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
@@ -142,7 +152,24 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_action = Action::Error;
         return line;
     }
+    line.m_device = parser.value(device);
+    if (parser.isSet(device) && line.m_device.isEmpty()) {
+        line.m_action = Action::Error;
+        line.m_text = QCoreApplication::translate("CCommandLine",
+                                                  "--device にはシリアル番号か番号を指定してください。");
+        return line;
+    }
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(listDevices)) {
+        const bool alone = positional.isEmpty() && !parser.isSet(device) && !parser.isSet(print) &&
+                           !parser.isSet(pdf) && !parser.isSet(exportAs);
+        line.m_action = alone ? Action::ListDevices : Action::Error;
+        if (!alone) {
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--list-devices と一緒に指定できるのは --driver とそのオプションだけです");
+        }
+        return line;
+    }
     if (parser.isSet(pages)) {
         static const QRegularExpression range(QStringLiteral("^(\\d{1,9})(?:-(\\d{1,9}))?$"));
         const auto match = range.match(parser.value(pages));

@@ -4,6 +4,7 @@
 #include "app/CVantrelApp.h"
 #include "app/DesktopIntegration.h"
 #include "app/ExportJob.h"
+#include "app/ListDevicesJob.h"
 #include "app/UiLanguage.h"
 #include "app/WindowActivation.h"
 
@@ -59,6 +60,8 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
             return RunExportJob(*parsed);
         case CCommandLine::Action::InstallDesktopEntry:
             return InstallDesktopEntry();
+        case CCommandLine::Action::ListDevices:
+            return RunListDevicesJob(*parsed);
         case CCommandLine::Action::Print:
             // Printing a file shows no window, so it needs no display.
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

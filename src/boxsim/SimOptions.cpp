@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -75,6 +76,16 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
     if (key == "rate") {
         return ParseRate(value, options.rate, error);
     }
+    if (key == "devices") {
+        std::uint64_t number = 0;
+        if (!ParseNumber(value, number) || number == 0 || number > SimOptions::kMaxDevices) {
+            error = "'devices' needs a number from 1 to " + std::to_string(SimOptions::kMaxDevices) +
+                    ", not " + Quoted(value);
+            return false;
+        }
+        options.devices = static_cast<unsigned>(number);
+        return true;
+    }
     if (key == "seed" || key == "after") {
         std::uint64_t number = 0;
         if (!ParseNumber(value, number)) {
@@ -94,6 +105,12 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
 }
 
 } // namespace
+
+std::string SimSerial(unsigned index) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "VTSIM%04u", index + 1);
+    return serial;
+}
 
 bool ParseSimOptions(const std::string& text, SimOptions& options, std::string& error) {
     options = SimOptions{};

@@ -16,12 +16,19 @@ struct SimOptions {
     // flood: words per second, paced by a monotonic clock (kDefaultFloodRate when not given); 0 floods
     // as fast as the host reads.
     std::optional<std::uint64_t> rate;
+    // Boxes the device list shows; box i (from 0) has the serial number SimSerial(i) and talks with the
+    // seed seed + i.
+    unsigned devices = 1;
+    static constexpr unsigned kMaxDevices = 8;
 
     // Far above any real line (a few ten thousand words a second) and still a pace that a desktop keeps
     // up with; the unpaced flood is there for measuring the capture path's own speed.
     static constexpr std::uint64_t kDefaultFloodRate = 1'000'000;
     static constexpr std::uint64_t kMaxFloodRate = 1'000'000'000;
 };
+
+// The serial number of simulated box `index` (from 0): VTSIM0001, VTSIM0002, ...
+[[nodiscard]] std::string SimSerial(unsigned index);
 
 // Parses text into options; on failure returns false and says why in error.
 [[nodiscard]] bool ParseSimOptions(const std::string& text, SimOptions& options, std::string& error);
