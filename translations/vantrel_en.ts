@@ -19,10 +19,6 @@
         <translation>OUT</translation>
     </message>
     <message>
-        <source>--export: csv, text, pcap のいずれかを指定してください</source>
-        <translation>--export: give one of csv, text, pcap</translation>
-    </message>
-    <message>
         <source>--range: all か marks を指定してください</source>
         <translation>--range: give all or marks</translation>
     </message>
@@ -39,22 +35,6 @@
         <translation>--range is only used with --export</translation>
     </message>
     <message>
-        <source>--tap は --driver tap と一緒に指定してください。</source>
-        <translation>--tap is only used with --driver tap.</translation>
-    </message>
-    <message>
-        <source>--relay と --relay-link は --driver relay と一緒に指定してください。</source>
-        <translation>--relay and --relay-link are only used with --driver relay.</translation>
-    </message>
-    <message>
-        <source>--driver tap には --tap TXDのポート,RXDのポート を指定してください（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。</source>
-        <translation>--driver tap needs --tap TXD_PORT,RXD_PORT (e.g. --tap /dev/ttyUSB0,/dev/ttyUSB1).</translation>
-    </message>
-    <message>
-        <source>--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。</source>
-        <translation>--driver relay needs --relay PORT (e.g. --relay /dev/ttyUSB0).</translation>
-    </message>
-    <message>
         <source>RS-232C ラインモニタ</source>
         <translation>RS-232C line monitor</translation>
     </message>
@@ -67,28 +47,12 @@
         <translation>Show the version.</translation>
     </message>
     <message>
-        <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
-        <translation>With --driver tap: the port that receives the line&apos;s TXD and the one that receives its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1.</translation>
-    </message>
-    <message>
-        <source>--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー (と標準エラー出力) に示す疑似端末を開きます。</source>
-        <translation>With --driver relay: the serial port to relay. Your application opens the pseudo-terminal shown in the status bar (and on stderr) instead of PORT.</translation>
-    </message>
-    <message>
-        <source>--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。</source>
-        <translation>With --driver relay: also make PATH a link to the pseudo-terminal (an existing link there is replaced).</translation>
-    </message>
-    <message>
         <source>FILE を印刷して終了します。</source>
         <translation>Print FILE and exit.</translation>
     </message>
     <message>
         <source>FILE を OUT.pdf に印刷して終了します。</source>
         <translation>Print FILE to OUT.pdf and exit.</translation>
-    </message>
-    <message>
-        <source>FILE を CSV、テキスト、pcap のいずれかで OUT に書き出して終了します。</source>
-        <translation>Export FILE to OUT as CSV, text or pcap and exit.</translation>
     </message>
     <message>
         <source>--export で: すべてのワード、または最初のマークから最後のマークまで。</source>
@@ -131,32 +95,48 @@
         <translation>--install-desktop-entry takes no other arguments</translation>
     </message>
     <message>
-        <source>モニタ装置のドライバ: &quot;sim&quot; 模擬装置、&quot;ftdi&quot; libftdi を通した装置、&quot;tap&quot; Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)、&quot;relay&quot; シリアルポートへ中継する疑似端末 (--relay と共に)、&quot;stream&quot; コマンドの出力かファイル・FIFO のキャプチャ語 (--stream-command か --stream-file と共に)、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
-        <translation>Driver of the monitor box: &quot;sim&quot; the simulated box, &quot;ftdi&quot; the box through libftdi, &quot;tap&quot; two serial ports on a Y-cable (with --tap), &quot;relay&quot; a pseudo-terminal relayed to a serial port (with --relay), &quot;stream&quot; the capture words of a command&apos;s output or of a file or FIFO (with --stream-command or --stream-file), or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
+        <source>FILE を %1 のいずれかの形式で OUT に書き出して終了します。</source>
+        <translation>Export FILE to OUT in one of the formats %1 and exit.</translation>
     </message>
     <message>
-        <source>--driver stream で: 標準出力にキャプチャ語 (.vtr の形式) を書くコマンド。入力したとおりに /bin/sh -c で実行し、停止で終了させます (例: &apos;ssh lab vantrel --record - --format vtr&apos;)。</source>
-        <translation>With --driver stream: the command that writes capture words (in the .vtr format) to its standard output. It is run as typed with /bin/sh -c and ended by Stop (for example &apos;ssh lab vantrel --record - --format vtr&apos;).</translation>
+        <source>--export: %1 のいずれかを指定してください</source>
+        <translation>--export: give one of %1</translation>
     </message>
     <message>
-        <source>--driver stream で: キャプチャ語 (.vtr の形式) を読むファイルか FIFO。</source>
-        <translation>With --driver stream: the file or FIFO to read capture words (in the .vtr format) from.</translation>
+        <source>、</source>
+        <translation>, </translation>
     </message>
     <message>
-        <source>--driver: %1 がありません。sim、ftdi、tap、relay、stream か D2XX ライブラリのパスを指定してください。</source>
-        <translation>--driver: %1 does not exist. Give sim, ftdi, tap, relay, stream or the path of a D2XX library.</translation>
+        <source>モニタ装置のドライバ: %1、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
+        <translation>Driver of the monitor box: %1, or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
     </message>
     <message>
-        <source>--stream-command と --stream-file は --driver stream と一緒に指定してください。</source>
-        <translation>--stream-command and --stream-file go with --driver stream.</translation>
+        <source>--driver: %1 がありません。%2 か D2XX ライブラリのパスを指定してください。</source>
+        <translation>--driver: %1 does not exist. Give %2 or the path of a D2XX library.</translation>
     </message>
     <message>
-        <source>--driver stream には --stream-command COMMAND か --stream-file PATH のどちらか一方を指定してください（例: --stream-command &apos;ssh lab vantrel --record - --format vtr&apos;）。</source>
-        <translation>--driver stream needs either --stream-command COMMAND or --stream-file PATH (for example --stream-command &apos;ssh lab vantrel --record - --format vtr&apos;).</translation>
+        <source>%1 は 1 回だけ指定してください</source>
+        <translation>%1 may be given only once</translation>
     </message>
     <message>
-        <source>--stream-command と --stream-file に改行は使えません。</source>
-        <translation>--stream-command and --stream-file cannot contain a line break.</translation>
+        <source>%1 に空の値は指定できません</source>
+        <translation>%1 needs a value that is not empty</translation>
+    </message>
+    <message>
+        <source>印刷できるキャプチャファイルは 1 つだけです</source>
+        <translation>Only one capture file can be printed</translation>
+    </message>
+    <message>
+        <source>最初の装置の代わりに、このシリアル番号 (または --list-devices の番号) の装置を開きます。装置ごとに 1 つずつ起動できます。</source>
+        <translation>Open the box of this serial number (or this index of --list-devices) instead of the first. One Vantrel runs per box.</translation>
+    </message>
+    <message>
+        <source>届く装置 (ドライバ、シリアル番号、説明、使用中か) を一覧にして終了します。</source>
+        <translation>List every box that can be reached (driver, serial number, description, whether it is busy) and exit.</translation>
+    </message>
+    <message>
+        <source>--list-devices と一緒に指定できるのは --driver とそのオプションだけです</source>
+        <translation>--list-devices takes only --driver and its options</translation>
     </message>
 </context>
 <context>
@@ -299,18 +279,6 @@
         <translation>Export</translation>
     </message>
     <message>
-        <source>CSV - 1 ワード 1 行 (表計算ソフト向け)(&amp;C)</source>
-        <translation>&amp;CSV - one word per line (for spreadsheets)</translation>
-    </message>
-    <message>
-        <source>テキスト - 画面と同じ表(&amp;T)</source>
-        <translation>&amp;Text - the table as on screen</translation>
-    </message>
-    <message>
-        <source>pcap - Wireshark、tshark 向け(&amp;P)</source>
-        <translation>&amp;pcap - for Wireshark, tshark</translation>
-    </message>
-    <message>
         <source>すべてのワード(&amp;A)</source>
         <translation>&amp;All words</translation>
     </message>
@@ -361,6 +329,10 @@
         <translation>Could not save to %1.
 %2</translation>
     </message>
+    <message>
+        <source>%1 は受信データを記録しているファイルのため、そこには保存できません。別の名前を指定してください。</source>
+        <translation>%1 is a file that keeps received data, so the capture cannot be saved there. Please choose another name.</translation>
+    </message>
 </context>
 <context>
     <name>CFileListTexts</name>
@@ -410,6 +382,16 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
 %2</source>
         <translation>Could not open %1.
 %2</translation>
+    </message>
+    <message>
+        <source>受信データを記録するフォルダー %1 は使えないため、そこに残っているデータは開きません。
+%2</source>
+        <translation>The folder %1 for keeping received data cannot be used, so the data left there is not opened.
+%2</translation>
+    </message>
+    <message>
+        <source>次の受信データのファイルは開けないため、そのままにしました。%1</source>
+        <translation>These files of received data cannot be opened and were left as they are:%1</translation>
     </message>
 </context>
 <context>
@@ -468,6 +450,12 @@ The data received until then is kept.</translation>
         <translation>Monitoring stopped: the file that records the received data, %1, cannot be written.
 %2
 The data received until then is kept. Please save it.</translation>
+    </message>
+    <message>
+        <source>受信データを記録するフォルダー %1 は使えません。
+%2</source>
+        <translation>The folder %1 for keeping received data cannot be used.
+%2</translation>
     </message>
 </context>
 <context>
@@ -559,18 +547,6 @@ The data received until then is kept. Please save it.</translation>
         <source>エクスポート先</source>
         <translation>Export To</translation>
     </message>
-    <message>
-        <source>CSV ファイル (*.csv)</source>
-        <translation>CSV files (*.csv)</translation>
-    </message>
-    <message>
-        <source>テキスト ファイル (*.txt)</source>
-        <translation>Text files (*.txt)</translation>
-    </message>
-    <message>
-        <source>pcap ファイル (*.pcap)</source>
-        <translation>pcap files (*.pcap)</translation>
-    </message>
 </context>
 <context>
     <name>CQtUserPrompts</name>
@@ -619,6 +595,16 @@ Do you want to replace it?</translation>
     <message>
         <source>削除(&amp;D)</source>
         <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>%1
+
+受信データをファイルに記録せずにモニタを開始しますか?
+記録しない場合、保存するまで受信データはメモリにだけあり、プログラムが異常終了すると失われます。</source>
+        <translation>%1
+
+Start monitoring without keeping the received data in a file?
+Then the received data is only in memory until you save it, and it is lost if the program ends abnormally.</translation>
     </message>
 </context>
 <context>
@@ -669,6 +655,12 @@ Do you want to replace it?</translation>
         <source>モニタ中は %1 を開けません。停止してから開いてください。</source>
         <translation>%1 cannot be opened while monitoring. Stop monitoring, then open it.</translation>
     </message>
+    <message>
+        <source>%1 は使えないため、二重起動を確かめず、後から開いたファイルもこのウィンドウに渡しません。
+%2</source>
+        <translation>%1 cannot be used, so this start does not check whether Vantrel already runs, and files opened later are not handed to this window.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Command</name>
@@ -691,14 +683,6 @@ Do you want to replace it?</translation>
     <message>
         <source>開く</source>
         <translation>Open</translation>
-    </message>
-    <message>
-        <source>閉じる</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>作業中のファイルを閉じる</source>
-        <translation>Close the current file</translation>
     </message>
     <message>
         <source>作業中のファイルを上書きして保存</source>
@@ -725,20 +709,8 @@ Do you want to replace it?</translation>
         <translation>&amp;Export...</translation>
     </message>
     <message>
-        <source>キャプチャを CSV、テキスト、pcap のファイルに書き出す</source>
-        <translation>Write the capture to a CSV, text or pcap file</translation>
-    </message>
-    <message>
         <source>エクスポート</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>ページ レイアウトの設定</source>
-        <translation>Page Setup</translation>
-    </message>
-    <message>
-        <source>印刷オプションの変更</source>
-        <translation>Change the printing options</translation>
     </message>
     <message>
         <source>プリンタの設定(&amp;R)...</source>
@@ -996,12 +968,47 @@ Do you want to replace it?</translation>
         <source>次のマーク	%1</source>
         <translation>Ne&amp;xt Mark	%1</translation>
     </message>
+    <message>
+        <source>キャプチャをほかのプログラムが読む形式のファイルに書き出す</source>
+        <translation>Write the capture to a file for other programs</translation>
+    </message>
 </context>
 <context>
     <name>DesktopIntegration</name>
     <message>
         <source>%1 に書き込めませんでした。%2</source>
         <translation>Could not write %1. %2</translation>
+    </message>
+    <message>
+        <source>プログラムのパスに改行などの制御文字が含まれているため、登録できません: %1</source>
+        <translation>The program&apos;s path holds a line break or another control character, so it cannot be registered: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFormat</name>
+    <message>
+        <source>CSV - 1 ワード 1 行 (表計算ソフト向け)(&amp;C)</source>
+        <translation>&amp;CSV - one word per line (for spreadsheets)</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>テキスト - 画面と同じ表(&amp;T)</source>
+        <translation>&amp;Text - the table as on screen</translation>
+    </message>
+    <message>
+        <source>テキスト ファイル (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>pcap - Wireshark、tshark 向け(&amp;P)</source>
+        <translation>&amp;pcap - for Wireshark, tshark</translation>
+    </message>
+    <message>
+        <source>pcap ファイル (*.pcap)</source>
+        <translation>pcap files (*.pcap)</translation>
     </message>
 </context>
 <context>
@@ -1127,6 +1134,29 @@ Do you want to replace it?</translation>
     <message>
         <source>00 ～ FF の16進数を入力してください。</source>
         <translation>Enter a hexadecimal number from 00 to FF.</translation>
+    </message>
+</context>
+<context>
+    <name>ListDevicesJob</name>
+    <message>
+        <source>このドライバは装置の一覧を出せません（開けるのは最初の装置だけです）。</source>
+        <translation>This driver cannot list its boxes (it opens the first box only).</translation>
+    </message>
+    <message>
+        <source>装置の一覧を得られません（エラー %1）。</source>
+        <translation>Cannot get the list of boxes (error %1).</translation>
+    </message>
+    <message>
+        <source>番号	ドライバ	シリアル番号	状態	説明</source>
+        <translation>INDEX	DRIVER	SERIAL	STATE	DESCRIPTION</translation>
+    </message>
+    <message>
+        <source>使用中</source>
+        <translation>busy</translation>
+    </message>
+    <message>
+        <source>空き</source>
+        <translation>free</translation>
     </message>
 </context>
 <context>
@@ -1274,6 +1304,37 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>印刷するページか範囲をコンマで区切って指定します。範囲は 2 つのページ番号をハイフンでつなぎます。例: 3,5-7,9 で 3、5、6、7、9 ページを印刷します。</source>
         <translation>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</translation>
+    </message>
+</context>
+<context>
+    <name>PrivatePlaceText</name>
+    <message>
+        <source>%1 はフォルダーではありません (シンボリックリンクなど)。</source>
+        <translation>%1 is not a folder (a symbolic link, for example).</translation>
+    </message>
+    <message>
+        <source>%1 の所有者がほかのユーザーです。</source>
+        <translation>%1 belongs to another user.</translation>
+    </message>
+    <message>
+        <source>%1 にはほかのユーザーも書き込めます。</source>
+        <translation>Other users can write to %1.</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクです。</source>
+        <translation>It is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>所有者がほかのユーザーです。</source>
+        <translation>It belongs to another user.</translation>
+    </message>
+    <message>
+        <source>ほかの名前 (ハードリンク) を持つファイルです。</source>
+        <translation>The file has other names (hard links).</translation>
     </message>
 </context>
 <context>
@@ -1562,6 +1623,78 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
         <translation>No ports given. Start with --driver tap --tap TXD_PORT,RXD_PORT.</translation>
     </message>
     <message>
+        <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
+        <translation>With --driver tap: the port that receives the line&apos;s TXD and the one that receives its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1.</translation>
+    </message>
+    <message>
+        <source>--driver tap には --tap TXDのポート,RXDのポート を指定してください（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。</source>
+        <translation>--driver tap needs --tap TXD_PORT,RXD_PORT (e.g. --tap /dev/ttyUSB0,/dev/ttyUSB1).</translation>
+    </message>
+    <message>
+        <source>--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー (と標準エラー出力) に示す疑似端末を開きます。</source>
+        <translation>With --driver relay: the serial port to relay. Your application opens the pseudo-terminal shown in the status bar (and on stderr) instead of PORT.</translation>
+    </message>
+    <message>
+        <source>--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。</source>
+        <translation>--driver relay needs --relay PORT (e.g. --relay /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。</source>
+        <translation>With --driver relay: also make PATH a link to the pseudo-terminal (an existing link there is replaced).</translation>
+    </message>
+    <message>
+        <source>模擬装置</source>
+        <translation>the simulated box</translation>
+    </message>
+    <message>
+        <source>libftdi を通した装置</source>
+        <translation>the box through libftdi</translation>
+    </message>
+    <message>
+        <source>Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)</source>
+        <translation>two serial ports on a Y-cable (with --tap)</translation>
+    </message>
+    <message>
+        <source>シリアルポートへ中継する疑似端末 (--relay と共に)</source>
+        <translation>a pseudo-terminal relayed to a serial port (with --relay)</translation>
+    </message>
+    <message>
+        <source>--%1 は --driver %2 と一緒に指定してください。</source>
+        <translation>--%1 is only used with --driver %2.</translation>
+    </message>
+    <message>
+        <source>このドライバは装置の一覧を出せないため、--device %1 の装置を選べません。</source>
+        <translation>This driver cannot list its boxes, so the box of --device %1 cannot be chosen.</translation>
+    </message>
+    <message>
+        <source>装置 %1 が見つかりません（%2 台の装置があります。vantrel --list-devices で一覧を表示します）。</source>
+        <translation>There is no box %1 (%2 boxes are there; vantrel --list-devices lists them).</translation>
+    </message>
+    <message>
+        <source>--driver stream で: 標準出力にキャプチャ語 (.vtr の形式) を書くコマンド。入力したとおりに /bin/sh -c で実行し、停止で終了させます (例: &apos;ssh lab vantrel --record - --format vtr&apos;)。</source>
+        <translation>With --driver stream: the command that writes capture words (in the .vtr format) to its standard output. It is run as typed with /bin/sh -c and ended by Stop (for example &apos;ssh lab vantrel --record - --format vtr&apos;).</translation>
+    </message>
+    <message>
+        <source>--driver stream で: キャプチャ語 (.vtr の形式) を読むファイルか FIFO。</source>
+        <translation>With --driver stream: the file or FIFO to read capture words (in the .vtr format) from.</translation>
+    </message>
+    <message>
+        <source>コマンドの出力かファイル・FIFO のキャプチャ語 (--stream-command か --stream-file と共に)</source>
+        <translation>the capture words of a command&apos;s output or of a file or FIFO (with --stream-command or --stream-file)</translation>
+    </message>
+    <message>
+        <source>FT_OpenEx: 開けるのはシリアル番号で選んだ機器だけです。</source>
+        <translation>FT_OpenEx: only a device chosen by its serial number can be opened.</translation>
+    </message>
+    <message>
+        <source>FT_OpenEx: シリアル番号が空です。</source>
+        <translation>FT_OpenEx: the serial number is empty.</translation>
+    </message>
+    <message>
+        <source>USB にシリアル番号 %1 の FTDI のチップがありません。</source>
+        <translation>No FTDI chip of serial number %1 on USB.</translation>
+    </message>
+    <message>
         <source>ストリームには --stream-command COMMAND か --stream-file PATH のどちらか一方を指定してください。</source>
         <translation>The stream needs either --stream-command COMMAND or --stream-file PATH.</translation>
     </message>
@@ -1616,6 +1749,10 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>ストリームのコマンド「%1」は終了コード %2 で終了しました。</source>
         <translation>The stream command &quot;%1&quot; exited with status %2.</translation>
+    </message>
+    <message>
+        <source>--%1 に改行は使えません。</source>
+        <translation>--%1 cannot contain a line break.</translation>
     </message>
 </context>
 <context>

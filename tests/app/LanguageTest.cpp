@@ -1,7 +1,7 @@
 // The language the environment asks for, the texts of the layers without Qt, and the English catalogue:
 // every text of the sources is in it, translated, with the same placeholders and menu mnemonics.
-#include "app/TranslatedUserText.h"
-#include "app/UiLanguage.h"
+#include "app/shell/TranslatedUserText.h"
+#include "app/shell/UiLanguage.h"
 #include "device/UserText.h"
 
 #include <QFile>

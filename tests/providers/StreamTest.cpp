@@ -78,7 +78,7 @@ struct StreamLink {
     RecordingSink sink;
 
     explicit StreamLink(const std::string& settings) {
-        EXPECT_TRUE(binding.LoadDriver(Library(kStreamDriverLibrary))) << binding.LastError();
+        EXPECT_TRUE(binding.LoadDriver(Library(ProviderLibrary("stream")))) << binding.LastError();
         EXPECT_EQ(binding.Configure(settings).cause, provider::Cause::None);
         link = std::make_unique<CCaptureLink>(binding, kNoSettle);
     }
