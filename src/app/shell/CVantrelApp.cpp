@@ -16,6 +16,7 @@
 #include "app/instance/CSingleInstance.h"
 #include "app/instance/CSingleInstanceLock.h"
 #include "app/instance/HandOverClient.h"
+#include "app/instance/InstanceName.h"
 #include "app/instance/WindowActivation.h"
 #include "app/shell/AppInfo.h"
 #include "app/shell/CCommandLine.h"
@@ -85,7 +86,9 @@ void CVantrelApp::SetExportPrompts(std::unique_ptr<IExportPrompts> prompts) {
 
 bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     InstallFontSubstitutions();
-    m_instance = std::make_unique<CSingleInstance>(ProgramName(), *m_prompts);
+    // One window per box: its lock, socket and journals go by the box's name too.
+    const QString instanceName = InstanceName(ProgramName(), commandLine.Device());
+    m_instance = std::make_unique<CSingleInstance>(instanceName, *m_prompts);
     if (m_instance->RunsElsewhere()) {
         const QString file =
             commandLine.File().isEmpty() ? QString() : QFileInfo(commandLine.File()).absoluteFilePath();
@@ -138,7 +141,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
     m_monitorCommands =
-        std::make_unique<CMonitorCommands>(*m_view, m_monitorSetting, m_monitoring, ProgramName(), *m_prompts,
+        std::make_unique<CMonitorCommands>(*m_view, m_monitorSetting, m_monitoring, instanceName, *m_prompts,
                                            [this] { m_frame->UpdateFrame(); });
     m_statusPanes->SetJournal(&m_monitorCommands->Journal());
     m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
