@@ -204,6 +204,10 @@
         <source>ストップビット</source>
         <translation>Stop bits</translation>
     </message>
+    <message>
+        <source>装置</source>
+        <translation>Box</translation>
+    </message>
 </context>
 <context>
     <name>CDialogSearch</name>

@@ -73,7 +73,7 @@ void CViewCommands::BindDialogs(CCommandTable& table) {
         }
     });
     table.Bind(ID_MONITOR_SETTING, [this] {
-        CDialogMonitorSetting dialog(m_monitorSetting, &m_view);
+        CDialogMonitorSetting dialog(m_monitorSetting, &m_view, m_chosenBox);
         dialog.exec();
     });
 }

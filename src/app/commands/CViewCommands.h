@@ -2,6 +2,7 @@
 
 #include "navigation/CursorJump.h"
 
+#include <QString>
 #include <optional>
 
 class CCommandTable;
@@ -21,6 +22,8 @@ public:
     CViewCommands& operator=(const CViewCommands&) = delete;
 
     void Bind(CCommandTable& table);
+    // The box of --device, shown in モニタ設定; empty when the first box is used.
+    void SetChosenBox(const QString& box) { m_chosenBox = box; }
 
 private:
     void BindDisplayOptions(CCommandTable& table);
@@ -37,4 +40,5 @@ private:
     CMonitorSetting& m_monitorSetting;
     INotFoundSignal& m_notFound;
     IUserPrompts& m_prompt;
+    QString m_chosenBox;
 };

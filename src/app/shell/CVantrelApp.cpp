@@ -146,6 +146,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_statusPanes->SetJournal(&m_monitorCommands->Journal());
     m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_monitorCommands->SetDevice(commandLine.Device());
+    m_viewCommands->SetChosenBox(commandLine.Device());
     m_frame->SetDriverText(m_monitorCommands->DriverText());
     m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting, *m_prompts);
     BindCommands();
