@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-enum class SimScenario { Demo, Flood, Replay, Unplug, NoDevice, Silent, MidWord };
+enum class SimScenario { Demo, Flood, Replay, Unplug, NoDevice, Silent, MidWord, Modbus, Nmea };
 
 // The simulated box's settings, read from VANTREL_BOXSIM ("key=value,key=value").
 struct SimOptions {
@@ -20,6 +20,9 @@ struct SimOptions {
     // seed seed + i.
     unsigned devices = 1;
     static constexpr unsigned kMaxDevices = 8;
+    // modbus: 2 puts the master on TXD and the slaves on RXD, 1 every frame on RXD (two-wire RS-485).
+    int lanes = 2;
+    bool lanesGiven = false;
 
     // Far above any real line (a few ten thousand words a second) and still a pace that a desktop keeps
     // up with; the unpaced flood is there for measuring the capture path's own speed.

@@ -43,12 +43,16 @@ struct TextLayout {
     [[nodiscard]] static TextLayout FromSetting(const CViewSetting& setting);
 };
 
+class IFrameExport;
+
 struct ExportOptions {
     ExportFormat format = ExportFormat::Csv;
     ExportRange range;
     LineTiming timing;      // for the estimated times
     const CellTexts* texts; // CSV and text
     TextLayout layout;      // text
+    // Cuts the export into frames where its format allows (ExportFraming); none writes words as they are.
+    const IFrameExport* frames = nullptr;
 };
 
 // Called every so many words with the words done; false stops the export.
