@@ -3,6 +3,7 @@
 #include "device/BoxList.h"
 
 #include "../device/RecordingSink.h"
+#include "BinDir.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
 #include "device/DriverPath.h"
@@ -18,8 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 
 std::string SimLibrary() {
-    const char* binDir = std::getenv("VANTREL_BIN_DIR");
-    return std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" + ProviderLibrary("sim");
+    return InBinDir(ProviderLibrary("sim"));
 }
 
 class BoxListFixture : public ::testing::Test {

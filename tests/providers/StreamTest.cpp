@@ -1,6 +1,7 @@
 // The stream driver: capture words from a command's output or a FIFO, loaded as the program loads it,
 // and its device over a small ring that must keep every word.
 #include "../device/RecordingSink.h"
+#include "BinDir.h"
 #include "LineDeviceWords.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
@@ -25,11 +26,6 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
 constexpr std::chrono::milliseconds kNoSettle{0};
-
-std::string Library(const char* name) {
-    const char* binDir = std::getenv("VANTREL_BIN_DIR");
-    return std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" + name;
-}
 
 // Words of every kind, the two of the file format's example first; their bytes include a shell's
 // favourite characters (';', '$', '`', '\n'), which must arrive as words and never be run.
@@ -78,7 +74,7 @@ struct StreamLink {
     RecordingSink sink;
 
     explicit StreamLink(const std::string& settings) {
-        EXPECT_TRUE(binding.LoadDriver(Library(ProviderLibrary("stream")))) << binding.LastError();
+        EXPECT_TRUE(binding.LoadDriver(InBinDir(ProviderLibrary("stream")))) << binding.LastError();
         EXPECT_EQ(binding.Configure(settings).cause, provider::Cause::None);
         link = std::make_unique<CCaptureLink>(binding, kNoSettle);
     }
