@@ -3,7 +3,9 @@
 #include "navigation/CursorJump.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 
 class CCommandTable;
 class CMonitorSetting;
@@ -24,6 +26,10 @@ public:
     void Bind(CCommandTable& table);
     // The box of --device, shown in モニタ設定; empty when the first box is used.
     void SetChosenBox(const QString& box) { m_chosenBox = box; }
+    // Runs after the monitor settings dialog was accepted.
+    void SetMonitorSettingChanged(std::function<void()> changed) {
+        m_monitorSettingChanged = std::move(changed);
+    }
 
 private:
     void BindDisplayOptions(CCommandTable& table);
@@ -41,4 +47,5 @@ private:
     INotFoundSignal& m_notFound;
     IUserPrompts& m_prompt;
     QString m_chosenBox;
+    std::function<void()> m_monitorSettingChanged;
 };
