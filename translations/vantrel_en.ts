@@ -391,6 +391,10 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
         <translation>Could not open %1.
 %2</translation>
     </message>
+    <message>
+        <source>最終更新 %1 の %2 ワードを削除します。元に戻せません。</source>
+        <translation>The %2 words last updated %1 will be deleted. This cannot be undone.</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
@@ -430,12 +434,6 @@ The data received until then is kept.</translation>
 The data received until then is kept.</translation>
     </message>
     <message>
-        <source>%1
-（%2）</source>
-        <translation>%1
-(%2)</translation>
-    </message>
-    <message>
         <source>受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。
 %2</source>
         <translation>Monitoring cannot start: the file that records the received data cannot be created in %1.
@@ -448,6 +446,12 @@ The data received until then is kept.</translation>
         <translation>Monitoring stopped: the file that records the received data, %1, cannot be written.
 %2
 The data received until then is kept. Please save it.</translation>
+    </message>
+    <message>
+        <source>%1
+モニタを停止しました。それまでに受信したデータは保持されています。</source>
+        <translation>%1
+Monitoring stopped. The data received until then is kept.</translation>
     </message>
 </context>
 <context>
@@ -1152,12 +1156,6 @@ Unload ftdi_sio with sudo rmmod ftdi_sio, or start with --driver ftdi (other FTD
         <translation>The device is in use. Quit the other program that has it open.</translation>
     </message>
     <message>
-        <source>機器を開く権限がありません。
-</source>
-        <translation>There is no permission to open the device.
-</translation>
-    </message>
-    <message>
         <source>
 シリアルポート（--driver tap、relay）は dialout グループのユーザーが開けます（sudo usermod -aG dialout $USER の後、ログインし直してください）。</source>
         <translation>
@@ -1174,6 +1172,18 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>ドライバの設定が正しくありません。vantrel --help を参照してください。</source>
         <translation>The driver&apos;s settings are wrong. See vantrel --help.</translation>
+    </message>
+    <message>
+        <source>タップのシリアルポートを開けませんでした。</source>
+        <translation>Could not open the tap&apos;s serial ports.</translation>
+    </message>
+    <message>
+        <source>リレーを開始できませんでした。</source>
+        <translation>Could not start the relay.</translation>
+    </message>
+    <message>
+        <source>機器を開く権限がありません。</source>
+        <translation>There is no permission to open the device.</translation>
     </message>
 </context>
 <context>

@@ -46,7 +46,8 @@ void CMonitorCommands::LoadDriver(const QString& option, const QString& settings
     m_settingsError = m_link.Binding().Configure(settings.toStdString());
     if (m_settingsError.cause != provider::Cause::None) {
         const QString message =
-            OpenFailureMessage({}, {StartFailure::Kind::OpenFailed, d2xx::kOk, m_settingsError});
+            OpenFailureMessage({true, m_link.Binding().Path(), {}, {}, {}},
+                               {StartFailure::Kind::OpenFailed, d2xx::kOk, m_settingsError});
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
     } else if (const std::string notice = m_link.Binding().Notice(); !notice.empty()) {
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + TranslatedUserText(notice) + u'\n'), stderr);
@@ -154,11 +155,16 @@ void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
                             "それまでに受信したデータは保持されています。")
                        : tr("モニタ装置との接続が切れました。モニタを停止しました。\n"
                             "それまでに受信したデータは保持されています。");
-    // Our own libraries say what failed (the port or the USB call and the system's words for it).
+    // Our own libraries say what failed (the port or the USB call and the system's words for it): a
+    // tap's or a relay's port is what went, so its words come first; the box's come after the familiar
+    // line, on their own.
     if (reason == CaptureEnd::DeviceLost) {
         const std::string detail = m_link.LostError().text;
-        if (!detail.empty()) {
-            text = tr("%1\n（%2）").arg(text, TranslatedUserText(detail));
+        if (!detail.empty() && DeviceKindOf(m_link.Binding().Path()) != DeviceKind::Box) {
+            text = tr("%1\nモニタを停止しました。それまでに受信したデータは保持されています。")
+                       .arg(TranslatedUserText(detail));
+        } else if (!detail.empty()) {
+            text += u'\n' + TranslatedUserText(detail);
         }
     }
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);

@@ -13,3 +13,9 @@ IUserPrompts::RecoveryAnswer CStderrPrompts::AskRecoverCapture(const QString& de
     std::fflush(stderr);
     return m_recovery;
 }
+
+bool CStderrPrompts::AskConfirm(const QString& question) {
+    std::fprintf(stderr, "confirm: %s\n", qPrintable(question));
+    std::fflush(stderr);
+    return true;
+}

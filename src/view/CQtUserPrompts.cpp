@@ -109,6 +109,19 @@ IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& de
     return box.clickedButton() == remove ? RecoveryAnswer::Delete : RecoveryAnswer::Keep;
 }
 
+bool CQtUserPrompts::AskConfirm(const QString& question) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel"), question, QMessageBox::NoButton,
+                    m_parent);
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 FileProgress CQtUserPrompts::MakeProgress(const QString& label) {
     auto dialog = std::make_shared<QProgressDialog>(
         label, QCoreApplication::translate("CQtUserPrompts", "キャンセル"), 0, kProgressSteps, m_parent);

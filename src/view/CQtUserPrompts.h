@@ -17,6 +17,7 @@ public:
     QString AskSaveFileName(const QString& suggestion) override;
     bool AskReplaceFile(const QString& path) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
+    bool AskConfirm(const QString& question) override;
     FileProgress MakeProgress(const QString& label) override;
 
 private:
