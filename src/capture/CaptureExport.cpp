@@ -58,7 +58,7 @@ FileResult ExportCapture(const std::string& path, const WordStore& words, const 
         finished = WriteCsv(file, words, range, options.timing, *options.texts, tick);
         break;
     case ExportFormat::Text:
-        finished = WriteText(file, words, range, options.layout, *options.texts, tick);
+        finished = WriteText(file, words, range, options.layout, *options.texts, tick, options.threads);
         break;
     case ExportFormat::Pcap:
         finished = WritePcap(file, words, range, options.timing, tick);

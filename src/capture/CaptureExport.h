@@ -50,6 +50,7 @@ struct ExportOptions {
     LineTiming timing;      // for the estimated times
     const CellTexts* texts; // CSV and text
     TextLayout layout;      // text
+    unsigned threads = 0;   // text: the threads that may format it at once; 0 for as many as help
 };
 
 // Called every so many words with the words done; false stops the export.
