@@ -61,34 +61,44 @@ public:
         m_out.Append(std::string_view(header, sizeof header));
     }
 
-    // One packet: the record header, the serial header, then `payload`.
-    void Packet(std::uint64_t microseconds, std::uint8_t event, std::uint8_t lines,
-                std::string_view payload) {
+    // A packet without bytes (an error event).
+    void Packet(std::uint64_t microseconds, std::uint8_t event, std::uint8_t lines) {
+        (void)Begin(microseconds, event, lines, 0);
+        End(0);
+    }
+
+    // A packet whose bytes are put in after the headers, in room for up to `most` of them (the bytes
+    // need no copy of their own); End counts them and ends the packet. Nothing else may be written
+    // to the file in between.
+    [[nodiscard]] char* Begin(std::uint64_t microseconds, std::uint8_t event, std::uint8_t lines,
+                              std::size_t most) {
         const std::uint64_t wholeSeconds = microseconds / 1'000'000;
         const auto seconds =
             static_cast<std::uint32_t>(wholeSeconds > 0xFFFFFFFFU ? 0xFFFFFFFFU : wholeSeconds);
         const auto fraction = static_cast<std::uint32_t>(microseconds % 1'000'000);
-        const auto length = static_cast<std::uint32_t>(kSerialHeaderBytes + payload.size());
-        constexpr std::size_t kHeaderBytes = 16 + kSerialHeaderBytes;
-        char* const header = m_out.Room(kHeaderBytes + payload.size());
-        PutLittle32(header, seconds);
-        PutLittle32(header + 4, fraction);
-        PutLittle32(header + 8, length);
-        PutLittle32(header + 12, length);
-        PutBig32(header + 16, seconds);
-        PutBig32(header + 20, fraction);
-        header[24] = static_cast<char>(event);
-        header[25] = static_cast<char>(lines);
-        header[26] = 0;
-        header[27] = 0;
-        if (!payload.empty()) {
-            std::memcpy(header + kHeaderBytes, payload.data(), payload.size());
-        }
-        m_out.Appended(kHeaderBytes + payload.size());
+        m_header = m_out.Room(kHeaderBytes + most);
+        PutLittle32(m_header, seconds);
+        PutLittle32(m_header + 4, fraction);
+        PutBig32(m_header + 16, seconds);
+        PutBig32(m_header + 20, fraction);
+        m_header[24] = static_cast<char>(event);
+        m_header[25] = static_cast<char>(lines);
+        m_header[26] = 0;
+        m_header[27] = 0;
+        return m_header + kHeaderBytes;
+    }
+    void End(std::size_t payloadBytes) {
+        const auto length = static_cast<std::uint32_t>(kSerialHeaderBytes + payloadBytes);
+        PutLittle32(m_header + 8, length);
+        PutLittle32(m_header + 12, length);
+        m_out.Appended(kHeaderBytes + payloadBytes);
     }
 
 private:
+    static constexpr std::size_t kHeaderBytes = 16 + kSerialHeaderBytes;
+
     CAtomicFile& m_out;
+    char* m_header = nullptr; // of the packet begun
 };
 
 } // namespace
@@ -101,24 +111,30 @@ bool WritePcap(CAtomicFile& out, const WordStore& words, ExportRange range, Line
     for (std::uint64_t i = 0; i < range.begin; ++i) {
         (void)estimator.NextTicks(words[i]);
     }
-    std::array<char, kPcapMaxPayload> payload{};
+    // A run's packet is begun at its first byte, after its error events: all but its length is known
+    // by then, and its bytes go straight into the file's buffer.
+    char* payload = nullptr; // of the run's packet, null between runs
     std::size_t payloadSize = 0;
     CaptureWord runKey = 0;
-    std::uint64_t runTicks = 0;
-    const auto endRun = [&] {
-        if (payloadSize == 0) {
-            return;
-        }
+    const auto beginRun = [&](CaptureWord w, std::uint64_t ticks) {
+        runKey = w & kRunKey;
         const std::uint8_t lines = ControlLines(runKey);
-        const std::uint64_t runTime = estimator.Microseconds(runTicks);
+        const std::uint64_t runTime = estimator.Microseconds(ticks);
         if ((runKey & CW_P) != 0) {
-            writer.Packet(runTime, kParityError, lines, {});
+            writer.Packet(runTime, kParityError, lines);
         }
         if ((runKey & CW_F) != 0) {
-            writer.Packet(runTime, kFramingError, lines, {});
+            writer.Packet(runTime, kFramingError, lines);
         }
-        writer.Packet(runTime, (runKey & CW_TXD) != 0 ? kDataTxStart : kDataRxStart, lines,
-                      std::string_view(payload.data(), payloadSize));
+        payload = writer.Begin(runTime, (runKey & CW_TXD) != 0 ? kDataTxStart : kDataRxStart, lines,
+                               kPcapMaxPayload);
+    };
+    const auto endRun = [&] {
+        if (payload == nullptr) {
+            return;
+        }
+        writer.End(payloadSize);
+        payload = nullptr;
         payloadSize = 0;
     };
     const bool finished =
@@ -132,9 +148,8 @@ bool WritePcap(CAtomicFile& out, const WordStore& words, ExportRange range, Line
                 if ((w & kRunKey) != runKey || payloadSize == kPcapMaxPayload) {
                     endRun();
                 }
-                if (payloadSize == 0) {
-                    runKey = w & kRunKey;
-                    runTicks = ticks;
+                if (payload == nullptr) {
+                    beginRun(w, ticks);
                 }
                 payload[payloadSize++] = static_cast<char>(DataByte(w));
             }
