@@ -26,13 +26,21 @@ TEST(UiLanguage, FollowsLanguageThenTheFirstLocaleVariableSet) {
         {{{"LANG", "POSIX"}}, UiLanguage::Japanese},
         {{{"LANG", "C.UTF-8"}}, UiLanguage::Japanese},
         {{{"LANG", "ja_JP.UTF-8"}}, UiLanguage::Japanese},
-        {{{"LANG", "de_DE.UTF-8"}}, UiLanguage::Japanese},
+        {{{"LANG", "C.utf8"}}, UiLanguage::Japanese},
+        {{{"LANG", "POSIX.UTF-8"}}, UiLanguage::Japanese},
+        {{{"LANG", "ja_JP.eucJP"}}, UiLanguage::Japanese},
+        {{{"LANG", "ja"}}, UiLanguage::Japanese},
+        // Any locale of another language is English.
+        {{{"LANG", "de_DE.UTF-8"}}, UiLanguage::English},
+        {{{"LANG", "fr_FR@euro"}}, UiLanguage::English},
+        {{{"LANG", "zh_CN.UTF-8"}}, UiLanguage::English},
+        {{{"LANG", "Cyrl"}}, UiLanguage::English},
         {{{"LANG", "en_US.UTF-8"}}, UiLanguage::English},
         {{{"LANG", "en_GB"}}, UiLanguage::English},
         {{{"LANG", "en"}}, UiLanguage::English},
         {{{"LANG", "en@boldquot"}}, UiLanguage::English},
-        // A language code that merely begins with "en" is not English.
-        {{{"LANG", "eng"}}, UiLanguage::Japanese},
+        // A language code that merely begins with "ja" is not Japanese.
+        {{{"LANG", "jam_JM"}}, UiLanguage::English},
         // LC_ALL over LC_MESSAGES over LANG; an empty variable is not set.
         {{{"LC_ALL", "C"}, {"LANG", "en_US.UTF-8"}}, UiLanguage::Japanese},
         {{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "ja_JP.UTF-8"}}, UiLanguage::English},
