@@ -876,7 +876,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>表示設定</source>
-        <translation>View settings</translation>
+        <translation>View Settings</translation>
     </message>
     <message>
         <source>開始</source>
@@ -888,7 +888,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>モニタ設定</source>
-        <translation>Monitor settings</translation>
+        <translation>Monitor Settings</translation>
     </message>
     <message>
         <source>バージョン情報 (&amp;A)...</source>

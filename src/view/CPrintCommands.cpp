@@ -6,7 +6,6 @@
 #include "view/IUserPrompts.h"
 #include "view/PrintDialogTexts.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -45,7 +44,8 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
     }
 
     QProgressDialog progress(parent);
-    progress.setWindowTitle(QApplication::applicationDisplayName());
+    // Titled as the program's other windows: the display name would be the executable's name.
+    progress.setWindowTitle(QStringLiteral("Vantrel"));
     progress.setCancelButtonText(QCoreApplication::translate("CPrintCommands", "キャンセル"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -63,7 +63,7 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
     if (outcome == PrintOutcome::Failed) {
         m_prompts.ShowMessage(parent,
                               QCoreApplication::translate("CPrintCommands", "印刷を開始できませんでした。"),
-                              QApplication::applicationDisplayName(), IUserPrompts::Icon::Warning);
+                              QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
     }
     return true;
 }

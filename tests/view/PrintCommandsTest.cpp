@@ -66,6 +66,7 @@ TEST_F(PrintCommandsTest, AcceptedDialogPrintsEveryPage) {
 
 TEST_F(PrintCommandsTest, JobThatCannotStartIsReported) {
     QString message;
+    QString caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     const int answered = AnswerModals([&] { m_commands.OnFilePrint(nullptr); },
@@ -82,12 +83,14 @@ TEST_F(PrintCommandsTest, JobThatCannotStartIsReported) {
                                            auto* box = qobject_cast<QMessageBox*>(&modal);
                                            ASSERT_NE(box, nullptr);
                                            message = box->text();
+                                           caption = box->windowTitle();
                                            icon = box->icon();
                                            buttons = box->standardButtons();
                                            box->accept();
                                        }});
     EXPECT_EQ(answered, 2);
     EXPECT_EQ(message, QStringLiteral("印刷を開始できませんでした。"));
+    EXPECT_EQ(caption, QStringLiteral("Vantrel")) << "as every other window of the program";
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::Ok);
     EXPECT_FALSE(QFile::exists(Pdf()));
