@@ -1,6 +1,7 @@
 #include "app/CCommandLine.h"
 
 #include "app/AppInfo.h"
+#include "app/HelpLayout.h"
 #include "app/Version.h"
 #include "device/DriverPath.h"
 
@@ -78,16 +79,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             "CCommandLine",
             "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
             ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
-    parser.addOptions(
-        {help, version, driver, tap, relay, relayLink, print, pdf, pages, exportAs, range, installDesktop});
-    parser.addPositionalArgument(
-        QStringLiteral("FILE"),
-        QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
-        QStringLiteral("[FILE]"));
-    parser.addPositionalArgument(
-        QCoreApplication::translate("CCommandLine", "OUT"),
-        QCoreApplication::translate("CCommandLine", "--export で: 書き出すファイル。"),
-        QStringLiteral("[--export FORMAT OUT FILE]"));
+    const QList<QCommandLineOption> options{help,  version, driver, tap,      relay, relayLink,
+                                            print, pdf,     pages,  exportAs, range, installDesktop};
+    parser.addOptions(options);
+    const std::vector<HelpEntry> argumentEntries{
+        {QStringLiteral("FILE"),
+         QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。")},
+        {QCoreApplication::translate("CCommandLine", "OUT"),
+         QCoreApplication::translate("CCommandLine", "--export で: 書き出すファイル。")}};
+    parser.addPositionalArgument(argumentEntries[0].names, argumentEntries[0].description,
+                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(argumentEntries[1].names, argumentEntries[1].description,
+                                 QStringLiteral("[--export FORMAT OUT FILE]"));
 
     CCommandLine line;
     if (!parser.parse(arguments)) {
@@ -97,7 +100,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(help)) {
         line.m_action = Action::ShowHelp;
-        line.m_text = parser.helpText();
+        std::vector<HelpEntry> entries;
+        for (const QCommandLineOption& option : options) {
+            QStringList names;
+            for (const QString& name : option.names()) {
+                names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+            }
+            const QString value =
+                option.valueName().isEmpty() ? QString() : QStringLiteral(" <") + option.valueName() + u'>';
+            entries.push_back({names.join(QStringLiteral(", ")) + value, option.description()});
+        }
+        entries.insert(entries.end(), argumentEntries.begin(), argumentEntries.end());
+        line.m_text = LaidOutHelp(parser.helpText(), entries);
         return line;
     }
     if (parser.isSet(version)) {

@@ -9,6 +9,7 @@
 #include "view/PrintPageRange.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -18,7 +19,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -303,6 +306,19 @@ TEST_F(ViewPrintTest, PrintCommandsOfferEveryPage) {
         [&](QPageSetupDialog& dialog) { EXPECT_EQ(dialog.printer(), &commands.Printer()); });
     EXPECT_EQ(m_view.m_view.Metrics().rowHeight, metrics.rowHeight);
     EXPECT_EQ(m_view.m_view.Metrics().cellWidth, metrics.cellWidth);
+}
+
+// The preview opens wide enough for its whole toolbar (the Japanese one is the wider), where the screen
+// has the room: no button is hidden behind the toolbar's overflow arrow.
+TEST_F(ViewPrintTest, PreviewOpensWideEnoughForItsToolbar) {
+    LoadRows(45);
+    CPrintPreviewDialog dialog(m_viewPrinter, m_printer, nullptr);
+    const auto* bar = dialog.findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    const int room = QGuiApplication::primaryScreen()->availableSize().width();
+    EXPECT_GE(dialog.width(), std::min(bar->sizeHint().width(), room))
+        << "toolbar " << bar->sizeHint().width() << ", screen " << room;
+    EXPECT_LE(dialog.width(), room);
 }
 
 TEST_F(ViewPrintTest, ProgressHearsOfEveryPageAndACancelLeavesNoOutput) {
