@@ -45,6 +45,10 @@ CPrintPreviewDialog::CPrintPreviewDialog(CViewPrinter& printer, QPrinter& device
     bar->addSeparator();
     connect(bar->addAction(tr("縮小(&O)")), &QAction::triggered, this,
             [this] { m_pages->SetZoom(m_pages->Zoom() / kZoomStep); });
+    // Room for the widest zoom, so that the toolbar keeps its width as the zoom changes.
+    m_zoomText->setAlignment(Qt::AlignCenter);
+    m_zoomText->setMinimumWidth(m_zoomText->fontMetrics().horizontalAdvance(
+        QStringLiteral(" %1% ").arg(qRound(CPreviewPages::kMaxZoom * 100))));
     bar->addWidget(m_zoomText);
     connect(bar->addAction(tr("拡大(&I)")), &QAction::triggered, this,
             [this] { m_pages->SetZoom(m_pages->Zoom() * kZoomStep); });

@@ -17,9 +17,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <climits>
@@ -319,6 +319,15 @@ TEST_F(ViewPrintTest, PreviewOpensWideEnoughForItsToolbar) {
     EXPECT_GE(dialog.width(), std::min(bar->sizeHint().width(), room))
         << "toolbar " << bar->sizeHint().width() << ", screen " << room;
     EXPECT_LE(dialog.width(), room);
+    // The toolbar keeps the width it was opened with at any zoom (a hidden one lays out nothing).
+    const int opened = bar->sizeHint().width();
+    dialog.show();
+    QCoreApplication::processEvents();
+    for (const double zoom : {CPreviewPages::kMinZoom, 1.27, CPreviewPages::kMaxZoom}) {
+        dialog.Pages().SetZoom(zoom);
+        QCoreApplication::processEvents(); // the toolbar's layout hears of its label's new text
+        EXPECT_EQ(bar->sizeHint().width(), opened) << "at zoom " << zoom;
+    }
 }
 
 TEST_F(ViewPrintTest, ProgressHearsOfEveryPageAndACancelLeavesNoOutput) {
