@@ -51,6 +51,7 @@ void CFileListTexts::Apply(QFileDialog& dialog) {
     dialog.setProxyModel(new CFileListTexts(&dialog));
     // Qt sizes these columns for its own English texts, which cuts the Japanese ones short.
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        list->header()->setSectionResizeMode(kSizeColumn, QHeaderView::ResizeToContents);
         list->header()->setSectionResizeMode(kTypeColumn, QHeaderView::ResizeToContents);
         list->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
     }
