@@ -475,6 +475,12 @@ Monitoring stopped. The data received until then is kept.</translation>
         <source>印刷しています... %1 / %2 ページ</source>
         <translation>Printing... page %1 of %2</translation>
     </message>
+    <message>
+        <source>%1 に書き込めませんでした。
+%2</source>
+        <translation>Could not write %1.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>CPrintPreviewDialog</name>
@@ -1075,6 +1081,22 @@ Do you want to replace it?</translation>
         <source>取り消されました。</source>
         <translation>Canceled.</translation>
     </message>
+    <message>
+        <source>デバイスファイルには書き込めません。ファイル名を指定してください。</source>
+        <translation>A device file cannot be written as a file. Please give a file name.</translation>
+    </message>
+    <message>
+        <source>名前付きパイプ(FIFO)には書き込めません。ファイル名を指定してください。</source>
+        <translation>A named pipe (FIFO) cannot be written as a file. Please give a file name.</translation>
+    </message>
+    <message>
+        <source>ソケットには書き込めません。ファイル名を指定してください。</source>
+        <translation>A socket cannot be written as a file. Please give a file name.</translation>
+    </message>
+    <message>
+        <source>誰でも書き込めるフォルダーにある他のユーザーのシンボリックリンクです。安全のため、リンク先には書き込みません。</source>
+        <translation>This is another user&apos;s symbolic link in a folder everyone may write to. For safety, the file it points to is not written.</translation>
+    </message>
 </context>
 <context>
     <name>InputCheck</name>
@@ -1205,8 +1227,8 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
         <translation>cannot print %1 on %2</translation>
     </message>
     <message>
-        <source>%1 に書き込めません</source>
-        <translation>cannot write %1</translation>
+        <source>%1 に書き込めません: %2</source>
+        <translation>cannot write %1: %2</translation>
     </message>
 </context>
 <context>

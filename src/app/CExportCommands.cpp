@@ -4,6 +4,7 @@
 #include "capture/CVantrelDoc.h"
 #include "view/ExportSettings.h"
 #include "view/FileErrorText.h"
+#include "view/FileName.h"
 #include "view/IUserPrompts.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ void CExportCommands::OnFileExport() {
     }
     const std::string title = m_doc.GetTitle();
     const QString base = title.empty() ? QCoreApplication::translate("CExportCommands", "無題")
-                                       : QFileInfo(QString::fromStdString(title)).completeBaseName();
+                                       : QFileInfo(DisplayFileName(FileNameText(title))).completeBaseName();
     const QString path = m_exportPrompts.AskExportFileName(choice->format, base + Extension(choice->format));
     if (path.isEmpty()) {
         return;
@@ -44,19 +45,19 @@ void CExportCommands::OnFileExport() {
     const ExportPlan plan(choice->format, m_viewSetting, m_monitorSetting);
     ExportOptions options = plan.Options();
     options.range = choice->marksOnly && marked ? *marked : WholeCapture(m_doc.Words());
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = AbsoluteFileName(path);
     FileResult result;
     {
         const FileProgress progress =
             m_prompts.MakeProgress(QCoreApplication::translate("CExportCommands", "%1 を書き出しています...")
-                                       .arg(QFileInfo(path).fileName()));
-        result = ExportCapture(absolute.toStdString(), m_doc.Words(), options, progress);
+                                       .arg(DisplayFileName(QFileInfo(path).fileName())));
+        result = ExportCapture(FileNameOf(absolute), m_doc.Words(), options, progress);
     }
     if (!result.ok && result.error != ECANCELED) {
         m_prompts.ShowMessage(
             nullptr,
             QCoreApplication::translate("CExportCommands", "%1 に書き出せませんでした。\n%2")
-                .arg(absolute, FileErrorText(result)),
+                .arg(DisplayFileName(absolute), FileErrorText(result)),
             QStringLiteral("Vantrel"), IUserPrompts::Icon::Error);
     }
 }

@@ -3,7 +3,9 @@
 #include "app/CRecentFiles.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
+#include "capture/WriteTarget.h"
 #include "view/FileErrorText.h"
+#include "view/FileName.h"
 #include "view/IUserPrompts.h"
 
 #include <QCoreApplication>
@@ -49,12 +51,12 @@ bool CFileCommands::OnFileSave() {
     if (m_doc.GetPathName().empty()) {
         return OnFileSaveAs();
     }
-    return SaveFile(QString::fromStdString(m_doc.GetPathName()));
+    return SaveFile(FileNameText(m_doc.GetPathName()));
 }
 
 bool CFileCommands::OnFileSaveAs() {
     QString suggestion =
-        m_doc.GetPathName().empty() ? Title() + kExtension : QString::fromStdString(m_doc.GetPathName());
+        m_doc.GetPathName().empty() ? Title() + kExtension : FileNameText(m_doc.GetPathName());
     for (;;) {
         QString path = m_prompts.AskSaveFileName(suggestion);
         if (path.isEmpty()) {
@@ -63,9 +65,13 @@ bool CFileCommands::OnFileSaveAs() {
         if (QFileInfo(path).suffix().isEmpty()) {
             path += kExtension;
         }
-        // Asked about the name that is written, extension included; "No" offers the dialog again.
-        const QFileInfo target(path);
-        if (!(target.exists() || target.isSymLink()) || m_prompts.AskReplaceFile(target.absoluteFilePath())) {
+        // Asked about the file that is written, extension included and links followed; "No" offers the
+        // dialog again. A name that cannot be written is not asked about: the save says why.
+        const QString absolute = AbsoluteFileName(path);
+        const WriteTarget target = ResolveWriteTarget(FileNameOf(absolute));
+        const bool replaces = target.result.ok && (target.exists || target.linked);
+        const QString replaced = target.exists ? FileNameText(target.path) : absolute;
+        if (!replaces || m_prompts.AskReplaceFile(DisplayFileName(replaced))) {
             return SaveFile(path);
         }
         suggestion = path;
@@ -107,18 +113,18 @@ bool CFileCommands::SaveModified() {
 QString CFileCommands::Title() const {
     const std::string title = m_doc.GetTitle();
     return title.empty() ? QCoreApplication::translate("CFileCommands", "無題")
-                         : QString::fromStdString(title);
+                         : DisplayFileName(FileNameText(title));
 }
 
 CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = AbsoluteFileName(path);
     WordStore words;
     FileResult result;
     {
         const FileProgress progress =
             m_prompts.MakeProgress(QCoreApplication::translate("CFileCommands", "%1 を読み込んでいます...")
-                                       .arg(QFileInfo(path).fileName()));
-        result = LoadCaptureFile(absolute.toStdString(), words, progress);
+                                       .arg(DisplayFileName(QFileInfo(path).fileName())));
+        result = LoadCaptureFile(FileNameOf(absolute), words, progress);
     }
     if (result.ok) {
         try {
@@ -133,11 +139,11 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
         }
         m_prompts.ShowMessage(nullptr,
                               QCoreApplication::translate("CFileCommands", "%1 を開けませんでした。\n%2")
-                                  .arg(absolute, ReasonOf(result)),
+                                  .arg(DisplayFileName(absolute), ReasonOf(result)),
                               kCaption, IUserPrompts::Icon::Error);
         return Load::Failed;
     }
-    m_doc.SetPathName(absolute.toStdString());
+    m_doc.SetPathName(FileNameOf(absolute));
     m_recentFiles.Add(absolute);
     ReleaseJournal();
     Changed();
@@ -145,26 +151,26 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
 }
 
 bool CFileCommands::SaveFile(const QString& path) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = AbsoluteFileName(path);
     FileResult result;
     std::shared_ptr<const FileHandle> written;
     {
         const FileProgress progress =
             m_prompts.MakeProgress(QCoreApplication::translate("CFileCommands", "%1 を保存しています...")
-                                       .arg(QFileInfo(path).fileName()));
-        result = SaveCaptureFile(absolute.toStdString(), m_doc.Words(), progress, {}, &written);
+                                       .arg(DisplayFileName(QFileInfo(path).fileName())));
+        result = SaveCaptureFile(FileNameOf(absolute), m_doc.Words(), progress, {}, &written);
     }
     if (!result.ok) {
         if (result.error != ECANCELED) {
             m_prompts.ShowMessage(
                 nullptr,
                 QCoreApplication::translate("CFileCommands", "%1 に保存できませんでした。\n%2")
-                    .arg(absolute, ReasonOf(result)),
+                    .arg(DisplayFileName(absolute), ReasonOf(result)),
                 kCaption, IUserPrompts::Icon::Error);
         }
         return false;
     }
-    m_doc.SetPathName(absolute.toStdString());
+    m_doc.SetPathName(FileNameOf(absolute));
     m_doc.SetModifiedFlag(false);
     m_doc.WordsSaved(written);
     m_recentFiles.Add(absolute);

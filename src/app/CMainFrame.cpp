@@ -6,6 +6,7 @@
 #include "app/CRecentFiles.h"
 #include "app/CommandIds.h"
 #include "capture/CVantrelDoc.h"
+#include "view/FileName.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -72,7 +73,7 @@ void CMainFrame::UpdateRecentFileEntries() {
         QAction* action = m_commands.Action(ID_FILE_MRU_FILE1 + i);
         if (i < files.size()) {
             // "&" in a path would turn into a mnemonic.
-            QString path = QDir::toNativeSeparators(files[i]);
+            QString path = DisplayFileName(QDir::toNativeSeparators(files[i]));
             action->setText(
                 QStringLiteral("&%1 %2").arg(i + 1).arg(path.replace(u'&', QStringLiteral("&&"))));
             action->setVisible(true);

@@ -1,15 +1,52 @@
 #include "app/CRecentFiles.h"
 
+#include "capture/CAtomicFile.h"
+#include "view/FileName.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cstdio>
+#include <string>
 
 namespace {
 
 const QString kSection = QStringLiteral("Recent File List");
 
+// The section's name as the INI file spells it.
+constexpr char kSectionInFile[] = "Recent%20File%20List";
+
 QString KeyOf(int index) {
     return kSection + QStringLiteral("/File%1").arg(index + 1);
+}
+
+bool IsHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// A value as QSettings reads it back unchanged: in quotes, with every character beyond printable ASCII
+// (and a hex digit right after one) as a \x escape of its UTF-16 unit, so that a name's bytes that are
+// not UTF-8 (held as lone surrogates) survive too.
+std::string Quoted(const QString& value) {
+    std::string quoted = "\"";
+    bool afterEscape = false;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7F || (afterEscape && IsHexDigit(c))) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%04x", static_cast<unsigned>(u));
+            quoted += escape;
+            afterEscape = true;
+            continue;
+        }
+        if (u == u'"' || u == u'\\') {
+            quoted += '\\';
+        }
+        quoted += static_cast<char>(u);
+        afterEscape = false;
+    }
+    return quoted + "\"";
 }
 
 } // namespace
@@ -26,7 +63,7 @@ CRecentFiles::CRecentFiles(QString iniPath, int capacity)
 }
 
 void CRecentFiles::Add(const QString& path) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = AbsoluteFileName(path);
     m_files.removeAll(absolute);
     m_files.prepend(absolute);
     while (m_files.size() > m_capacity) {
@@ -36,7 +73,7 @@ void CRecentFiles::Add(const QString& path) {
 }
 
 void CRecentFiles::Remove(const QString& path) {
-    if (m_files.removeAll(QFileInfo(path).absoluteFilePath()) + m_files.removeAll(path) > 0) {
+    if (m_files.removeAll(AbsoluteFileName(path)) + m_files.removeAll(path) > 0) {
         Write();
     }
 }
@@ -47,10 +84,14 @@ QString CRecentFiles::DefaultPath(const QString& programName) {
 }
 
 void CRecentFiles::Write() const {
-    QSettings settings(m_iniPath, QSettings::IniFormat);
-    settings.remove(kSection);
+    QDir().mkpath(QFileInfo(m_iniPath).absolutePath());
+    std::string text = "[" + std::string(kSectionInFile) + "]\n";
     for (int i = 0; i < m_files.size(); ++i) {
-        settings.setValue(KeyOf(i), m_files[i]);
+        text += "File" + std::to_string(i + 1) + "=" + Quoted(m_files[i]) + "\n";
     }
-    settings.sync();
+    CAtomicFile file(FileNameOf(m_iniPath), AtomicFileOptions{0600});
+    if (file.Open().ok) {
+        file.Append(text);
+        static_cast<void>(file.Commit());
+    }
 }

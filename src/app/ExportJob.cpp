@@ -5,9 +5,9 @@
 #include "capture/CaptureFile.h"
 #include "view/ExportSettings.h"
 #include "view/FileErrorText.h"
+#include "view/FileName.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -27,10 +27,10 @@ int RunExportJob(const CCommandLine& commandLine) {
     store.Load(monitorSetting);
 
     WordStore words;
-    const FileResult read = LoadCaptureFile(QFile::encodeName(commandLine.File()).toStdString(), words);
+    const FileResult read = LoadCaptureFile(FileNameOf(commandLine.File()), words);
     if (!read.ok) {
         return Fail(QCoreApplication::translate("ExportJob", "%1 を開けませんでした: %2")
-                        .arg(commandLine.File(), FileErrorText(read)));
+                        .arg(DisplayFileName(commandLine.File()), FileErrorText(read)));
     }
     const ExportPlan plan(commandLine.ExportFormatChosen(), viewSetting, monitorSetting);
     ExportOptions options = plan.Options();
@@ -38,15 +38,15 @@ int RunExportJob(const CCommandLine& commandLine) {
         const std::optional<ExportRange> marked = MarkedRange(words);
         if (!marked) {
             return Fail(QCoreApplication::translate("ExportJob", "%1 にはマークがありません (--range marks)")
-                            .arg(commandLine.File()));
+                            .arg(DisplayFileName(commandLine.File())));
         }
         options.range = *marked;
     }
     const QString out = commandLine.ExportOutput();
-    const FileResult written = ExportCapture(QFile::encodeName(out).toStdString(), words, options);
+    const FileResult written = ExportCapture(FileNameOf(out), words, options);
     if (!written.ok) {
         return Fail(QCoreApplication::translate("ExportJob", "%1 に書き出せませんでした: %2")
-                        .arg(out, FileErrorText(written)));
+                        .arg(DisplayFileName(out), FileErrorText(written)));
     }
     return 0;
 }

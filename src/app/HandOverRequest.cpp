@@ -1,6 +1,7 @@
 #include "app/HandOverRequest.h"
 
-#include <QFile>
+#include "view/FileName.h"
+
 #include <QList>
 #include <algorithm>
 
@@ -41,7 +42,7 @@ QByteArray HandOverRequest::Encode() const {
     if (kind == Kind::Raise) {
         return kRaise + '\0' + token + '\0';
     }
-    return kOpen + '\0' + token + '\0' + QFile::encodeName(path) + '\0';
+    return kOpen + '\0' + token + '\0' + FileNameBytes(path) + '\0';
 }
 
 HandOverRequest::Parse HandOverRequest::Decode(const QByteArray& bytes, HandOverRequest& request) {
@@ -65,6 +66,6 @@ HandOverRequest::Parse HandOverRequest::Decode(const QByteArray& bytes, HandOver
         return Parse::Incomplete;
     }
     request = {fieldCount == 3 ? Kind::Open : Kind::Raise,
-               fieldCount == 3 ? QFile::decodeName(parts[kPath]) : QString(), parts[kToken]};
+               fieldCount == 3 ? FileNameText(parts[kPath]) : QString(), parts[kToken]};
     return Parse::Complete;
 }

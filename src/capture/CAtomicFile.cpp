@@ -8,22 +8,34 @@
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
+// Opens the temporary a write goes into: an unnamed file in the target's directory where the file
+// system offers one and it can be named later through `fdDirectory`, so that a write killed part way
+// leaves nothing behind; else `<target>.XXXXXX`, whose name is then in *temp.
+int OpenTemporary(const std::string& target, const std::string& fdDirectory, std::string* temp) {
+    if (::access(fdDirectory.c_str(), X_OK) == 0) {
+        const int fd = ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            temp->clear();
+            return fd;
+        }
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    *temp = target + ".XXXXXX";
+    const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
+    if (fd < 0) {
+        temp->clear();
+    }
+    return fd;
 }
 
-// Gives the unnamed file `fd` a free name `<path>.XXXXXX` for the rename; returns 0 or an errno.
-int NameTemporary(int fd, const std::string& path, std::string* temp) {
+// Gives the unnamed file `fd` a free name `<target>.XXXXXX` for the rename, stored in *temp; returns 0 or
+// the errno of the failure.
+int NameTemporary(int fd, const std::string& target, const std::string& fdDirectory, std::string* temp) {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const std::string self = fdDirectory + "/" + std::to_string(fd);
     std::random_device seed;
     std::minstd_rand random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *temp = path + ".";
+        *temp = target + ".";
         for (int i = 0; i < 6; ++i) {
             *temp += kLetters[random() % (sizeof kLetters - 1)];
         }
@@ -39,10 +51,30 @@ int NameTemporary(int fd, const std::string& path, std::string* temp) {
     return error;
 }
 
+// Gives the new file the owner and group of the file it replaces where permitted (the group alone where
+// only that is permitted), and `mode`, else the replaced file's mode, else the usual permissions of a
+// new file. Returns 0 or the errno of the failure.
+int TakeOwnerAndMode(int fd, const WriteTarget& target, std::optional<mode_t> mode) {
+    struct stat st {};
+    if (!target.exists || ::stat(target.path.c_str(), &st) != 0) {
+        if (!mode) {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        return ::fchmod(fd, *mode) == 0 ? 0 : errno;
+    }
+    // Ownership first: changing it clears the set-id bits that the mode then restores.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), st.st_gid));
+    }
+    return ::fchmod(fd, mode ? *mode : st.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 CAtomicFile::CAtomicFile(std::string path, AtomicFileOptions options)
-    : m_path(std::move(path)), m_options(options) {}
+    : m_path(std::move(path)), m_options(std::move(options)) {}
 
 CAtomicFile::~CAtomicFile() {
     Discard();
@@ -60,33 +92,22 @@ void CAtomicFile::Discard() {
 }
 
 FileResult CAtomicFile::Open() {
-    m_fd = ::open(DirectoryOf(m_path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const WriteTarget target = ResolveWriteTarget(m_path);
+    if (!target.result.ok) {
+        return target.result;
+    }
+    m_target = target.path;
+    m_fd = OpenTemporary(m_target, m_options.fdDirectory, &m_temp);
     if (m_fd < 0) {
-        m_temp = m_path + ".XXXXXX";
-        m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
-        if (m_fd < 0) {
-            m_temp.clear();
-            return {false, errno};
-        }
+        return {false, errno};
     }
-    // Unless told otherwise, a new file gets the usual permissions and a replaced one keeps its own.
-    struct stat st {};
-    mode_t mode = 0666;
-    if (m_options.mode) {
-        mode = *m_options.mode;
-    } else if (::stat(m_path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    if (::fchmod(m_fd, mode) != 0) {
-        const int error = errno;
+    if (const int error = TakeOwnerAndMode(m_fd, target, m_options.mode); error != 0) {
         Discard();
         return {false, error};
     }
     m_buffer.resize(kBufferBytes);
+    m_size = 0;
+    m_error = 0;
     return {};
 }
 
@@ -101,13 +122,20 @@ void CAtomicFile::Flush() {
             }
             continue;
         }
+        if (n == 0) {
+            m_error = EIO;
+            break;
+        }
         data += n;
         count -= static_cast<std::size_t>(n);
     }
     m_size = 0;
 }
 
-FileResult CAtomicFile::Commit() {
+FileResult CAtomicFile::Commit(int* reader) {
+    if (reader != nullptr) {
+        *reader = -1;
+    }
     if (m_fd < 0) {
         return {false, EBADF};
     }
@@ -123,21 +151,27 @@ FileResult CAtomicFile::Commit() {
         return fail(errno);
     }
     if (m_temp.empty()) {
-        if (const int error = NameTemporary(m_fd, m_path, &m_temp); error != 0) {
+        if (const int error = NameTemporary(m_fd, m_target, m_options.fdDirectory, &m_temp); error != 0) {
             return fail(error);
         }
     }
+    // Opened by its temporary name, before the rename, so that it is this file whatever comes after.
+    const int opened = reader != nullptr ? ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) {
-        return fail(errno);
-    }
-    if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-        return fail(errno);
+    if (::close(fd) != 0 || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        const int error = errno;
+        if (opened >= 0) {
+            ::close(opened);
+        }
+        return fail(error);
     }
     m_temp.clear();
+    if (reader != nullptr) {
+        *reader = opened;
+    }
     // Make the rename itself durable.
-    const int dir = ::open(DirectoryOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(DirectoryOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

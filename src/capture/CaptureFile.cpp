@@ -1,17 +1,16 @@
 #include "capture/CaptureFile.h"
 
+#include "capture/CAtomicFile.h"
 #include "capture/MappedWords.h"
 #include "capture/StoreWriter.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <new>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -114,103 +113,18 @@ int ReadWords(int fd, WordStore& words, std::uint64_t bytes, std::uint64_t total
     }
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file `path` names once every symbolic link is followed, also when the last link names a file that
-// does not exist yet; returns 0 or the errno of the failure.
-int FollowLinks(std::string path, std::string* target) {
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            *target = path;
-            return 0;
-        }
-        std::string link(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-        if (n <= 0) {
-            return n < 0 ? errno : ENOENT;
-        }
-        if (static_cast<std::size_t>(n) == link.size()) {
-            return ENAMETOOLONG;
-        }
-        link.resize(static_cast<std::size_t>(n));
-        path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
-    }
-    return ELOOP;
-}
-
-// Opens the file a save writes into: an unnamed file in the target's directory where the file system
-// offers one and it can be named later through `fdDirectory`, so that a save killed while writing leaves
-// nothing behind; else `<path>.XXXXXX`, whose name is then in *temp.
-int OpenTemporary(const std::string& path, const std::string& fdDirectory, std::string* temp) {
-    if (::access(fdDirectory.c_str(), X_OK) == 0) {
-        const int fd = ::open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            temp->clear();
-            return fd;
-        }
-    }
-    *temp = path + ".XXXXXX";
-    return ::mkostemp(temp->data(), O_CLOEXEC);
-}
-
-// Gives the unnamed file `fd` a free name `<path>.XXXXXX` for the rename, stored in *temp; returns 0 or
-// the errno of the failure.
-int NameTemporary(int fd, const std::string& path, const std::string& fdDirectory, std::string* temp) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const std::string self = fdDirectory + "/" + std::to_string(fd);
-    std::random_device seed;
-    std::minstd_rand random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *temp = path + ".";
-        for (int i = 0; i < 6; ++i) {
-            *temp += kLetters[random() % (sizeof kLetters - 1)];
-        }
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp->c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            return 0;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    const int error = errno;
-    temp->clear();
-    return error;
-}
-
-// Gives the new file the mode of the file it replaces and, where permitted, its owner and group (the
-// group alone where only that is permitted); a new file gets the usual permissions. Returns 0 or the
-// errno of the failure.
-int TakeOwnerAndMode(int fd, const std::string& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
-    }
-    // Ownership first: changing it clears the set-id bits that the mode then restores.
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), st.st_gid));
-    }
-    return ::fchmod(fd, st.st_mode & 07777) == 0 ? 0 : errno;
-}
-
 } // namespace
 
 std::string FileResult::Reason() const {
     switch (refused) {
     case RefusedFile::Device:
-        return "a device is not a capture file";
+        return writing ? "a device is not written as a file" : "a device is not a capture file";
     case RefusedFile::Pipe:
-        return "a named pipe is not a capture file";
+        return writing ? "a named pipe is not written as a file" : "a named pipe is not a capture file";
     case RefusedFile::Socket:
-        return "a socket is not a capture file";
+        return writing ? "a socket is not written as a file" : "a socket is not a capture file";
+    case RefusedFile::ForeignLink:
+        return "another user's symbolic link in a shared directory is not followed";
     case RefusedFile::None:
         break;
     }
@@ -301,50 +215,19 @@ FileResult LoadCaptureFile(const std::string& path, WordStore& words, const File
 
 FileResult SaveCaptureFile(const std::string& path, const WordStore& words, const FileProgress& progress,
                            const SaveOptions& options, std::shared_ptr<const FileHandle>* written) {
-    std::string target;
-    if (const int error = FollowLinks(path, &target); error != 0) {
+    CAtomicFile file(path, AtomicFileOptions{std::nullopt, options.syncFile, options.fdDirectory});
+    if (const FileResult opened = file.Open(); !opened.ok) {
+        return opened;
+    }
+    if (const int error = WriteStore(file.Fd(), 0, words, options.copyRange, progress); error != 0) {
         return Failure(error);
     }
-    std::string temp;
-    Fd fd(OpenTemporary(target, options.fdDirectory, &temp));
-    if (fd.get() < 0) {
-        return Failure(errno);
-    }
-    auto fail = [&](int error) {
-        if (!temp.empty()) {
-            ::unlink(temp.c_str());
-        }
-        return Failure(error);
-    };
-    if (const int error = TakeOwnerAndMode(fd.get(), target); error != 0) {
-        return fail(error);
-    }
-    if (const int error = WriteStore(fd.get(), 0, words, options.copyRange, progress); error != 0) {
-        return fail(error);
-    }
-    if (options.syncFile(fd.get()) != 0) {
-        return fail(errno);
-    }
-    if (temp.empty()) {
-        if (const int error = NameTemporary(fd.get(), target, options.fdDirectory, &temp); error != 0) {
-            return fail(error);
-        }
-    }
-    // Opened by its temporary name, before the rename, so that it is this file whatever comes after.
-    Fd reader(written != nullptr ? ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1);
-    if (::close(fd.release()) != 0) {
-        return fail(errno);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        return fail(errno);
+    int reader = -1;
+    if (const FileResult committed = file.Commit(written != nullptr ? &reader : nullptr); !committed.ok) {
+        return committed;
     }
     if (written != nullptr) {
-        *written = reader.get() >= 0 ? std::make_shared<const FileHandle>(reader.release()) : nullptr;
-    }
-    // Make the rename itself durable.
-    Fd dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
+        *written = reader >= 0 ? std::make_shared<const FileHandle>(reader) : nullptr;
     }
     return {};
 }

@@ -10,14 +10,16 @@
 
 // A capture file is the raw words, 4 bytes each, least significant byte first, nothing else.
 
-// The kinds of file an open refuses for what they are: a device may never end, and a named pipe or a
-// socket may block while its writer waits.
-enum class RefusedFile { None, Device, Pipe, Socket };
+// The kinds of file an open or a write refuses for what they are: a device may never end (or is no place
+// for a file), a named pipe or a socket may block while its peer waits. ForeignLink: a symbolic link
+// that another user left in a directory everyone may write to, which a write does not follow.
+enum class RefusedFile { None, Device, Pipe, Socket, ForeignLink };
 
 struct FileResult {
     bool ok = true;
     int error = 0;                           // errno of the failing call; ENOMEM when the memory ran out
     RefusedFile refused = RefusedFile::None; // with error ENOTSUP
+    bool writing = false;                    // the refusal was of a write, not of a read
     [[nodiscard]] std::string Reason() const;
 };
 
@@ -29,10 +31,9 @@ using FileProgress = std::function<bool(std::uint64_t bytesDone, std::uint64_t b
 // the open never blocks. A file larger than the memory the process may use fails with ENOMEM.
 FileResult LoadCaptureFile(const std::string& path, WordStore& words, const FileProgress& progress = {});
 
-// Where a save finds its open files by descriptor number to give the unnamed temporary file a name.
-// Without that directory (no /proc) the temporary is a named file from the start.
-// syncFile flushes the written temporary to disk before it replaces the file (tests put in one that fails).
-// copyRange copies words that are still in the file they were mapped from (tests put in one that fails).
+// Where a save finds its open files by descriptor number (see AtomicFileOptions), how it flushes the
+// written temporary to disk and how it copies words that are still in the file they were mapped from
+// (tests put in ones that fail).
 struct SaveOptions {
     std::string fdDirectory = "/proc/self/fd";
     int (*syncFile)(int fd) = ::fsync;
@@ -40,15 +41,14 @@ struct SaveOptions {
                          unsigned flags) = ::copy_file_range;
 };
 
-// Writes `words` to a temporary file beside the file `path` names, flushes it to disk and renames it over
-// that file, so a failure or a crash leaves either the old file or the new one, never a mixture. A
-// symbolic link is followed (also one to a file that does not exist yet): the link stays and the file it
-// names is replaced. A replaced file keeps its mode and, where permitted, its owner and group. The
-// temporary has no name while it is written (where the system allows), so a killed save leaves a stray
-// `<file>.XXXXXX` only when killed between naming it and the rename. Words still as they are in the file
-// they were mapped from are copied from there by the kernel (a file system that cannot falls back on
-// writing them). With `written`, a descriptor open for reading the new file is put there, for the words
-// to be mapped from it (null when none could be had: the save is no less done).
+// Writes `words` to `path` as every file is written (see CAtomicFile): a failure or a crash leaves either
+// the old file or the new one, never a mixture; a symbolic link is followed (also one to a file that does
+// not exist yet) where the rule for shared directories allows, the link stays and the file it names is
+// replaced, keeping its mode and, where permitted, its owner and group; only a regular file is replaced.
+// Words still as they are in the file they were mapped from are copied from there by the kernel (a file
+// system that cannot falls back on writing them). With `written`, a descriptor open for reading the new
+// file is put there, for the words to be mapped from it (null when none could be had: the save is no
+// less done).
 FileResult SaveCaptureFile(const std::string& path, const WordStore& words, const FileProgress& progress = {},
                            const SaveOptions& options = {},
                            std::shared_ptr<const FileHandle>* written = nullptr);

@@ -10,6 +10,7 @@
 #include "testhost/CSoakStats.h"
 #include "testhost/CStderrPrompts.h"
 #include "testhost/TestHostOptions.h"
+#include "view/FileName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,7 @@ void PrintWindow(const CMainFrame& frame) {
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FileNameText(QByteArray(argv[i])));
     }
     const TestHostOptions options = TestHostOptions::Take(arguments);
     if (!options.error.isEmpty()) {
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
             // Written as it is, journal and all untouched: a check of what the start produced.
             QTimer::singleShot(0, app.MainFrame(), [&app, &options] {
                 const FileResult saved =
-                    SaveCaptureFile(options.saveAndQuit.toStdString(), app.Document().Words());
+                    SaveCaptureFile(FileNameOf(options.saveAndQuit), app.Document().Words());
                 QApplication::exit(saved.ok ? 0 : 3);
             });
         }

@@ -3,6 +3,8 @@
 #include "view/CPrintDialogPageLimits.h"
 #include "view/CPrintPreviewDialog.h"
 #include "view/CViewPrinter.h"
+#include "view/FileErrorText.h"
+#include "view/FileName.h"
 #include "view/IUserPrompts.h"
 #include "view/PrintDialogTexts.h"
 
@@ -50,7 +52,8 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoReset(false);
-    const PrintOutcome outcome = printer.Print(Printer(), [&](int done, int total) {
+    FileResult written;
+    const auto showProgress = [&](int done, int total) {
         progress.setMaximum(total);
         progress.setLabelText(
             QCoreApplication::translate("CPrintCommands", "印刷しています... %1 / %2 ページ")
@@ -58,12 +61,16 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
                 .arg(total));
         progress.setValue(done);
         return !progress.wasCanceled();
-    });
+    };
+    const PrintOutcome outcome = printer.Print(Printer(), showProgress, &written);
     progress.close();
     if (outcome == PrintOutcome::Failed) {
-        m_prompts.ShowMessage(parent,
-                              QCoreApplication::translate("CPrintCommands", "印刷を開始できませんでした。"),
-                              QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
+        // A PDF that could not be written says why; a printer's job tells nothing more.
+        const QString message =
+            written.ok ? QCoreApplication::translate("CPrintCommands", "印刷を開始できませんでした。")
+                       : QCoreApplication::translate("CPrintCommands", "%1 に書き込めませんでした。\n%2")
+                             .arg(DisplayFileName(Printer().outputFileName()), FileErrorText(written));
+        m_prompts.ShowMessage(parent, message, QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
     }
     return true;
 }

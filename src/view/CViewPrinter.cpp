@@ -1,14 +1,17 @@
 #include "view/CViewPrinter.h"
 
 #include "capture/CVantrelDoc.h"
+#include "view/CAtomicFileDevice.h"
+#include "view/FileName.h"
 #include "view/PrintLayout.h"
 #include "view/PrintPageRange.h"
 #include "view/ViewFont.h"
 
-#include <QFile>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 namespace {
@@ -107,28 +110,15 @@ int CViewPrinter::PageCount(const QPrinter& printer) const {
 void CViewPrinter::Discard(QPrinter& printer, QPainter& painter) {
     printer.abort();
     painter.end();
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        QFile::remove(printer.outputFileName());
-    }
 }
 
-PrintOutcome CViewPrinter::Print(QPrinter& printer, int fromPage, int toPage, const PrintProgress& progress) {
-    const QSize pageSize = PageSizeOf(printer);
-    const PrintPageRange range = ClipPageRange(fromPage, toPage, PageCount(printer));
-    if (range.IsEmpty()) {
-        return PrintOutcome::Failed;
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        return PrintOutcome::Failed;
-    }
+PrintOutcome CViewPrinter::PrintPages(QPagedPaintDevice& device, QPainter& painter, QSize pageSize,
+                                      const PrintPageRange& range, const PrintProgress& progress) {
     for (int page = range.first; page <= range.last; ++page) {
         if (progress && !progress(page - range.first, range.Count())) {
-            Discard(printer, painter);
             return PrintOutcome::Cancelled;
         }
-        if (page > range.first && !printer.newPage()) {
-            Discard(printer, painter);
+        if (page > range.first && !device.newPage()) {
             return PrintOutcome::Failed;
         }
         OnPrint(painter, page, pageSize);
@@ -136,13 +126,71 @@ PrintOutcome CViewPrinter::Print(QPrinter& printer, int fromPage, int toPage, co
     if (progress) {
         progress(range.Count(), range.Count());
     }
+    return PrintOutcome::Printed;
+}
+
+PrintOutcome CViewPrinter::PrintToPdf(const QPrinter& printer, const PrintPageRange& range,
+                                      const PrintProgress& progress, FileResult* written) {
+    FileResult result;
+    const auto outcome = [&result, written](PrintOutcome what) {
+        if (written != nullptr) {
+            *written = result;
+        }
+        return what;
+    };
+    CAtomicFileDevice file(FileNameOf(printer.outputFileName()));
+    result = file.OpenFile();
+    if (!result.ok) {
+        return outcome(PrintOutcome::Failed);
+    }
+    // The printer's settings, on a writer of our own device: the PDF is put in place only when complete.
+    QPdfWriter pdf(&file);
+    pdf.setPdfVersion(printer.pdfVersion());
+    pdf.setResolution(printer.resolution());
+    pdf.setPageLayout(printer.pageLayout());
+    pdf.setTitle(printer.docName());
+    pdf.setCreator(printer.creator());
+    QPainter painter;
+    if (!painter.begin(&pdf)) {
+        result = {false, EIO};
+        return outcome(PrintOutcome::Failed);
+    }
+    const QSize pageSize = pdf.pageLayout().paintRectPixels(pdf.resolution()).size();
+    const PrintOutcome printed = PrintPages(pdf, painter, pageSize, range, progress);
+    painter.end();
+    if (printed != PrintOutcome::Printed) {
+        result = {false, printed == PrintOutcome::Cancelled ? ECANCELED : EIO};
+        return outcome(printed);
+    }
+    result = file.Commit();
+    return outcome(result.ok ? PrintOutcome::Printed : PrintOutcome::Failed);
+}
+
+PrintOutcome CViewPrinter::Print(QPrinter& printer, int fromPage, int toPage, const PrintProgress& progress,
+                                 FileResult* written) {
+    const PrintPageRange range = ClipPageRange(fromPage, toPage, PageCount(printer));
+    if (range.IsEmpty()) {
+        return PrintOutcome::Failed;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        return PrintToPdf(printer, range, progress, written);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return PrintOutcome::Failed;
+    }
+    const PrintOutcome printed = PrintPages(printer, painter, PageSizeOf(printer), range, progress);
+    if (printed != PrintOutcome::Printed) {
+        Discard(printer, painter);
+        return printed;
+    }
     return painter.end() && printer.printerState() != QPrinter::Error ? PrintOutcome::Printed
                                                                       : PrintOutcome::Failed;
 }
 
-PrintOutcome CViewPrinter::Print(QPrinter& printer, const PrintProgress& progress) {
+PrintOutcome CViewPrinter::Print(QPrinter& printer, const PrintProgress& progress, FileResult* written) {
     if (printer.printRange() == QPrinter::PageRange) {
-        return Print(printer, printer.fromPage(), printer.toPage(), progress);
+        return Print(printer, printer.fromPage(), printer.toPage(), progress, written);
     }
-    return Print(printer, 0, 0, progress);
+    return Print(printer, 0, 0, progress, written);
 }

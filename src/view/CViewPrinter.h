@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CViewSetting.h"
+#include "capture/CaptureFile.h"
 #include "view/CViewPainter.h"
 #include "view/DisplayCodes.h"
 #include "view/ViewMetrics.h"
@@ -10,9 +11,11 @@
 #include <functional>
 
 class CVantrelDoc;
+class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
 class QPrinter;
+struct PrintPageRange;
 
 // How one printed page of the capture is laid out on a surface.
 struct PrintPageLayout {
@@ -23,7 +26,8 @@ struct PrintPageLayout {
     std::int64_t pageCount = 1; // pages of the whole capture, at least 1
 };
 
-// How a print job ended. A cancelled or failed job leaves no output file behind.
+// How a print job ended. A cancelled or failed job leaves no output file behind, and a PDF it was to
+// replace stays as it was.
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Told before each page of a job: pages printed so far and pages of the job. Returns false to cancel.
@@ -53,10 +57,12 @@ public:
     [[nodiscard]] int PageCount(const QPrinter& printer) const;
     // Prints the pages fromPage..toPage clipped to the capture's pages (see ClipPageRange: 0, 0 prints
     // all), asking `progress` (if set) before each page. Failed when no page is in the range or the
-    // printer fails.
-    PrintOutcome Print(QPrinter& printer, int fromPage, int toPage, const PrintProgress& progress = {});
+    // printer fails. A printer set to a PDF file writes it as every file is written (see CAtomicFile):
+    // the PDF is put in place only when complete, and `written` (if set) tells why it could not be.
+    PrintOutcome Print(QPrinter& printer, int fromPage, int toPage, const PrintProgress& progress = {},
+                       FileResult* written = nullptr);
     // Prints the printer's own page range (as a print dialog left it), or all pages.
-    PrintOutcome Print(QPrinter& printer, const PrintProgress& progress = {});
+    PrintOutcome Print(QPrinter& printer, const PrintProgress& progress = {}, FileResult* written = nullptr);
 
     // The printable area of the printer's current page in its device pixels.
     [[nodiscard]] static QSize PageSizeOf(const QPrinter& printer);
@@ -65,8 +71,14 @@ private:
     // The largest whole point size at which the row header and Cols cells fit `printableWidth`.
     [[nodiscard]] int FitFontPoints(const QPaintDevice* device, int printableWidth,
                                     const CellPadding& pad) const;
-    // Ends a job that stopped early: the printer drops what it can and a file written so far is removed.
+    // Ends a job that stopped early: the printer drops what it can.
     static void Discard(QPrinter& printer, QPainter& painter);
+    // Renders the pages of `range` onto `device`, whose painter is active.
+    PrintOutcome PrintPages(QPagedPaintDevice& device, QPainter& painter, QSize pageSize,
+                            const PrintPageRange& range, const PrintProgress& progress);
+    // Writes the pages of `range` as the PDF file the printer is set to, with its paper and resolution.
+    PrintOutcome PrintToPdf(const QPrinter& printer, const PrintPageRange& range,
+                            const PrintProgress& progress, FileResult* written);
 
     const CVantrelDoc& m_doc;
     const CViewSetting& m_setting;

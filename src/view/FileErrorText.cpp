@@ -4,7 +4,36 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// Why a file is not written: what it is, which a write would remove or wait on.
+QString WriteRefusalText(RefusedFile refused) {
+    switch (refused) {
+    case RefusedFile::Device:
+        return QCoreApplication::translate(
+            "FileErrorText", "デバイスファイルには書き込めません。ファイル名を指定してください。");
+    case RefusedFile::Pipe:
+        return QCoreApplication::translate(
+            "FileErrorText", "名前付きパイプ(FIFO)には書き込めません。ファイル名を指定してください。");
+    case RefusedFile::Socket:
+        return QCoreApplication::translate("FileErrorText",
+                                           "ソケットには書き込めません。ファイル名を指定してください。");
+    case RefusedFile::ForeignLink:
+        return QCoreApplication::translate(
+            "FileErrorText", "誰でも書き込めるフォルダーにある他のユーザーのシンボリックリンクです。"
+                             "安全のため、リンク先には書き込みません。");
+    case RefusedFile::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 QString FileErrorText(const FileResult& result) {
+    if (result.writing && result.refused != RefusedFile::None) {
+        return WriteRefusalText(result.refused);
+    }
     switch (result.refused) {
     case RefusedFile::Device:
         return QCoreApplication::translate("FileErrorText",
@@ -14,6 +43,8 @@ QString FileErrorText(const FileResult& result) {
                                            "名前付きパイプ(FIFO)はキャプチャファイルとして開けません。");
     case RefusedFile::Socket:
         return QCoreApplication::translate("FileErrorText", "ソケットはキャプチャファイルとして開けません。");
+    case RefusedFile::ForeignLink:
+        return WriteRefusalText(result.refused);
     case RefusedFile::None:
         break;
     }

@@ -5,11 +5,11 @@
 #include "capture/CaptureFile.h"
 #include "view/CViewPrinter.h"
 #include "view/FileErrorText.h"
+#include "view/FileName.h"
 #include "view/PrintPageRange.h"
 #include "view/ViewFont.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
@@ -45,7 +45,7 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
     CViewSetting viewSetting = setting;
     CVantrelDoc doc(viewSetting);
     WordStore words;
-    FileResult read = LoadCaptureFile(QFile::encodeName(file).toStdString(), words);
+    FileResult read = LoadCaptureFile(FileNameOf(file), words);
     if (read.ok) {
         try {
             doc.ReplaceWords(std::move(words));
@@ -56,7 +56,7 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
     if (!read.ok) {
         return Fail(error, QCoreApplication::translate("PrintCaptureFile",
                                                        "%1: キャプチャファイルを読み込めません: %2")
-                               .arg(file, FileErrorText(read)));
+                               .arg(DisplayFileName(file), FileErrorText(read)));
     }
 
     std::unique_ptr<QPrinter> printer;
@@ -65,13 +65,13 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
         if (info.isNull()) {
             return Fail(error, QCoreApplication::translate(
                                    "PrintCaptureFile", "プリンタが設定されていないため、%1 を印刷できません")
-                                   .arg(file));
+                                   .arg(DisplayFileName(file)));
         }
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     } else {
         printer = PdfPrinter(pdfOut);
     }
-    printer->setDocName(QFileInfo(file).fileName());
+    printer->setDocName(DisplayFileName(QFileInfo(file).fileName()));
 
     InstallFontSubstitutions();
     CViewPrinter viewPrinter(doc, viewSetting);
@@ -81,17 +81,18 @@ int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, i
         return Fail(error, QCoreApplication::translate(
                                "PrintCaptureFile",
                                "%1 は 1-%2 ページに印刷されます。%3-%4 ページには何も印刷されません")
-                               .arg(file)
+                               .arg(DisplayFileName(file))
                                .arg(pages)
                                .arg(std::max(fromPage, 1))
                                .arg(toPage < 1 ? pages : toPage));
     }
-    if (viewPrinter.Print(*printer, fromPage, toPage) != PrintOutcome::Printed) {
-        return Fail(error,
-                    pdfOut.isEmpty()
-                        ? QCoreApplication::translate("PrintCaptureFile", "%1 を %2 で印刷できません")
-                              .arg(file, printer->printerName())
-                        : QCoreApplication::translate("PrintCaptureFile", "%1 に書き込めません").arg(pdfOut));
+    FileResult written;
+    if (viewPrinter.Print(*printer, fromPage, toPage, {}, &written) != PrintOutcome::Printed) {
+        return Fail(error, pdfOut.isEmpty()
+                               ? QCoreApplication::translate("PrintCaptureFile", "%1 を %2 で印刷できません")
+                                     .arg(DisplayFileName(file), printer->printerName())
+                               : QCoreApplication::translate("PrintCaptureFile", "%1 に書き込めません: %2")
+                                     .arg(DisplayFileName(pdfOut), FileErrorText(written)));
     }
     return 0;
 }

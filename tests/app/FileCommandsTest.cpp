@@ -5,13 +5,16 @@
 #include "app/CRecentFiles.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
+#include "view/FileName.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -138,6 +141,47 @@ TEST_F(FileCommandsTest, SaveAsAsksAboutTheFinalNameBeforeReplacingIt) {
             EXPECT_EQ(m_prompts->saveSuggestions, (QStringList{QStringLiteral("無題.vtr"), existing}));
         }
     }
+}
+
+// Typed over a symbolic link, the question names the file the link leads to, which is what is replaced;
+// the link stays. A link to a file not there yet is asked about by its own name. Before, the question
+// named the link.
+TEST_F(FileCommandsTest, SaveAsOntoALinkAsksAboutTheFileItLeadsTo) {
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("real"))));
+    const QString target = WriteCapture(QStringLiteral("real/run.vtr"), {9u, 9u});
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/run.vtr"), Path(QStringLiteral("run.vtr"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/new.vtr"), Path(QStringLiteral("new.vtr"))));
+    Modify();
+    m_prompts->saveNames = {Path(QStringLiteral("run.vtr")), Path(QStringLiteral("new.vtr"))};
+    m_prompts->replaceAnswers = {true, true};
+    EXPECT_TRUE(Files().OnFileSaveAs());
+    Modify();
+    EXPECT_TRUE(Files().OnFileSaveAs());
+    EXPECT_EQ(m_prompts->replaceQuestions, (QStringList{target, Path(QStringLiteral("new.vtr"))}));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("run.vtr"))).isSymLink());
+    EXPECT_EQ(QFile(target).size(), 4);
+    EXPECT_EQ(QFile(Path(QStringLiteral("real/new.vtr"))).size(), 8);
+}
+
+// A name that is not UTF-8 opens, saves under that very name and is remembered as it is. Before, the
+// open failed and the save wrote a file named with U+FFFD.
+TEST_F(FileCommandsTest, NameThatIsNotUtf8IsKeptByteForByte) {
+    const std::string bytes = QFile::encodeName(Path(QStringLiteral("cap"))).toStdString() + "\xff\xfe.vtr";
+    {
+        WordStore words;
+        words.push_back(0x02803041u);
+        ASSERT_TRUE(SaveCaptureFile(bytes, words).ok);
+    }
+    ASSERT_TRUE(Files().OpenDocumentFile(FileNameText(bytes)));
+    EXPECT_EQ(Doc().RawCount(), 1u);
+    EXPECT_EQ(Doc().GetPathName(), bytes);
+    Modify();
+    EXPECT_TRUE(Files().OnFileSave());
+    EXPECT_EQ(std::filesystem::file_size(bytes), 8u);
+    ASSERT_FALSE(m_app->RecentFiles().Files().isEmpty());
+    EXPECT_EQ(FileNameBytes(m_app->RecentFiles().Files().front()).toStdString(), bytes);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cap\uFFFD\uFFFD.vtr"))));
+    std::filesystem::remove(bytes); // which Qt could not remove
 }
 
 TEST_F(FileCommandsTest, SaveAsToANewNameAsksNothing) {

@@ -8,6 +8,7 @@
 #include "app/WindowActivation.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
+#include "view/FileName.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -104,12 +105,14 @@ TEST(HandOverRequestTest, DecodesOneWholeRequestAndRefusesEverythingElse) {
 }
 
 TEST(HandOverRequestTest, EveryPathAndTokenSurvivesTheWire) {
-    for (const QString& path : {QStringLiteral("/tmp/キャプチャ 1.vtr"),
-                                QStringLiteral("/tmp/line\nbreak.vtr"), QStringLiteral("/")}) {
+    for (const QString& path :
+         {QStringLiteral("/tmp/キャプチャ 1.vtr"), QStringLiteral("/tmp/line\nbreak.vtr"),
+          QStringLiteral("/"), FileNameText(QByteArray("/tmp/not utf-8 \xff\xfe.vtr"))}) {
         HandOverRequest decoded;
         ASSERT_EQ(HandOverRequest::Decode(HandOverRequest{Kind::Open, path, "kwin-17"}.Encode(), decoded),
                   Parse::Complete);
         EXPECT_EQ(decoded.path, path);
+        EXPECT_EQ(FileNameBytes(decoded.path), FileNameBytes(path));
         EXPECT_EQ(decoded.activationToken, "kwin-17");
     }
 }

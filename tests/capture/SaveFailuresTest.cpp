@@ -1,7 +1,8 @@
-// Saves that fail for want of room: a file system that fills up part way, and the file size limit. Each
-// runs in a child process, which may mount a small file system of its own and lower its own limits
-// without touching the machine.
+// Saves and exports that fail for want of room: a file system that fills up part way, and the file size
+// limit. Each runs in a child process, which may mount a small file system of its own and lower its own
+// limits without touching the machine.
 #include "ChildProcess.h"
+#include "ExportAll.h"
 #include "capture/CaptureFile.h"
 
 #include <cerrno>
@@ -36,34 +37,57 @@ WordStore Words(std::size_t count) {
     return words;
 }
 
-// In `dir`, where at most `room` bytes fit: a save larger than the room fails with `error`, keeps the old
-// file byte for byte and leaves nothing beside it; the room it took is free again, so a save that fits
-// then succeeds.
-std::string CheckSaveBeyondRoom(const fs::path& dir, std::size_t room, int error) {
-    const std::string path = (dir / "cap.vtr").string();
-    if (!SaveCaptureFile(path, Words(4)).ok) {
-        return "the first small save failed";
+// A writer of the program, writing `words` words to `path`: a save or an export.
+struct Writer {
+    const char* name;
+    std::function<FileResult(const std::string& path, std::size_t words)> write;
+};
+
+// Each writes at least 4 bytes and at most 128 bytes a word.
+const Writer kWriters[] = {
+    {"save", [](const std::string& path, std::size_t words) { return SaveCaptureFile(path, Words(words)); }},
+    {"CSV export", [](const std::string& path,
+                      std::size_t words) { return ExportAll(ExportFormat::Csv, path, Words(words)); }},
+    {"text export", [](const std::string& path,
+                       std::size_t words) { return ExportAll(ExportFormat::Text, path, Words(words)); }},
+};
+
+// In `dir`, where at most `room` bytes fit: a write larger than the room fails with `error`, keeps the
+// old file byte for byte and leaves nothing beside it; the room it took is free again, so a write that
+// fits then succeeds. Empty when all held, else what did not, for each writer.
+std::string CheckWritesBeyondRoom(const fs::path& dir, std::size_t room, int error) {
+    std::string failures;
+    for (const Writer& writer : kWriters) {
+        const std::string path = (dir / "out").string();
+        if (!writer.write(path, 4).ok) {
+            failures += std::string(writer.name) + ": the first small write failed; ";
+            continue;
+        }
+        const std::vector<char> old = ReadBytes(path);
+        const FileResult failed = writer.write(path, room / 4 + 1024);
+        if (failed.ok || failed.error != error) {
+            failures += std::string(writer.name) + ": the write beyond the room gave " +
+                        (failed.ok ? std::string("success") : failed.Reason()) + ", not " +
+                        std::strerror(error) + "; ";
+            continue;
+        }
+        if (ReadBytes(path) != old) {
+            failures += std::string(writer.name) + ": the old file changed; ";
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        if (names != std::vector<std::string>{"out"}) {
+            failures += std::string(writer.name) + ": something was left beside the file (" +
+                        std::to_string(names.size()) + " entries); ";
+        }
+        if (!writer.write(path, room / 256).ok || ReadBytes(path).size() > room / 2) {
+            failures += std::string(writer.name) + ": a write that fits failed after the failed one; ";
+        }
+        fs::remove(path);
     }
-    const std::vector<char> old = ReadBytes(path);
-    const FileResult failed = SaveCaptureFile(path, Words(room / 4 + 1024));
-    if (failed.ok || failed.error != error) {
-        return "the save beyond the room gave " + (failed.ok ? std::string("success") : failed.Reason()) +
-               ", not " + std::strerror(error);
-    }
-    if (ReadBytes(path) != old) {
-        return "the old file changed";
-    }
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    if (names != std::vector<std::string>{"cap.vtr"}) {
-        return "something was left beside the file (" + std::to_string(names.size()) + " entries)";
-    }
-    if (!SaveCaptureFile(path, Words(room / 8)).ok || ReadBytes(path).size() != room / 8 * 4) {
-        return "a save that fits failed after the failed one";
-    }
-    return {};
+    return failures;
 }
 
 class SaveFailures : public ::testing::Test {
@@ -85,7 +109,7 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(SaveFailures, FullFileSystemKeepsTheOldFile) {
+TEST_F(SaveFailures, FullFileSystemKeepsTheOldFileOfEveryWriter) {
     constexpr std::size_t kRoom = 64 * 1024;
     Expect(InChild([&] {
         if (std::string failure = PrivateMounts(); !failure.empty()) {
@@ -95,11 +119,11 @@ TEST_F(SaveFailures, FullFileSystemKeepsTheOldFile) {
         if (::mount("vantrel-test", m_dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
             return kSkip + "no small tmpfs (" + std::strerror(errno) + ")";
         }
-        return CheckSaveBeyondRoom(m_dir, kRoom, ENOSPC);
+        return CheckWritesBeyondRoom(m_dir, kRoom, ENOSPC);
     }));
 }
 
-TEST_F(SaveFailures, FileSizeLimitKeepsTheOldFile) {
+TEST_F(SaveFailures, FileSizeLimitKeepsTheOldFileOfEveryWriter) {
     constexpr std::size_t kLimit = 64 * 1024;
     Expect(InChild([&] {
         // Beyond the limit a write fails with EFBIG instead of ending the process.
@@ -108,7 +132,7 @@ TEST_F(SaveFailures, FileSizeLimitKeepsTheOldFile) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             return kSkip + "no file size limit (" + std::strerror(errno) + ")";
         }
-        return CheckSaveBeyondRoom(m_dir, kLimit, EFBIG);
+        return CheckWritesBeyondRoom(m_dir, kLimit, EFBIG);
     }));
 }
 

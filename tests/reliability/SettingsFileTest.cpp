@@ -1,5 +1,7 @@
 // Whatever lies where the settings key should be, start-up goes on at once: only a regular file of a
-// sane size is read, anything else reads as an empty key, and the next save puts a proper key there.
+// sane size is read, anything else reads as an empty key. The next save puts a proper key in place of a
+// file too large; what is no regular file (a named pipe, a link to a device) it leaves alone and fails,
+// as every write of the program does.
 #include "TempDir.h"
 #include "capture/CSettingsStore.h"
 
@@ -37,7 +39,8 @@ struct KeyCase {
     const char* name;
     // Puts something at `path`; returns a descriptor to close after the run, -1 for none, -2 on failure.
     std::function<int(const std::string& path)> make;
-    int cols; // what a load gives
+    int cols;   // what a load gives
+    bool saves; // whether a save then puts a key there (else it fails and leaves what is there)
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
@@ -47,13 +50,16 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 class SettingsFile : public ::testing::TestWithParam<KeyCase> {};
 
 // Load, save and load again in a child process, so that a read that never ends can be stopped.
-TEST_P(SettingsFile, LoadsAtOnceAndTheNextSaveRepairsTheKey) {
+TEST_P(SettingsFile, LoadsAtOnceAndTheNextSaveRepairsOnlyARegularKey) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
     const std::string path = dir / "registry";
     const int held = GetParam().make(path);
     ASSERT_NE(held, -2) << std::strerror(errno);
     const int cols = GetParam().cols;
+    const bool saves = GetParam().saves;
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
 
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -65,8 +71,11 @@ TEST_P(SettingsFile, LoadsAtOnceAndTheNextSaveRepairsTheKey) {
             ::_exit(1);
         }
         view.Cols = 8;
-        if (!store.Save(view)) {
+        if (store.Save(view) != saves) {
             ::_exit(2);
+        }
+        if (!saves) {
+            ::_exit(0);
         }
         CViewSetting again;
         store.Load(again);
@@ -89,7 +98,14 @@ TEST_P(SettingsFile, LoadsAtOnceAndTheNextSaveRepairsTheKey) {
     }
     ASSERT_TRUE(ended) << "loading the key did not end within 20 s";
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong Cols on load, 2: save failed, 3: saved value lost";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: wrong Cols on load, 2: save did not do as expected, 3: saved value lost";
+    if (!saves) {
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "what was there was replaced";
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    }
 }
 
 int Fifo(const std::string& path) {
@@ -98,7 +114,7 @@ int Fifo(const std::string& path) {
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsFile, SettingsFile,
-    ::testing::Values(KeyCase{"PipeWithoutWriter", Fifo, 16},
+    ::testing::Values(KeyCase{"PipeWithoutWriter", Fifo, 16, false},
                       KeyCase{"PipeHeldOpenByAWriter",
                               [](const std::string& path) {
                                   if (Fifo(path) == -2) {
@@ -112,24 +128,24 @@ INSTANTIATE_TEST_SUITE_P(
                                              ? fd
                                              : -2;
                               },
-                              16},
+                              16, false},
                       KeyCase{"LinkToAnEndlessDevice",
                               [](const std::string& path) {
                                   return ::symlink("/dev/zero", path.c_str()) == 0 ? -1 : -2;
                               },
-                              16},
+                              16, false},
                       KeyCase{"LargerThanTheLimit",
                               [](const std::string& path) {
                                   std::ofstream(path) << KeyOfSize(CSettingsStore::kMaxKeyBytes + 1);
                                   return -1;
                               },
-                              16},
+                              16, true},
                       KeyCase{"AtTheLimit",
                               [](const std::string& path) {
                                   std::ofstream(path) << KeyOfSize(CSettingsStore::kMaxKeyBytes);
                                   return -1;
                               },
-                              32}),
+                              32, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A flush to disk that fails makes the save fail: the key keeps its old values and no temporary is left.

@@ -89,7 +89,10 @@ TEST_F(PrintCommandsTest, JobThatCannotStartIsReported) {
                                            box->accept();
                                        }});
     EXPECT_EQ(answered, 2);
-    EXPECT_EQ(message, QStringLiteral("印刷を開始できませんでした。"));
+    // A PDF that cannot be written says which and why.
+    EXPECT_EQ(message, QStringLiteral("%1 に書き込めませんでした。\n%2")
+                           .arg(m_dir.filePath(QStringLiteral("gone/out.pdf")),
+                                QStringLiteral("ファイルまたはフォルダーが見つかりません。")));
     EXPECT_EQ(caption, QStringLiteral("Vantrel")) << "as every other window of the program";
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::Ok);

@@ -9,6 +9,8 @@
 #include "view/PrintPageRange.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -330,6 +332,11 @@ TEST_F(ViewPrintTest, PreviewOpensWideEnoughForItsToolbar) {
     }
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST_F(ViewPrintTest, ProgressHearsOfEveryPageAndACancelLeavesNoOutput) {
     LoadRows(45);
     UseTenRowPages();
@@ -341,16 +348,34 @@ TEST_F(ViewPrintTest, ProgressHearsOfEveryPageAndACancelLeavesNoOutput) {
     ASSERT_EQ(m_viewPrinter.Print(m_printer, record), PrintOutcome::Printed);
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
 
-    for (const int cancelAt : {0, 2, 4}) {
-        told.clear();
-        const auto cancel = [&](int done, int total) {
-            told.emplace_back(done, total);
-            return done < cancelAt;
-        };
-        EXPECT_EQ(m_viewPrinter.Print(m_printer, cancel), PrintOutcome::Cancelled) << cancelAt;
-        EXPECT_EQ(told.size(), static_cast<std::size_t>(cancelAt + 1))
-            << cancelAt; // no page after the cancel
-        EXPECT_FALSE(QFile::exists(Pdf())) << cancelAt;
+    QByteArray printed;
+
+    // A cancelled job leaves no PDF, or the one it was to replace just as it was.
+    for (const bool oldPdf : {false, true}) {
+        for (const int cancelAt : {0, 2, 4}) {
+            if (!oldPdf) {
+                ASSERT_TRUE(!QFile::exists(Pdf()) || QFile::remove(Pdf()));
+            }
+            told.clear();
+            const auto cancel = [&](int done, int total) {
+                told.emplace_back(done, total);
+                return done < cancelAt;
+            };
+            EXPECT_EQ(m_viewPrinter.Print(m_printer, cancel), PrintOutcome::Cancelled) << cancelAt;
+            EXPECT_EQ(told.size(), static_cast<std::size_t>(cancelAt + 1))
+                << cancelAt; // no page after the cancel
+            if (oldPdf) {
+                EXPECT_EQ(ReadAll(Pdf()), printed) << cancelAt;
+            } else {
+                EXPECT_FALSE(QFile::exists(Pdf())) << cancelAt;
+            }
+            EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), oldPdf ? 1 : 0) << cancelAt;
+        }
+        if (!oldPdf) {
+            ASSERT_EQ(m_viewPrinter.Print(m_printer), PrintOutcome::Printed);
+            printed = ReadAll(Pdf());
+            ASSERT_FALSE(printed.isEmpty());
+        }
     }
 }
 
