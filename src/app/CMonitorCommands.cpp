@@ -156,15 +156,15 @@ void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
                        : tr("モニタ装置との接続が切れました。モニタを停止しました。\n"
                             "それまでに受信したデータは保持されています。");
     // Our own libraries say what failed (the port or the USB call and the system's words for it): a
-    // tap's or a relay's port is what went, so its words come first; the box's come after the familiar
-    // line, on their own.
+    // tap's or a relay's port is what went, so its words come first (a port's own words hold brackets,
+    // which must not nest in ours); the box's follow the familiar line.
     if (reason == CaptureEnd::DeviceLost) {
         const std::string detail = m_link.LostError().text;
         if (!detail.empty() && DeviceKindOf(m_link.Binding().Path()) != DeviceKind::Box) {
             text = tr("%1\nモニタを停止しました。それまでに受信したデータは保持されています。")
                        .arg(TranslatedUserText(detail));
         } else if (!detail.empty()) {
-            text += u'\n' + TranslatedUserText(detail);
+            text = tr("%1\n（%2）").arg(text, TranslatedUserText(detail));
         }
     }
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
