@@ -21,6 +21,7 @@
 #include "app/CViewCommands.h"
 #include "app/CommandIds.h"
 #include "app/HandOverClient.h"
+#include "app/PrivatePlaceText.h"
 #include "app/WindowActivation.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
@@ -28,6 +29,7 @@
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
+#include "view/FileName.h"
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
 
@@ -95,6 +97,16 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     if (m_lock->Result() == CSingleInstanceLock::Outcome::Acquired) {
         ListenForLaterStarts(socketPath);
     }
+    if (m_lock->Result() == CSingleInstanceLock::Outcome::Refused) {
+        const QString directory = QString::fromStdString(m_lock->Place().directory);
+        const QString text =
+            QCoreApplication::translate(
+                "CVantrelApp", "%1 は使えないため、二重起動を確かめず、後から開いたファイルもこのウィンドウ"
+                               "に渡しません。\n%2")
+                .arg(directory, DirectoryFaultText(directory, m_lock->Place().fault));
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
+        m_prompts->ShowMessage(nullptr, text, QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
+    }
     m_recentFiles =
         std::make_unique<CRecentFiles>(CRecentFiles::DefaultPath(ProgramName()), kRecentFileCount);
 
@@ -147,6 +159,9 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
              if (m_monitorCommands) {
                  m_monitorCommands->ReleaseJournal();
              }
+         },
+         [this](const QString& path) {
+             return m_monitorCommands && m_monitorCommands->Journal().Directory().Holds(FileNameOf(path));
          }});
 
     // Before the file of the command line, which then asks whether to save a capture just recovered.
@@ -195,7 +210,8 @@ void CVantrelApp::ListenForLaterStarts(const QString& socketPath) {
                    QApplication::activePopupWidget() == nullptr;
         },
         [this](const QString& path) { OpenHandedOverFile(path); });
-    m_handOverServer = std::make_unique<CHandOverServer>([this](const HandOverRequest& r) { OnHandOver(r); });
+    m_handOverServer =
+        std::make_unique<CHandOverServer>([this](const HandOverRequest& r) { return OnHandOver(r); });
     if (!m_handOverServer->Listen(socketPath)) {
         const QString text = QCoreApplication::translate(
             "CVantrelApp", "%1 を作れないため、後から開いたファイルをこのウィンドウに渡せません。");
@@ -203,13 +219,11 @@ void CVantrelApp::ListenForLaterStarts(const QString& socketPath) {
     }
 }
 
-void CVantrelApp::OnHandOver(const HandOverRequest& request) {
+bool CVantrelApp::OnHandOver(const HandOverRequest& request) {
     if (m_windowShown) {
         BringWindowToFront(request.activationToken);
     }
-    if (request.kind == HandOverRequest::Kind::Open) {
-        m_pendingOpens->Add(request.path);
-    }
+    return request.kind != HandOverRequest::Kind::Open || m_pendingOpens->Add(request.path);
 }
 
 void CVantrelApp::OpenHandedOverFile(const QString& path) {

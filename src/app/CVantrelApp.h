@@ -93,7 +93,8 @@ private:
     void HandOverToRunningProgram(const CCommandLine& commandLine, const QString& socketPath);
     // Takes the requests of later starts at `socketPath`.
     void ListenForLaterStarts(const QString& socketPath);
-    void OnHandOver(const HandOverRequest& request);
+    // False when the file cannot wait to be opened (too many wait).
+    bool OnHandOver(const HandOverRequest& request);
     // A file from a later start, opened as Open opens it; refused with a message while monitoring.
     void OpenHandedOverFile(const QString& path);
     // With the token of the later start that asked for it, if it had one.

@@ -19,3 +19,9 @@ bool CStderrPrompts::AskConfirm(const QString& question) {
     std::fflush(stderr);
     return true;
 }
+
+bool CStderrPrompts::AskMonitorWithoutJournal(const QString& reason) {
+    std::fprintf(stderr, "monitor without journal: %s\n", qPrintable(reason));
+    std::fflush(stderr);
+    return false;
+}

@@ -18,6 +18,7 @@ public:
     bool AskReplaceFile(const QString& path) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
     bool AskConfirm(const QString& question) override;
+    bool AskMonitorWithoutJournal(const QString& reason) override;
     FileProgress MakeProgress(const QString& label) override;
 
 private:

@@ -37,6 +37,9 @@ public:
     // A question about something that cannot be undone, answered Yes or No; No is what Enter and Escape
     // choose. True for Yes.
     virtual bool AskConfirm(const QString& question) = 0;
+    // Monitoring cannot keep the received words in a journal, for the reason `reason`: whether to monitor
+    // all the same, the words then only in memory until saved. False leaves monitoring off.
+    virtual bool AskMonitorWithoutJournal(const QString& reason) = 0;
     // Progress of a long file transfer described by `label`; the callback returns false when the user
     // cancels. The display ends when the returned callback is destroyed.
     virtual FileProgress MakeProgress(const QString& label) = 0;

@@ -34,6 +34,10 @@ public:
         confirmQuestions.append(question);
         return Next(confirmAnswers, false);
     }
+    bool AskMonitorWithoutJournal(const QString& reason) override {
+        journalQuestions.append(reason);
+        return Next(journalAnswers, false);
+    }
     FileProgress MakeProgress(const QString&) override { return {}; }
 
     QStringList messages;
@@ -42,12 +46,14 @@ public:
     QStringList replaceQuestions;
     QStringList recoveryQuestions;
     QStringList confirmQuestions;
+    QStringList journalQuestions;
     std::deque<SaveAnswer> saveAnswers;
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<bool> replaceAnswers;
     std::deque<RecoveryAnswer> recoveryAnswers;
     std::deque<bool> confirmAnswers;
+    std::deque<bool> journalAnswers;
 
 private:
     template <typename T> static T Next(std::deque<T>& queue, T fallback) {
