@@ -19,14 +19,6 @@
         <translation>OUT</translation>
     </message>
     <message>
-        <source>--driver: %1 がありません。sim、ftdi、tap、relay か D2XX ライブラリのパスを指定してください。</source>
-        <translation>--driver: %1 does not exist. Give sim, ftdi, tap, relay or the path of a D2XX library.</translation>
-    </message>
-    <message>
-        <source>--export: csv, text, pcap のいずれかを指定してください</source>
-        <translation>--export: give one of csv, text, pcap</translation>
-    </message>
-    <message>
         <source>--range: all か marks を指定してください</source>
         <translation>--range: give all or marks</translation>
     </message>
@@ -43,22 +35,6 @@
         <translation>--range is only used with --export</translation>
     </message>
     <message>
-        <source>--tap は --driver tap と一緒に指定してください。</source>
-        <translation>--tap is only used with --driver tap.</translation>
-    </message>
-    <message>
-        <source>--relay と --relay-link は --driver relay と一緒に指定してください。</source>
-        <translation>--relay and --relay-link are only used with --driver relay.</translation>
-    </message>
-    <message>
-        <source>--driver tap には --tap TXDのポート,RXDのポート を指定してください（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。</source>
-        <translation>--driver tap needs --tap TXD_PORT,RXD_PORT (e.g. --tap /dev/ttyUSB0,/dev/ttyUSB1).</translation>
-    </message>
-    <message>
-        <source>--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。</source>
-        <translation>--driver relay needs --relay PORT (e.g. --relay /dev/ttyUSB0).</translation>
-    </message>
-    <message>
         <source>RS-232C ラインモニタ</source>
         <translation>RS-232C line monitor</translation>
     </message>
@@ -71,32 +47,12 @@
         <translation>Show the version.</translation>
     </message>
     <message>
-        <source>モニタ装置のドライバ: &quot;sim&quot; 模擬装置、&quot;ftdi&quot; libftdi を通した装置、&quot;tap&quot; Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)、&quot;relay&quot; シリアルポートへ中継する疑似端末 (--relay と共に)、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
-        <translation>Driver of the monitor box: &quot;sim&quot; the simulated box, &quot;ftdi&quot; the box through libftdi, &quot;tap&quot; two serial ports on a Y-cable (with --tap), &quot;relay&quot; a pseudo-terminal relayed to a serial port (with --relay), or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
-    </message>
-    <message>
-        <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
-        <translation>With --driver tap: the port that receives the line&apos;s TXD and the one that receives its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1.</translation>
-    </message>
-    <message>
-        <source>--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー (と標準エラー出力) に示す疑似端末を開きます。</source>
-        <translation>With --driver relay: the serial port to relay. Your application opens the pseudo-terminal shown in the status bar (and on stderr) instead of PORT.</translation>
-    </message>
-    <message>
-        <source>--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。</source>
-        <translation>With --driver relay: also make PATH a link to the pseudo-terminal (an existing link there is replaced).</translation>
-    </message>
-    <message>
         <source>FILE を印刷して終了します。</source>
         <translation>Print FILE and exit.</translation>
     </message>
     <message>
         <source>FILE を OUT.pdf に印刷して終了します。</source>
         <translation>Print FILE to OUT.pdf and exit.</translation>
-    </message>
-    <message>
-        <source>FILE を CSV、テキスト、pcap のいずれかで OUT に書き出して終了します。</source>
-        <translation>Export FILE to OUT as CSV, text or pcap and exit.</translation>
     </message>
     <message>
         <source>--export で: すべてのワード、または最初のマークから最後のマークまで。</source>
@@ -137,6 +93,26 @@
     <message>
         <source>--install-desktop-entry は単独で指定してください</source>
         <translation>--install-desktop-entry takes no other arguments</translation>
+    </message>
+    <message>
+        <source>FILE を %1 のいずれかの形式で OUT に書き出して終了します。</source>
+        <translation>Export FILE to OUT in one of the formats %1 and exit.</translation>
+    </message>
+    <message>
+        <source>--export: %1 のいずれかを指定してください</source>
+        <translation>--export: give one of %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>モニタ装置のドライバ: %1、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。</source>
+        <translation>Driver of the monitor box: %1, or the path of a D2XX library. Without it: FTDI&apos;s libftd2xx.so from the system&apos;s library paths, else libftdi. The status bar names the driver in use.</translation>
+    </message>
+    <message>
+        <source>--driver: %1 がありません。%2 か D2XX ライブラリのパスを指定してください。</source>
+        <translation>--driver: %1 does not exist. Give %2 or the path of a D2XX library.</translation>
     </message>
     <message>
         <source>%1 は 1 回だけ指定してください</source>
@@ -289,18 +265,6 @@
     <message>
         <source>エクスポート</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>CSV - 1 ワード 1 行 (表計算ソフト向け)(&amp;C)</source>
-        <translation>&amp;CSV - one word per line (for spreadsheets)</translation>
-    </message>
-    <message>
-        <source>テキスト - 画面と同じ表(&amp;T)</source>
-        <translation>&amp;Text - the table as on screen</translation>
-    </message>
-    <message>
-        <source>pcap - Wireshark、tshark 向け(&amp;P)</source>
-        <translation>&amp;pcap - for Wireshark, tshark</translation>
     </message>
     <message>
         <source>すべてのワード(&amp;A)</source>
@@ -581,18 +545,6 @@ Monitoring stopped. The data received until then is kept.</translation>
         <source>エクスポート先</source>
         <translation>Export To</translation>
     </message>
-    <message>
-        <source>CSV ファイル (*.csv)</source>
-        <translation>CSV files (*.csv)</translation>
-    </message>
-    <message>
-        <source>テキスト ファイル (*.txt)</source>
-        <translation>Text files (*.txt)</translation>
-    </message>
-    <message>
-        <source>pcap ファイル (*.pcap)</source>
-        <translation>pcap files (*.pcap)</translation>
-    </message>
 </context>
 <context>
     <name>CQtUserPrompts</name>
@@ -731,14 +683,6 @@ Then the received data is only in memory until you save it, and it is lost if th
         <translation>Open</translation>
     </message>
     <message>
-        <source>閉じる</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>作業中のファイルを閉じる</source>
-        <translation>Close the current file</translation>
-    </message>
-    <message>
         <source>作業中のファイルを上書きして保存</source>
         <translation>Save the current file</translation>
     </message>
@@ -763,20 +707,8 @@ Then the received data is only in memory until you save it, and it is lost if th
         <translation>&amp;Export...</translation>
     </message>
     <message>
-        <source>キャプチャを CSV、テキスト、pcap のファイルに書き出す</source>
-        <translation>Write the capture to a CSV, text or pcap file</translation>
-    </message>
-    <message>
         <source>エクスポート</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>ページ レイアウトの設定</source>
-        <translation>Page Setup</translation>
-    </message>
-    <message>
-        <source>印刷オプションの変更</source>
-        <translation>Change the printing options</translation>
     </message>
     <message>
         <source>プリンタの設定(&amp;R)...</source>
@@ -1034,6 +966,10 @@ Then the received data is only in memory until you save it, and it is lost if th
         <source>次のマーク	%1</source>
         <translation>Ne&amp;xt Mark	%1</translation>
     </message>
+    <message>
+        <source>キャプチャをほかのプログラムが読む形式のファイルに書き出す</source>
+        <translation>Write the capture to a file for other programs</translation>
+    </message>
 </context>
 <context>
     <name>DesktopIntegration</name>
@@ -1044,6 +980,33 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>プログラムのパスに改行などの制御文字が含まれているため、登録できません: %1</source>
         <translation>The program&apos;s path holds a line break or another control character, so it cannot be registered: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFormat</name>
+    <message>
+        <source>CSV - 1 ワード 1 行 (表計算ソフト向け)(&amp;C)</source>
+        <translation>&amp;CSV - one word per line (for spreadsheets)</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>テキスト - 画面と同じ表(&amp;T)</source>
+        <translation>&amp;Text - the table as on screen</translation>
+    </message>
+    <message>
+        <source>テキスト ファイル (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>pcap - Wireshark、tshark 向け(&amp;P)</source>
+        <translation>&amp;pcap - for Wireshark, tshark</translation>
+    </message>
+    <message>
+        <source>pcap ファイル (*.pcap)</source>
+        <translation>pcap files (*.pcap)</translation>
     </message>
 </context>
 <context>
@@ -1639,6 +1602,46 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>ポートが指定されていません。--driver tap --tap TXD_PORT,RXD_PORT で起動してください。</source>
         <translation>No ports given. Start with --driver tap --tap TXD_PORT,RXD_PORT.</translation>
+    </message>
+    <message>
+        <source>--driver tap で: 回線の TXD を受けるポートと RXD を受けるポート (例: /dev/ttyUSB0,/dev/ttyUSB1)。</source>
+        <translation>With --driver tap: the port that receives the line&apos;s TXD and the one that receives its RXD, e.g. /dev/ttyUSB0,/dev/ttyUSB1.</translation>
+    </message>
+    <message>
+        <source>--driver tap には --tap TXDのポート,RXDのポート を指定してください（例: --tap /dev/ttyUSB0,/dev/ttyUSB1）。</source>
+        <translation>--driver tap needs --tap TXD_PORT,RXD_PORT (e.g. --tap /dev/ttyUSB0,/dev/ttyUSB1).</translation>
+    </message>
+    <message>
+        <source>--driver relay で: 中継するシリアルポート。アプリケーションは PORT の代わりに、ステータスバー (と標準エラー出力) に示す疑似端末を開きます。</source>
+        <translation>With --driver relay: the serial port to relay. Your application opens the pseudo-terminal shown in the status bar (and on stderr) instead of PORT.</translation>
+    </message>
+    <message>
+        <source>--driver relay には --relay ポート を指定してください（例: --relay /dev/ttyUSB0）。</source>
+        <translation>--driver relay needs --relay PORT (e.g. --relay /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>--driver relay で: PATH を疑似端末へのリンクにもします (そこにあるリンクは置き換えます)。</source>
+        <translation>With --driver relay: also make PATH a link to the pseudo-terminal (an existing link there is replaced).</translation>
+    </message>
+    <message>
+        <source>模擬装置</source>
+        <translation>the simulated box</translation>
+    </message>
+    <message>
+        <source>libftdi を通した装置</source>
+        <translation>the box through libftdi</translation>
+    </message>
+    <message>
+        <source>Y ケーブルにつないだ 2 つのシリアルポート (--tap と共に)</source>
+        <translation>two serial ports on a Y-cable (with --tap)</translation>
+    </message>
+    <message>
+        <source>シリアルポートへ中継する疑似端末 (--relay と共に)</source>
+        <translation>a pseudo-terminal relayed to a serial port (with --relay)</translation>
+    </message>
+    <message>
+        <source>--%1 は --driver %2 と一緒に指定してください。</source>
+        <translation>--%1 is only used with --driver %2.</translation>
     </message>
 </context>
 <context>

@@ -11,7 +11,8 @@
 #include <utility>
 
 CCaptureJournal::CCaptureJournal(std::string path, int fd, std::uint64_t bytes, Timing timing)
-    : m_path(std::move(path)), m_fd(fd), m_timing(timing), m_bytes(bytes) {
+    : m_path(std::move(path)), m_fd(fd), m_timing(timing),
+      m_clock(timing.clock != nullptr ? *timing.clock : SteadyJournalClock()), m_bytes(bytes) {
     // Its own descriptor, so that the mappings outlive this journal (also a removed one).
     if (const int reader = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); reader >= 0) {
         m_tail = std::make_shared<JournalTail>(std::make_shared<const FileHandle>(reader), bytes);
@@ -112,7 +113,7 @@ void CCaptureJournal::Recycle(std::vector<Block>& blocks) {
 void CCaptureJournal::Run() {
     std::vector<Block> batch;
     bool unsynced = false;
-    Clock::time_point unsyncedSince;
+    IJournalClock::Clock::time_point unsyncedSince;
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (m_discard) {
@@ -122,11 +123,12 @@ void CCaptureJournal::Run() {
             if (m_stopping) {
                 return;
             }
-            m_wake.wait(lock, [this] { return m_stopping || m_pendingWords > 0; });
+            m_clock.WaitUntil(lock, m_wake, IJournalClock::Clock::time_point::max(),
+                              [this] { return m_stopping || m_pendingWords > 0; });
             continue;
         }
         // Words that arrive meanwhile go out with the same write.
-        m_wake.wait_until(lock, WriteDue(Clock::now(), m_timing),
+        m_clock.WaitUntil(lock, m_wake, m_clock.Now() + m_timing.writeDelay,
                           [this] { return m_stopping || m_flushWanted || m_pendingWords >= kEagerWords; });
         if (m_discard) {
             return;
@@ -147,10 +149,10 @@ void CCaptureJournal::Run() {
             }
             if (!unsynced) {
                 unsynced = true;
-                unsyncedSince = Clock::now();
+                unsyncedSince = m_clock.Now();
             }
         }
-        if (error == 0 && unsynced && (hurry || SyncDue(Clock::now(), unsyncedSince, m_timing))) {
+        if (error == 0 && unsynced && (hurry || m_clock.Now() - unsyncedSince >= m_timing.syncDelay)) {
             const std::uint64_t written = m_bytes.load();
             error = m_timing.syncFile(m_fd) == 0 ? 0 : errno;
             unsynced = false;

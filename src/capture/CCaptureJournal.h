@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CaptureWord.h"
+#include "capture/JournalClock.h"
 #include "capture/JournalTail.h"
 
 #include <atomic>
@@ -23,25 +24,17 @@
 // a write that fails part way is cut back to the last whole word.
 class CCaptureJournal {
 public:
-    using Clock = std::chrono::steady_clock;
+    // A round of the writer begins when words come into an empty queue or the last round ended, and
+    // writes what came `writeDelay` later (sooner for a flush, the end or a flood); it syncs once
+    // `syncDelay` has passed since the first write not yet on the disk (a flush or the end at once).
     struct Timing {
         std::chrono::milliseconds writeDelay{100};
         std::chrono::milliseconds syncDelay{500};
         // Flushes the written words to the disk; 0, or -1 with errno (tests put in one that counts).
         int (*syncFile)(int fd) = ::fdatasync;
+        // The writer's time; null is the steady clock. It must outlive the journal.
+        IJournalClock* clock = nullptr;
     };
-
-    // The writer's round that began at `roundStart` (words came into an empty queue, or the last round
-    // ended) writes at this time, unless a flush, the end or a flood wakes it before.
-    [[nodiscard]] static Clock::time_point WriteDue(Clock::time_point roundStart, const Timing& timing) {
-        return roundStart + timing.writeDelay;
-    }
-    // Whether a round that ends at `now` flushes to the disk what was first written at `unsyncedSince`
-    // and after; a flush or the end does so anyway.
-    [[nodiscard]] static bool SyncDue(Clock::time_point now, Clock::time_point unsyncedSince,
-                                      const Timing& timing) {
-        return now - unsyncedSince >= timing.syncDelay;
-    }
 
     // Takes over `fd` (open for writing and locked) of the journal `path`, whose first `bytes` bytes
     // are words already written.
@@ -95,6 +88,7 @@ private:
     std::string m_path;
     int m_fd;
     Timing m_timing;
+    IJournalClock& m_clock;
     std::function<void(int)> m_onFailure;
     std::atomic<std::uint64_t> m_bytes;
     std::atomic<std::uint64_t> m_appended{0};

@@ -93,7 +93,6 @@ public:
     }
 
 private:
-    [[nodiscard]] bool Places(CaptureWord word) const { return m_layoutShowsIdle || !IsIdleWord(word); }
     void TakeLayout();
     // Appends the raw index of every word of `words` that is no idle-time word.
     static void IndexPlaced(const WordStore& words, PlacedIndex& rowIndex);

@@ -1,9 +1,7 @@
 #include "capture/CaptureExport.h"
 
 #include "capture/CAtomicFile.h"
-#include "capture/CsvExport.h"
-#include "capture/PcapExport.h"
-#include "capture/TextExport.h"
+#include "capture/ExportFormats.h"
 
 #include <cerrno>
 
@@ -52,19 +50,9 @@ FileResult ExportCapture(const std::string& path, const WordStore& words, const 
     if (const FileResult opened = file.Open(); !opened.ok) {
         return opened;
     }
-    bool finished = false;
-    switch (options.format) {
-    case ExportFormat::Csv:
-        finished = WriteCsv(file, words, range, options.timing, *options.texts, tick);
-        break;
-    case ExportFormat::Text:
-        finished = WriteText(file, words, range, options.layout, *options.texts, tick, options.threads);
-        break;
-    case ExportFormat::Pcap:
-        finished = WritePcap(file, words, range, options.timing, tick);
-        break;
-    }
-    if (!finished) {
+    ExportOptions clamped = options;
+    clamped.range = range;
+    if (!ExportFormatOf(options.format).write(file, words, clamped, tick)) {
         return {false, ECANCELED};
     }
     return file.Commit();

@@ -3,6 +3,7 @@
 #include "capture/CViewSetting.h"
 #include "capture/CaptureFile.h"
 #include "capture/CaptureWord.h"
+#include "capture/ExportFormat.h"
 #include "capture/LineTiming.h"
 #include "capture/WordStore.h"
 
@@ -14,8 +15,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-enum class ExportFormat { Csv, Text, Pcap };
 
 // Raw indices [begin, end) of the words to export.
 struct ExportRange {

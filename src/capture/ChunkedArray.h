@@ -68,11 +68,6 @@ public:
         const std::size_t n = m_size - begin < kChunkSize ? m_size - begin : kChunkSize;
         return {m_chunks[k].get(), n};
     }
-    [[nodiscard]] std::span<T> MutableChunk(std::size_t k) {
-        const std::size_t begin = k << ChunkShift;
-        const std::size_t n = m_size - begin < kChunkSize ? m_size - begin : kChunkSize;
-        return {m_chunks[k].get(), n};
-    }
 
     // Makes the array `count` elements long, those beyond the old end unset, to be written with CopyAt.
     void Resize(std::size_t count) {

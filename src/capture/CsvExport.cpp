@@ -102,8 +102,10 @@ std::string CsvField(std::string_view text) {
     return field;
 }
 
-bool WriteCsv(CAtomicFile& out, const WordStore& words, ExportRange range, LineTiming timing,
-              const CellTexts& texts, const ExportTick& tick) {
+bool WriteCsv(CAtomicFile& out, const WordStore& words, const ExportOptions& options,
+              const ExportTick& tick) {
+    const ExportRange range = options.range;
+    const CellTexts& texts = *options.texts;
     // hex, dec and text of every byte value, ready to copy.
     std::array<std::string, 256> byteFields;
     std::size_t longest = 0;
@@ -114,7 +116,7 @@ bool WriteCsv(CAtomicFile& out, const WordStore& words, ExportRange range, LineT
         longest = std::max(longest, byteFields[b].size());
     }
     out.Append(kHeader);
-    CTimeEstimator estimator(timing);
+    CTimeEstimator estimator(options.timing);
     for (std::uint64_t i = 0; i < range.begin; ++i) {
         (void)estimator.NextTicks(words[i]);
     }

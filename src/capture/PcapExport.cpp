@@ -103,11 +103,12 @@ private:
 
 } // namespace
 
-bool WritePcap(CAtomicFile& out, const WordStore& words, ExportRange range, LineTiming timing,
+bool WritePcap(CAtomicFile& out, const WordStore& words, const ExportOptions& options,
                const ExportTick& tick) {
+    const ExportRange range = options.range;
     CPacketWriter writer(out);
     writer.FileHeader();
-    CTimeEstimator estimator(timing);
+    CTimeEstimator estimator(options.timing);
     for (std::uint64_t i = 0; i < range.begin; ++i) {
         (void)estimator.NextTicks(words[i]);
     }

@@ -14,8 +14,9 @@ class CAtomicFile;
 // - the control lines CTS 0x01, DCD ("CDC") 0x02, DSR 0x04, RTS ("RTX") 0x08, DTR 0x10;
 // - two zero bytes of footer.
 // A run whose bytes carry the parity (framing) error flag follows a packet without payload whose event
-// type is PARITY_ERROR (8) (FRAMING_ERROR (7)), with the run's time and lines. False when `tick` stopped.
-bool WritePcap(CAtomicFile& out, const WordStore& words, ExportRange range, LineTiming timing,
+// type is PARITY_ERROR (8) (FRAMING_ERROR (7)), with the run's time and lines. Writes `options.range`, its
+// times estimated with `options.timing`. False when `tick` stopped.
+bool WritePcap(CAtomicFile& out, const WordStore& words, const ExportOptions& options,
                const ExportTick& tick);
 
 inline constexpr std::size_t kPcapMaxPayload = 4096;

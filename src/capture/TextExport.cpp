@@ -31,8 +31,12 @@ struct CJoinedThreads {
 
 } // namespace
 
-bool WriteText(CAtomicFile& out, const WordStore& words, ExportRange range, const TextLayout& layout,
-               const CellTexts& texts, const ExportTick& tick, unsigned threads) {
+bool WriteText(CAtomicFile& out, const WordStore& words, const ExportOptions& options,
+               const ExportTick& tick) {
+    unsigned threads = options.threads;
+    const ExportRange range = options.range;
+    const TextLayout& layout = options.layout;
+    const CellTexts& texts = *options.texts;
     const std::int64_t cols = std::max<std::int64_t>(layout.cols, 1);
     const auto places = [&layout](CaptureWord w) { return layout.showIdle || !IsIdleWord(w); };
 

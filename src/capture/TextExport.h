@@ -4,12 +4,14 @@
 
 class CAtomicFile;
 
-// The text export: the display rows that hold words of `range`, laid out by `layout` and written by
+// The text export: the display rows that hold words of `options.range`, laid out by `options.layout` in
+// the cell texts `options.texts` and written by
 // CTextGrid under a line of column numbers; words of those rows outside the range leave their cells
-// empty. Reads the words a few times over; a large export is formatted on up to `threads` threads (0: as
-// many as help), holding a few blocks of rows in memory. False when `tick` stopped the export.
-bool WriteText(CAtomicFile& out, const WordStore& words, ExportRange range, const TextLayout& layout,
-               const CellTexts& texts, const ExportTick& tick, unsigned threads = 0);
+// empty. Reads the words a few times over; a large export is formatted on up to `options.threads`
+// threads (0: as many as help), holding a few blocks of rows in memory. False when `tick` stopped the
+// export.
+bool WriteText(CAtomicFile& out, const WordStore& words, const ExportOptions& options,
+               const ExportTick& tick);
 
 // Display row `row` of the words `rowWords` as the text export writes it, without column numbers and in
 // widths that fit this row alone.

@@ -1,5 +1,7 @@
 #include "device/DriverPath.h"
 
+#include "device/ProviderTable.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -26,20 +28,9 @@ namespace {
 
 } // namespace
 
-const char* ProviderLibrary(const std::string& name) {
-    if (name == "sim") {
-        return kSimDriverLibrary;
-    }
-    if (name == "ftdi") {
-        return kFtdiDriverLibrary;
-    }
-    if (name == "tap") {
-        return kTapDriverLibrary;
-    }
-    if (name == "relay") {
-        return kRelayDriverLibrary;
-    }
-    return nullptr;
+const char* ProviderLibrary(std::string_view name) {
+    const ProviderInfo* provider = FindProvider(name);
+    return provider == nullptr ? nullptr : provider->library;
 }
 
 std::string ResolveDriverPath(const std::string& driverOption, const std::string& executableDir,
@@ -60,7 +51,8 @@ std::string ResolveDriverPath(const std::string& driverOption, const std::string
 std::vector<std::string> DriverCandidates(const std::string& driverOption, const std::string& executableDir,
                                           const std::string& installedLibDir) {
     if (driverOption.empty()) {
-        return {kDefaultDriverLibrary, OurLibrary(kFtdiDriverLibrary, executableDir, installedLibDir)};
+        return {kDefaultDriverLibrary,
+                OurLibrary(ProviderLibrary(kFallbackProvider), executableDir, installedLibDir)};
     }
     return {ResolveDriverPath(driverOption, executableDir, installedLibDir)};
 }

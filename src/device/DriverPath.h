@@ -1,19 +1,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The vendor's library, by file name only, so that dlopen searches the system's library paths and
 // never the working directory.
 inline constexpr const char* kDefaultDriverLibrary = "libftd2xx.so";
-inline constexpr const char* kSimDriverLibrary = "libvantrel-boxsim.so";
-inline constexpr const char* kFtdiDriverLibrary = "libvantrel-ftdi.so";
-inline constexpr const char* kTapDriverLibrary = "libvantrel-tap.so";
-inline constexpr const char* kRelayDriverLibrary = "libvantrel-relay.so";
+// Our provider tried after the vendor's library when no --driver is given.
+inline constexpr const char* kFallbackProvider = "ftdi";
 
-// The file name of our own library for a --driver name ("sim", "ftdi", "tap", "relay"); null for any
-// other value.
-[[nodiscard]] const char* ProviderLibrary(const std::string& name);
+// The file name of our own library for a --driver name (a row of ProviderTable.h); null for any other
+// value.
+[[nodiscard]] const char* ProviderLibrary(std::string_view name);
 
 // The library to load for a --driver value: empty gives the vendor's library; a provider name gives our
 // library beside the executable (executableDir) or else in the installed library directory; anything

@@ -12,8 +12,6 @@ public:
     [[nodiscard]] int X(int units) const;
     [[nodiscard]] int Y(int units) const;
     [[nodiscard]] QRect Rect(int x, int y, int width, int height) const;
-    [[nodiscard]] int BaseWidth() const { return m_baseWidth; }
-    [[nodiscard]] int BaseHeight() const { return m_baseHeight; }
 
     // The font of every dialog, "MS Shell Dlg" at 8 points; the application substitutes an installed face.
     [[nodiscard]] static QFont DialogFont();

@@ -1,9 +1,9 @@
 // vantrel-testhost: the program with the switches of unattended runs (TestHostOptions.h), for tests, the
 // soak run and the benchmarks. Built beside the program from the same libraries; never installed.
-#include "app/CMainFrame.h"
-#include "app/CMonitorCommands.h"
-#include "app/CVantrelApp.h"
-#include "app/ProgramMain.h"
+#include "app/commands/CMonitorCommands.h"
+#include "app/shell/CVantrelApp.h"
+#include "app/shell/ProgramMain.h"
+#include "app/window/CMainFrame.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "testhost/CExitAfterFirstPaint.h"

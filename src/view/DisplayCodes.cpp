@@ -121,5 +121,5 @@ QString CDisplayCodes::CellText(DisplayCode code, std::uint8_t byte) const {
     case DisplayCode::Ebcdik:
         return m_ebcdikText[byte];
     }
-    return {}; // a stored value outside the seven
+    return {}; // a stored value that is no display code
 }

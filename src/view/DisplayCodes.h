@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-// Cell texts of a data byte in the seven display codes. The four character codes are looked up in tables
+// Cell texts of a data byte in each display code. The four character codes are looked up in tables
 // built once; a byte without a character in a code has the empty text.
 class CDisplayCodes {
 public:
@@ -14,7 +14,7 @@ public:
     CDisplayCodes(const CDisplayCodes&) = delete;
     CDisplayCodes& operator=(const CDisplayCodes&) = delete;
 
-    // The text of `byte` under display code `code`; empty for a code outside the seven.
+    // The text of `byte` under display code `code`; empty for a value that is no display code.
     [[nodiscard]] QString CellText(DisplayCode code, std::uint8_t byte) const;
 
 private:

@@ -26,7 +26,6 @@ inline constexpr int SB_THUMBPOSITION = 4;
 inline constexpr int SB_THUMBTRACK = 5;
 inline constexpr int SB_TOP = 6;
 inline constexpr int SB_BOTTOM = 7;
-inline constexpr int SB_ENDSCROLL = 8;
 
 // The six keys that move the view or the cursor.
 enum class NavKey { PageUp, PageDown, Left, Right, Up, Down };

@@ -17,7 +17,7 @@ const char* CellSample(DisplayCode code) {
     case DisplayCode::Ebcdik:
         return " AA PP ";
     }
-    return ""; // a stored value outside the seven
+    return ""; // a stored value that is no display code
 }
 
 ShownLineList ShownLines(const CViewSetting& setting) {

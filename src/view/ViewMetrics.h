@@ -38,7 +38,7 @@ struct ViewMetrics {
 // The text whose width sizes the row header: a seven-digit row number and a lane label.
 inline constexpr const char* kRowHeaderSample = "[1000000 TXD]";
 
-// The text whose width sizes a cell under `code`; empty for a code outside the seven.
+// The text whose width sizes a cell under `code`; empty for a value that is no display code.
 [[nodiscard]] const char* CellSample(DisplayCode code);
 
 // The control lines that have a lane, in lane order; none unless LineStatus is 1. Only 1 counts as on.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FakeUserPrompts.h"
-#include "app/CCommandLine.h"
-#include "app/CVantrelApp.h"
+#include "app/shell/CCommandLine.h"
+#include "app/shell/CVantrelApp.h"
 
 #include <QByteArray>
 #include <QDir>

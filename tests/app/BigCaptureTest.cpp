@@ -4,9 +4,9 @@
 // the system's file cache, never copies of the program's own.
 #include "AppFixture.h"
 #include "MemoryLimit.h"
-#include "app/CCommandTable.h"
-#include "app/CFileCommands.h"
-#include "app/CommandIds.h"
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CFileCommands.h"
+#include "app/commands/CommandIds.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "navigation/SearchState.h"

@@ -1,4 +1,4 @@
-#include "app/CCommandLine.h"
+#include "app/shell/CCommandLine.h"
 
 #include <gtest/gtest.h>
 

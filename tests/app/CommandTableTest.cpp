@@ -1,8 +1,8 @@
 // The command definitions against the menus, toolbar and key table, and the command table's rules:
 // one handler per command, enabling and check marks from the definitions.
 #include "AppFixture.h"
-#include "app/CCommandTable.h"
-#include "app/CommandIds.h"
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CommandIds.h"
 
 #include <QAction>
 #include <QKeySequence>

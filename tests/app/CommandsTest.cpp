@@ -1,8 +1,8 @@
 #include "AppFixture.h"
-#include "app/CCommandTable.h"
-#include "app/CMainFrame.h"
-#include "app/CRecentFiles.h"
-#include "app/CommandIds.h"
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CRecentFiles.h"
+#include "app/commands/CommandIds.h"
+#include "app/window/CMainFrame.h"
 #include "capture/CVantrelDoc.h"
 #include "view/CVantrelView.h"
 
@@ -147,8 +147,6 @@ TEST_F(CommandsTest, KeysFollowTheAcceleratorTable) {
         {ID_EDIT_CUT, {"Shift+Del", "Ctrl+X"}},
         {ID_EDIT_PASTE, {"Ctrl+V", "Shift+Ins"}},
         {ID_EDIT_UNDO, {"Alt+Backspace", "Ctrl+Z"}},
-        // Ctrl+C belongs to copy, which comes first.
-        {ID_FILE_CLOSE, {}},
         {ID_MARK_CLEAR, {}},
         {ID_FILE_SAVE_AS, {}},
         {ID_MONITOR_START, {}},
@@ -162,6 +160,10 @@ TEST_F(CommandsTest, KeysFollowTheAcceleratorTable) {
     }
     for (const int id : m_app->Commands().Ids()) {
         EXPECT_FALSE(Action(id)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+F6")))) << id;
+        // Ctrl+C belongs to copy alone.
+        if (id != ID_EDIT_COPY) {
+            EXPECT_FALSE(Action(id)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+C")))) << id;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 #include "WaitUntil.h"
-#include "app/DesktopIntegration.h"
+#include "app/shell/DesktopIntegration.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
 // The failures that the device path's libraries (written without Qt) report reach the user in the
 // program's language: Japanese by default, English from the catalogue.
-#include "app/OpenFailureMessage.h"
-#include "app/TranslatedUserText.h"
+#include "app/commands/OpenFailureMessage.h"
+#include "app/shell/TranslatedUserText.h"
 #include "device/CDriverBinding.h"
 #include "device/UserText.h"
 #include "providers/ftdi/UsbFailure.h"

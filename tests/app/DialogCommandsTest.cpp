@@ -1,8 +1,8 @@
 // The search and view-settings commands as the user gives them, through the command table: the dialog
 // opens on the window, its answer reaches the document and the view.
 #include "AppFixture.h"
-#include "app/CCommandTable.h"
-#include "app/CommandIds.h"
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CommandIds.h"
 #include "capture/CVantrelDoc.h"
 #include "navigation/CDialogSearch.h"
 #include "navigation/CDialogViewSetting.h"

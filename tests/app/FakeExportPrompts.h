@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IExportPrompts.h"
+#include "app/commands/IExportPrompts.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,9 +1,9 @@
 // The file commands when the user's "Yes, save" does not end in a saved file, when a load or save is
 // cancelled part way, and Save on a document that already has a name.
 #include "AppFixture.h"
-#include "app/CFileCommands.h"
-#include "app/CMainFrame.h"
-#include "app/CRecentFiles.h"
+#include "app/commands/CFileCommands.h"
+#include "app/commands/CRecentFiles.h"
+#include "app/window/CMainFrame.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 

@@ -1,8 +1,8 @@
 // --help in a terminal of 80 columns: no line wider, and the descriptions broken between words, in
 // Japanese (where a character takes two columns) as in English.
-#include "app/HelpLayout.h"
+#include "app/shell/HelpLayout.h"
 
-#include "app/CCommandLine.h"
+#include "app/shell/CCommandLine.h"
 
 #include <QCoreApplication>
 #include <QStringList>

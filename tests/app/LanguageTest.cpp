@@ -1,9 +1,9 @@
 // The language the environment asks for, the texts of the layers without Qt, and the English catalogue:
 // every text of the sources is in it, translated, with the same placeholders and menu mnemonics.
-#include "app/CommandDefs.h"
-#include "app/CommandIds.h"
-#include "app/TranslatedUserText.h"
-#include "app/UiLanguage.h"
+#include "app/commands/CommandDefs.h"
+#include "app/commands/CommandIds.h"
+#include "app/shell/TranslatedUserText.h"
+#include "app/shell/UiLanguage.h"
 #include "device/UserText.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/CCommandLine.h"
+#include "app/shell/CCommandLine.h"
 
 #include <QFile>
 #include <QProcess>

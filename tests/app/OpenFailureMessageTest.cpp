@@ -1,4 +1,4 @@
-#include "app/OpenFailureMessage.h"
+#include "app/commands/OpenFailureMessage.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

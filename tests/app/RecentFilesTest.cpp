@@ -1,6 +1,6 @@
 // The recent-file list as a file: written as every file of the program is (the user's alone, atomically,
 // through a link), and read back exactly, whatever the names hold.
-#include "app/CRecentFiles.h"
+#include "app/commands/CRecentFiles.h"
 #include "view/FileName.h"
 
 #include <QFile>

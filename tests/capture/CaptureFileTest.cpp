@@ -1,5 +1,6 @@
 #include "capture/CaptureFile.h"
 
+#include "TempDir.h"
 #include "capture/CVantrelDoc.h"
 
 #include <algorithm>
@@ -23,11 +24,9 @@ namespace {
 class CaptureFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_TRUE(m_temp.ok());
+        dir = m_temp.path();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
@@ -59,6 +58,7 @@ protected:
         return names;
     }
 
+    TempDir m_temp;
     fs::path dir;
 };
 

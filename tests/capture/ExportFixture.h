@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempDir.h"
 #include "capture/CaptureExport.h"
 
 #include <cstdlib>
@@ -14,9 +15,8 @@
 class ExportFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-export-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_temp.ok());
+        m_dir = m_temp.path();
         // Enough of a character code to show quoting and wide characters.
         m_texts[0x41] = "A";
         m_texts[0x42] = "B";
@@ -26,8 +26,6 @@ protected:
         m_texts[0x5C] = "\xEF\xBC\xBC"; // U+FF3C, two columns wide
         m_texts[0xB1] = "\xEF\xBD\xB1"; // U+FF71, one column wide
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     [[nodiscard]] std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     void Add(std::initializer_list<CaptureWord> words) {
@@ -56,6 +54,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    TempDir m_temp;
     std::filesystem::path m_dir;
     CellTexts m_texts;
     WordStore m_words;

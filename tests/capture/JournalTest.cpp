@@ -1,6 +1,7 @@
 // The live journal: the words it holds, its lock, when it goes, and a journal that runs out of room.
 #include "ChildProcess.h"
 #include "ProcessMaps.h"
+#include "TempDir.h"
 #include "WaitUntil.h"
 #include "capture/CCaptureJournal.h"
 #include "capture/CJournalDirectory.h"
@@ -94,12 +95,10 @@ std::vector<std::string> Names(const fs::path& dir) {
 class JournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-journal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_temp.ok());
+        m_root = m_temp.path();
         m_dir = m_root / "state" / "vantrel";
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     [[nodiscard]] CJournalDirectory Directory(const std::string& program = "vantrel") const {
         return CJournalDirectory(m_dir.string(), program);
@@ -119,6 +118,7 @@ protected:
         return {};
     }
 
+    TempDir m_temp;
     fs::path m_root;
     fs::path m_dir;
 };
@@ -231,109 +231,6 @@ TEST_F(JournalTest, AppendNeverWritesAndAFloodWakesTheWriterBeforeItsDelay) {
     EXPECT_TRUE(WaitUntil([&] { return journal.Bytes() == words.size() * 4; })) << journal.Bytes();
     EXPECT_EQ(journal.Flush(), 0);
     EXPECT_EQ(ReadWords(path), words);
-}
-
-// Arrivals of words on the writer's clock: (millisecond, words), in time order.
-using Arrivals = std::vector<std::pair<int, int>>;
-
-struct Latency {
-    std::chrono::milliseconds write{0};
-    std::chrono::milliseconds sync{0};
-};
-
-// The rounds of the journal's writer, as its thread runs them, on a clock of the test's own: a round
-// begins when words come into an empty queue or the last round ended, writes what came by its WriteDue
-// (a write takes `writeCost`) and syncs once SyncDue (`syncCost`). A flood that wakes the writer early
-// only makes writes sooner, so it is left out. The worst time from a word's arrival to its write and to
-// its sync; words never synced count as an hour.
-Latency Simulate(const Arrivals& arrivals, const CCaptureJournal::Timing& timing,
-                 std::chrono::milliseconds writeCost, std::chrono::milliseconds syncCost) {
-    using std::chrono::milliseconds;
-    const CCaptureJournal::Clock::time_point origin{};
-    const auto arrival = [&](std::size_t i) { return origin + milliseconds(arrivals[i].first); };
-    const auto giveUp = arrival(arrivals.size() - 1) + std::chrono::hours(1);
-    Latency worst;
-    std::size_t next = 0;   // the first arrival not written yet
-    std::size_t synced = 0; // the first arrival not on the disk yet
-    bool unsynced = false;
-    CCaptureJournal::Clock::time_point since;
-    auto now = origin;
-    while ((next < arrivals.size() || unsynced) && now < giveUp) {
-        if (!unsynced && arrival(next) > now) {
-            now = arrival(next); // the thread sleeps until words come
-        }
-        now = CCaptureJournal::WriteDue(now, timing);
-        std::size_t end = next;
-        while (end < arrivals.size() && arrival(end) <= now) {
-            ++end;
-        }
-        if (end > next) {
-            now += writeCost;
-            for (std::size_t i = next; i < end; ++i) {
-                worst.write =
-                    std::max(worst.write, std::chrono::duration_cast<milliseconds>(now - arrival(i)));
-            }
-            if (!unsynced) {
-                unsynced = true;
-                since = now;
-            }
-            next = end;
-        }
-        if (unsynced && CCaptureJournal::SyncDue(now, since, timing)) {
-            now += syncCost;
-            for (; synced < next; ++synced) {
-                worst.sync =
-                    std::max(worst.sync, std::chrono::duration_cast<milliseconds>(now - arrival(synced)));
-            }
-            unsynced = false;
-        }
-    }
-    if (synced < arrivals.size()) {
-        worst.sync = std::chrono::hours(1);
-    }
-    return worst;
-}
-
-Arrivals Every(int fromMs, int toMs, int stepMs, int words) {
-    Arrivals arrivals;
-    for (int t = fromMs; t < toMs; t += stepMs) {
-        arrivals.emplace_back(t, words);
-    }
-    return arrivals;
-}
-
-// A received word reaches the kernel within 200 ms and the disk within 1 s, whatever the pattern of
-// arrivals, with the writer's default timing and on a fast or a slow disk.
-TEST(JournalScheduleTest, WordsAreWrittenWithin200MsAndSyncedWithinASecond) {
-    using std::chrono::milliseconds;
-    Arrivals burstThenPause = Every(0, 300, 1, 1);
-    burstThenPause.emplace_back(2300, 1);
-    burstThenPause.emplace_back(2301, 1);
-    const struct {
-        const char* name;
-        Arrivals arrivals;
-    } patterns[] = {
-        {"a single word", {{0, 1}}},
-        {"a single word after a quiet while", {{1234, 1}}},
-        {"a steady stream", Every(0, 3000, 7, 1)},
-        {"a word just after each write", Every(0, 3000, 101, 1)},
-        {"a flood", Every(0, 2000, 1, 2000)},
-        {"a pause after a burst", burstThenPause},
-    };
-    const struct {
-        const char* name;
-        milliseconds write;
-        milliseconds sync;
-    } disks[] = {{"fast disk", milliseconds(1), milliseconds(1)},
-                 {"slow disk", milliseconds(10), milliseconds(40)}};
-    const CCaptureJournal::Timing timing;
-    for (const auto& p : patterns) {
-        for (const auto& d : disks) {
-            const Latency worst = Simulate(p.arrivals, timing, d.write, d.sync);
-            EXPECT_LE(worst.write, milliseconds(200)) << p.name << ", " << d.name;
-            EXPECT_LE(worst.sync, milliseconds(1000)) << p.name << ", " << d.name;
-        }
-    }
 }
 
 std::atomic<int> syncCalls{0};

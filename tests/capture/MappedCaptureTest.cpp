@@ -2,6 +2,7 @@
 // them, marks that never reach the file until saved, and a save that copies the unchanged chunks by the
 // kernel.
 #include "ProcessMaps.h"
+#include "TempDir.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
@@ -31,14 +32,8 @@ protected:
         if (!WordStore::CanBorrow()) {
             GTEST_SKIP() << "chunks are not whole pages here: captures are read, not mapped";
         }
-        std::string pattern = (fs::temp_directory_path() / "vantrel-mapped-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        if (!m_dir.empty()) {
-            fs::remove_all(m_dir);
-        }
+        ASSERT_TRUE(m_temp.ok());
+        m_dir = m_temp.path();
     }
 
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
@@ -71,6 +66,7 @@ protected:
         return words;
     }
 
+    TempDir m_temp;
     fs::path m_dir;
 };
 

@@ -3,6 +3,7 @@
 // limits without touching the machine.
 #include "ChildProcess.h"
 #include "ExportAll.h"
+#include "TempDir.h"
 #include "capture/CaptureFile.h"
 
 #include <cerrno>
@@ -93,11 +94,9 @@ std::string CheckWritesBeyondRoom(const fs::path& dir, std::size_t room, int err
 class SaveFailures : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-full-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_temp.ok());
+        m_dir = m_temp.path();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     static void Expect(const std::string& result) {
         if (result.rfind(kSkip, 0) == 0) {
@@ -106,6 +105,7 @@ protected:
         EXPECT_EQ(result, "");
     }
 
+    TempDir m_temp;
     fs::path m_dir;
 };
 

@@ -163,46 +163,4 @@ TEST(DriverBinding, StartNeedsSevenEntryPointsAndCallsNoneWithoutThem) {
     EXPECT_TRUE(optionalMissing.CanStart());
 }
 
-TEST(DriverPath, ResolvesTheDriverOption) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("vantrel-driverpath-" + std::to_string(getpid()));
-    const auto exeDir = dir / "bin";
-    const auto libDir = dir / "lib";
-    std::filesystem::create_directories(exeDir);
-    std::filesystem::create_directories(libDir);
-    std::ofstream(libDir / kSimDriverLibrary).put('x');
-
-    EXPECT_EQ(ResolveDriverPath("", exeDir, libDir), "libftd2xx.so");
-    EXPECT_EQ(ResolveDriverPath("/opt/x/libftd2xx.so", exeDir, libDir), "/opt/x/libftd2xx.so");
-    EXPECT_EQ(ResolveDriverPath("sim", exeDir, libDir), (libDir / kSimDriverLibrary).string());
-    std::ofstream(exeDir / kSimDriverLibrary).put('x');
-    EXPECT_EQ(ResolveDriverPath("sim", exeDir, libDir), (exeDir / kSimDriverLibrary).string());
-    // Relative directories would depend on the working directory.
-    EXPECT_EQ(ResolveDriverPath("sim", "bin", "."), kSimDriverLibrary);
-
-    EXPECT_EQ(ResolveDriverPath("ftdi", exeDir, libDir), kFtdiDriverLibrary);
-    std::ofstream(libDir / kFtdiDriverLibrary).put('x');
-    EXPECT_EQ(ResolveDriverPath("ftdi", exeDir, libDir), (libDir / kFtdiDriverLibrary).string());
-    // Without --driver: the vendor's library from the system's paths first, then our libftdi provider.
-    EXPECT_THAT(DriverCandidates("", exeDir, libDir),
-                ElementsAreArray({std::string("libftd2xx.so"), (libDir / kFtdiDriverLibrary).string()}));
-    for (const auto& [name, library] :
-         {std::pair{"tap", kTapDriverLibrary}, std::pair{"relay", kRelayDriverLibrary}}) {
-        std::ofstream(exeDir / library).put('x');
-        EXPECT_EQ(ResolveDriverPath(name, exeDir, libDir), (exeDir / library).string()) << name;
-    }
-    EXPECT_THAT(DriverCandidates("sim", exeDir, libDir),
-                ElementsAreArray({(exeDir / kSimDriverLibrary).string()}));
-
-    // A library named without a directory is the file the user means, not one in the system's paths.
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(libDir);
-    EXPECT_EQ(ResolveDriverPath(kFtdiDriverLibrary + std::string(".copy"), exeDir, libDir),
-              kFtdiDriverLibrary + std::string(".copy"));
-    std::ofstream("mine.so").put('x');
-    EXPECT_EQ(ResolveDriverPath("mine.so", exeDir, libDir), (libDir / "mine.so").string());
-    std::filesystem::current_path(cwd);
-    std::filesystem::remove_all(dir);
-}
-
 } // namespace

@@ -270,7 +270,7 @@ TEST(ControllerOnTheSimulatedBox, AFloodArrivesWholeAndInOrder) {
     const char* binDir = std::getenv("VANTREL_BIN_DIR");
     const std::string dir = binDir != nullptr ? binDir : VANTREL_BIN_DIR;
     CDriverBinding binding;
-    ASSERT_TRUE(binding.LoadDriver(dir + "/" + kSimDriverLibrary)) << binding.LastError();
+    ASSERT_TRUE(binding.LoadDriver(dir + "/" + ProviderLibrary("sim"))) << binding.LastError();
     setenv("VANTREL_BOXSIM", "scenario=flood,rate=max", 1);
     CCaptureLink link(binding, 0ms);
     Receiver receiver;

@@ -31,7 +31,7 @@ TEST(FtdiLibrary, ExportsTheEntryPointsAndSaysWhyThereIsNoBox) {
     const char* binDir = std::getenv("VANTREL_BIN_DIR");
     CDriverBinding binding;
     ASSERT_TRUE(binding.LoadDriver(std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" +
-                                   kFtdiDriverLibrary))
+                                   ProviderLibrary("ftdi")))
         << binding.LastError();
     for (std::size_t i = 0; i < CDriverBinding::kEntryCount; ++i) {
         EXPECT_TRUE(binding.Has(static_cast<CDriverBinding::Entry>(i))) << CDriverBinding::kEntryNames[i];

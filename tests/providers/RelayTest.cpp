@@ -3,6 +3,7 @@
 #include "../device/RecordingSink.h"
 #include "ChildProcess.h"
 #include "PtyPair.h"
+#include "TempDir.h"
 #include "TerminalApplication.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
@@ -71,12 +72,13 @@ std::vector<std::uint8_t> BytesOf(const std::vector<CaptureWord>& words, bool tx
 TEST(RelayLibrary, RelaysBothWaysUnchangedRecordsEachByteOnceAndFollowsTheSpeed) {
     PtyPair device;
     ASSERT_TRUE(device.Ok());
-    const auto dir = std::filesystem::temp_directory_path() / ("vantrel-relay-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    TempDir temp;
+    ASSERT_TRUE(temp.ok());
+    const std::filesystem::path& dir = temp.path();
     const std::string linkPath = (dir / "ttyRelay").string();
 
     CDriverBinding binding;
-    ASSERT_TRUE(binding.LoadDriver(Library(kRelayDriverLibrary))) << binding.LastError();
+    ASSERT_TRUE(binding.LoadDriver(Library(ProviderLibrary("relay")))) << binding.LastError();
     ASSERT_EQ(binding.Configure("port=" + device.Slave() + "\nlink=" + linkPath).cause,
               provider::Cause::None);
     EXPECT_THAT(binding.Describe(), HasSubstr(linkPath));
@@ -157,23 +159,21 @@ TEST(RelayLibrary, RelaysBothWaysUnchangedRecordsEachByteOnceAndFollowsTheSpeed)
     // The link goes with the library.
     binding.Unload();
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(linkPath)));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(RelayLibrary, LeavesAFileInTheLinksPlaceAlone) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("vantrel-relay-file-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    TempDir temp;
+    ASSERT_TRUE(temp.ok());
+    const std::filesystem::path& dir = temp.path();
     const std::string path = (dir / "notalink").string();
     std::ofstream(path) << "keep";
     CDriverBinding binding;
-    ASSERT_TRUE(binding.LoadDriver(Library(kRelayDriverLibrary))) << binding.LastError();
+    ASSERT_TRUE(binding.LoadDriver(Library(ProviderLibrary("relay")))) << binding.LastError();
     const provider::Error error = binding.Configure("port=/dev/ttyS0\nlink=" + path);
     EXPECT_EQ(error.cause, provider::Cause::Settings);
     EXPECT_THAT(error.text, HasSubstr(path));
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
     binding.Unload();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

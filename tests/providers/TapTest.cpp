@@ -63,7 +63,7 @@ TEST(TapLibrary, RecordsBothLinesWithIdleTimesAndEndsWhenAPortGoesAway) {
     PtyPair rxd;
     ASSERT_TRUE(txd.Ok() && rxd.Ok());
     CDriverBinding binding;
-    ASSERT_TRUE(binding.LoadDriver(Library(kTapDriverLibrary))) << binding.LastError();
+    ASSERT_TRUE(binding.LoadDriver(Library(ProviderLibrary("tap")))) << binding.LastError();
     EXPECT_TRUE(binding.CanStart());
     ASSERT_EQ(binding.Configure("txd=" + txd.Slave() + "\nrxd=" + rxd.Slave()).cause, provider::Cause::None);
     EXPECT_THAT(binding.Describe(), HasSubstr(txd.Slave()));
@@ -128,7 +128,7 @@ TEST(TapLibrary, StartSetsBothPortsToTheLinesFraming) {
     PtyPair rxd;
     ASSERT_TRUE(txd.Ok() && rxd.Ok());
     CDriverBinding binding;
-    ASSERT_TRUE(binding.LoadDriver(Library(kTapDriverLibrary))) << binding.LastError();
+    ASSERT_TRUE(binding.LoadDriver(Library(ProviderLibrary("tap")))) << binding.LastError();
     ASSERT_EQ(binding.Configure("txd=" + txd.Slave() + "\nrxd=" + rxd.Slave()).cause, provider::Cause::None);
     CCaptureLink link(binding, kNoSettle);
     RecordingSink sink;
@@ -158,7 +158,7 @@ TEST(TapLibrary, StartSetsBothPortsToTheLinesFraming) {
 
 TEST(TapLibrary, SaysWhichPortIsMissingAndWhatTheSettingsLack) {
     CDriverBinding binding;
-    ASSERT_TRUE(binding.LoadDriver(Library(kTapDriverLibrary))) << binding.LastError();
+    ASSERT_TRUE(binding.LoadDriver(Library(ProviderLibrary("tap")))) << binding.LastError();
     CCaptureLink link(binding, kNoSettle);
     RecordingSink sink;
     // Without ports the tap cannot open.

@@ -1,5 +1,6 @@
 // Files a user may hand to Open: each loads as words or fails with a reason, and a failure leaves the
 // words already held untouched.
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
@@ -101,6 +102,8 @@ struct FailureCase {
     // Makes the path to open inside `dir`; returns an empty string to skip, with the reason in *skip.
     std::function<std::string(const TempDir& dir, std::string* skip)> make;
     RefusedFile refused = RefusedFile::None;
+    // Opened by a user without root's rights (a child becomes one when the test runs as root).
+    bool plainUser = false;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -117,15 +120,39 @@ TEST_P(UnopenableFile, FailsWithItsReasonAndKeepsTheWords) {
     if (path.empty()) {
         GTEST_SKIP() << skip;
     }
-    WordStore words = Held();
-    // Gives up after 64 MiB, so an endless source cannot fill the memory.
-    const FileResult result =
-        LoadCaptureFile(path, words, [](std::uint64_t done, std::uint64_t) { return done < (64u << 20); });
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, GetParam().error) << result.Reason();
-    EXPECT_EQ(result.refused, GetParam().refused);
-    EXPECT_FALSE(result.Reason().empty());
-    EXPECT_EQ(Vector(words), Vector(Held()));
+    // What differs from the expected failure; empty when nothing does.
+    const auto load = [&path] {
+        WordStore words = Held();
+        // Gives up after 64 MiB, so an endless source cannot fill the memory.
+        const FileResult result = LoadCaptureFile(
+            path, words, [](std::uint64_t done, std::uint64_t) { return done < (64u << 20); });
+        std::string differences;
+        if (result.ok) {
+            differences += "opened; ";
+        }
+        if (result.error != GetParam().error) {
+            differences += "error " + std::to_string(result.error) + " (" + result.Reason() + "); ";
+        }
+        if (result.refused != GetParam().refused) {
+            differences += "refused as " + std::to_string(static_cast<int>(result.refused)) + "; ";
+        }
+        if (result.Reason().empty()) {
+            differences += "no reason; ";
+        }
+        if (Vector(words) != Vector(Held())) {
+            differences += "the words changed; ";
+        }
+        return differences;
+    };
+    const bool asChild = GetParam().plainUser && ::geteuid() == 0;
+    const std::string differences = !asChild ? load() : InChild([&load] {
+        const std::string plain = BecomePlainUser();
+        return plain.empty() ? load() : plain;
+    });
+    if (differences.rfind(kSkip, 0) == 0) {
+        GTEST_SKIP() << differences.substr(kSkip.size());
+    }
+    EXPECT_EQ(differences, "");
 }
 
 std::string Regular(const TempDir& dir) {
@@ -150,15 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NameTooLong", ENAMETOOLONG,
                     [](const TempDir& dir, std::string*) { return dir / std::string(300, 'x'); }},
         FailureCase{"Unreadable", EACCES,
-                    [](const TempDir& dir, std::string* skip) {
-                        if (::geteuid() == 0) {
-                            *skip = "running as root: permission bits do not stop root from reading";
-                            return std::string();
-                        }
+                    [](const TempDir& dir, std::string*) {
+                        // The directory open to the plain user, the file to nobody.
+                        ::chmod(dir.path().c_str(), 0755);
                         const std::string path = Regular(dir);
                         ::chmod(path.c_str(), 0);
                         return path;
-                    }},
+                    },
+                    RefusedFile::None, true},
         FailureCase{"EndlessDevice", ENOTSUP,
                     [](const TempDir&, std::string*) { return std::string("/dev/zero"); },
                     RefusedFile::Device}),

@@ -59,7 +59,7 @@ TEST(StartStopCycles, AThousandSessionsOnEveryKindOfBoxLeaveNoThreadBehind) {
     CDriverBinding binding;
     const char* binDir = std::getenv("VANTREL_BIN_DIR");
     ASSERT_TRUE(binding.LoadDriver(std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" +
-                                   kSimDriverLibrary))
+                                   ProviderLibrary("sim")))
         << binding.LastError();
     CountingSink sink;
     CCaptureLink link(binding, std::chrono::milliseconds(0));

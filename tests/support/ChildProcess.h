@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
@@ -60,4 +62,17 @@ inline std::string PrivateMounts() {
         return kSkip + "mounts cannot be made private (" + std::strerror(errno) + ")";
     }
     return {};
+}
+
+// In a child run as root: becomes the user "nobody", without root's rights to read any file. Empty on
+// success, else a reason to skip.
+inline std::string BecomePlainUser() {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr || nobody->pw_uid == 0) {
+        return kSkip + "no user \"nobody\" to run as";
+    }
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) {
+        return kSkip + "cannot become \"nobody\" (" + std::strerror(errno) + ")";
+    }
+    return ::geteuid() != 0 ? std::string() : kSkip + "still root";
 }

@@ -2,10 +2,10 @@
 // the next start, and a journal that cannot be written.
 #include "ProcessMaps.h"
 #include "SimulatedBoxFixture.h"
-#include "app/CFileCommands.h"
-#include "app/CMainFrame.h"
-#include "app/CMonitorCommands.h"
-#include "app/CStatusPanes.h"
+#include "app/commands/CFileCommands.h"
+#include "app/commands/CMonitorCommands.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CStatusPanes.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 

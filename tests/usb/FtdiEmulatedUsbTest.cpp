@@ -46,7 +46,7 @@ void AddStranger(UMockdevTestbed* testbed, int bus, const char* vendor, const ch
 
 [[nodiscard]] std::string ProviderPath() {
     const char* binDir = std::getenv("VANTREL_BIN_DIR");
-    return std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" + kFtdiDriverLibrary;
+    return std::string(binDir != nullptr ? binDir : VANTREL_BIN_DIR) + "/" + ProviderLibrary("ftdi");
 }
 
 class FtdiEmulatedUsb : public ::testing::Test {

@@ -44,7 +44,7 @@ TEST_F(ViewNavigatorTest, ScrollRequestsMoveWithinTheRange) {
         {ScrollBarKind::Vertical, 5, SB_THUMBTRACK, 500, 99},
         {ScrollBarKind::Vertical, 5, SB_TOP, 0, 0},
         {ScrollBarKind::Vertical, 5, SB_BOTTOM, 0, 99},
-        {ScrollBarKind::Vertical, 5, SB_ENDSCROLL, 0, 5},
+        {ScrollBarKind::Vertical, 5, 8, 0, 5}, // the classic end of a scroll moves nothing
         {ScrollBarKind::Vertical, 5, 42, 0, 5},
         {ScrollBarKind::Horizontal, 3, SB_LINEDOWN, 0, 4},
         {ScrollBarKind::Horizontal, 15, SB_PAGEDOWN, 0, 15},

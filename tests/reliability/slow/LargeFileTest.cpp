@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(BadFiles, FileLargerThanFourGibLoadsEveryWord) {
+TEST(LargeFile, LargerThanFourGibLoadsEveryWord) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
     const std::string path = dir / "huge.vtr";

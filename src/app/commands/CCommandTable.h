@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/commands/CommandDefs.h"
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+
+// The program's state that the commands' enabling rules and check marks read, asked at every update.
+struct CommandConditions {
+    std::function<bool()> monitoring;
+    std::function<bool()> lineStatusShown;
+    std::function<bool()> documentHasRows;
+    std::function<bool()> cursorSet;
+    std::function<qsizetype()> recentFileCount;
+    const CViewSetting* viewSetting = nullptr; // the check marks' settings; must outlive the table
+};
+
+// Every command of the program: one QAction per id (text, keys, prompt, tooltip, icon) and the handler
+// run when the command is chosen. Whether a command is enabled and checked follows its definition
+// (CommandDefs.h) and the conditions; a command without a handler is shown disabled. Menus, the toolbar
+// and the keys all share the command's action.
+class CCommandTable : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+
+    explicit CCommandTable(CommandConditions conditions, QObject* parent = nullptr);
+    CCommandTable(const CCommandTable&) = delete;
+    CCommandTable& operator=(const CCommandTable&) = delete;
+    ~CCommandTable() override;
+
+    // Binds the command's one handler. Throws std::logic_error for an id without a definition and for a
+    // command already bound: which handler runs must not depend on the order of binding.
+    void Bind(int id, Handler handler);
+    // Stands in for the handler of a command already bound (tests); its rules stay.
+    void SetHandler(int id, Handler handler);
+
+    // Runs the handler (if any), then brings every command's state up to date.
+    void Execute(int id);
+    // Brings the given actions (a menu that opens) or all commands up to date.
+    void UpdateActions(const QList<QAction*>& actions);
+    void UpdateAll();
+
+    [[nodiscard]] QAction* Action(int id) const;
+    [[nodiscard]] bool HasHandler(int id) const;
+    [[nodiscard]] std::vector<int> Ids() const;
+    // The actions that only carry keys (no menu item, no button) must live on a window to be heard.
+    [[nodiscard]] std::vector<QAction*> KeyOnlyActions() const;
+
+private:
+    struct Command {
+        QAction* action = nullptr;
+        Enabling enabling = Enabling::Always;
+        CheckRule check;
+        Handler handler;
+    };
+    [[nodiscard]] bool Enabled(int id, const Command& command) const;
+    void Update(int id, Command& command);
+
+    CommandConditions m_conditions;
+    std::map<int, Command> m_commands;
+};

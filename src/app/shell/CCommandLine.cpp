@@ -1,0 +1,249 @@
+#include "app/shell/CCommandLine.h"
+
+#include "app/Version.h"
+#include "app/shell/AppInfo.h"
+#include "app/shell/HelpLayout.h"
+#include "app/shell/TranslatedUserText.h"
+#include "capture/ExportFormats.h"
+#include "device/ProviderTable.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <utility>
+#include <vector>
+
+CCommandLine CCommandLine::Parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // The usage line shows whatever path started the program; the description names it.
+    parser.setApplicationDescription(QString::fromLatin1(kApplicationTitle) + QStringLiteral(" - ") +
+                                     QCoreApplication::translate("CCommandLine", "RS-232C ラインモニタ"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QCoreApplication::translate("CCommandLine", "このヘルプを表示します。"));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QCoreApplication::translate("CCommandLine", "バージョンを表示します。"));
+    // The providers: their names for --driver, then the options each of them takes.
+    QStringList providerNames;
+    QStringList providerHelp;
+    std::vector<QCommandLineOption> providerOptions;
+    for (const ProviderInfo& provider : Providers()) {
+        const QString name =
+            QString::fromUtf8(provider.name.data(), static_cast<qsizetype>(provider.name.size()));
+        providerNames << name;
+        providerHelp << QStringLiteral("\"%1\" %2").arg(name, TranslatedUserText(provider.help));
+        for (const ProviderOption& option : provider.options) {
+            providerOptions.emplace_back(QString::fromLatin1(option.name), TranslatedUserText(option.help),
+                                         QString::fromLatin1(option.valueName));
+        }
+    }
+    const QString listSeparator = QCoreApplication::translate("CCommandLine", "、");
+    const QCommandLineOption driver(
+        QStringLiteral("driver"),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "モニタ装置のドライバ: %1、または D2XX ライブラリのパス。省略時はシステムのライブラリパスにある "
+            "FTDI の libftd2xx.so、なければ libftdi。使用中のドライバはステータスバーに表示されます。")
+            .arg(providerHelp.join(listSeparator)),
+        providerNames.join(QLatin1Char('|')) + QStringLiteral("|PATH"));
+    const QCommandLineOption print(QStringLiteral("print"),
+                                   QCoreApplication::translate("CCommandLine", "FILE を印刷して終了します。"),
+                                   QStringLiteral("FILE"));
+    const QCommandLineOption pdf(
+        QStringLiteral("print-to-pdf"),
+        QCoreApplication::translate("CCommandLine", "FILE を OUT.pdf に印刷して終了します。"),
+        QStringLiteral("OUT.pdf"));
+    const QCommandLineOption pages(
+        QStringLiteral("pages"),
+        QCoreApplication::translate("CCommandLine",
+                                    "ページ N だけ、またはページ FROM から TO までを印刷します。"),
+        QStringLiteral("N|FROM-TO"));
+    QStringList formatNames;
+    for (const ExportFormatInfo& format : ExportFormats()) {
+        formatNames << QString::fromUtf8(format.name.data(), static_cast<qsizetype>(format.name.size()));
+    }
+    const QCommandLineOption exportAs(
+        QStringLiteral("export"),
+        QCoreApplication::translate("CCommandLine",
+                                    "FILE を %1 のいずれかの形式で OUT に書き出して終了します。")
+            .arg(formatNames.join(QStringLiteral(", "))),
+        formatNames.join(QLatin1Char('|')));
+    const QCommandLineOption range(
+        QStringLiteral("range"),
+        QCoreApplication::translate("CCommandLine",
+                                    "--export で: すべてのワード、または最初のマークから最後のマークまで。"),
+        QStringLiteral("all|marks"));
+    const QCommandLineOption installDesktop(
+        QStringLiteral("install-desktop-entry"),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
+            ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
+    QList<QCommandLineOption> options{help, version, driver};
+    options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
+    options.append({print, pdf, pages, exportAs, range, installDesktop});
+    parser.addOptions(options);
+    const std::vector<HelpEntry> argumentEntries{
+        {QStringLiteral("FILE"),
+         QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。")},
+        {QCoreApplication::translate("CCommandLine", "OUT"),
+         QCoreApplication::translate("CCommandLine", "--export で: 書き出すファイル。")}};
+    parser.addPositionalArgument(argumentEntries[0].names, argumentEntries[0].description,
+                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(argumentEntries[1].names, argumentEntries[1].description,
+                                 QStringLiteral("[--export FORMAT OUT FILE]"));
+
+    CCommandLine line;
+    if (!parser.parse(arguments)) {
+        line.m_action = Action::Error;
+        line.m_text = parser.errorText();
+        return line;
+    }
+    if (parser.isSet(help)) {
+        line.m_action = Action::ShowHelp;
+        std::vector<HelpEntry> entries;
+        for (const QCommandLineOption& option : options) {
+            QStringList names;
+            for (const QString& name : option.names()) {
+                names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+            }
+            const QString value =
+                option.valueName().isEmpty() ? QString() : QStringLiteral(" <") + option.valueName() + u'>';
+            entries.push_back({names.join(QStringLiteral(", ")) + value, option.description()});
+        }
+        entries.insert(entries.end(), argumentEntries.begin(), argumentEntries.end());
+        line.m_text = LaidOutHelp(parser.helpText(), entries);
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.m_action = Action::ShowVersion;
+        line.m_text = QStringLiteral("Vantrel " VANTREL_VERSION);
+        return line;
+    }
+    if (parser.isSet(installDesktop)) {
+        const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
+        line.m_action = alone ? Action::InstallDesktopEntry : Action::Error;
+        if (!alone) {
+            line.m_text = QCoreApplication::translate("CCommandLine",
+                                                      "--install-desktop-entry は単独で指定してください");
+        }
+        return line;
+    }
+    // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
+    std::vector<const QCommandLineOption*> valueOptions{&driver, &print, &pdf, &pages, &exportAs, &range};
+    for (const QCommandLineOption& option : providerOptions) {
+        valueOptions.push_back(&option);
+    }
+    for (const QCommandLineOption* option : valueOptions) {
+        const QString name = QStringLiteral("--") + option->names().constLast();
+        const QStringList values = parser.values(*option);
+        if (values.size() > 1) {
+            line.m_action = Action::Error;
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "%1 は 1 回だけ指定してください").arg(name);
+            return line;
+        }
+        if (!values.isEmpty() && values.constFirst().isEmpty()) {
+            line.m_action = Action::Error;
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "%1 に空の値は指定できません").arg(name);
+            return line;
+        }
+    }
+    line.m_driver = parser.value(driver);
+    const ProviderInfo* provider = FindProvider(line.m_driver.toStdString());
+    if (parser.isSet(driver) && provider == nullptr && !QFileInfo(line.m_driver).isFile()) {
+        line.m_action = Action::Error;
+        line.m_text =
+            QCoreApplication::translate(
+                "CCommandLine", "--driver: %1 がありません。%2 か D2XX ライブラリのパスを指定してください。")
+                .arg(line.m_driver, providerNames.join(listSeparator));
+        return line;
+    }
+    std::vector<std::pair<std::string, std::string>> given;
+    for (const QCommandLineOption& option : providerOptions) {
+        if (parser.isSet(option)) {
+            given.emplace_back(option.names().constFirst().toStdString(), parser.value(option).toStdString());
+        }
+    }
+    const ProviderSettingsResult settings = ComposeProviderSettings(provider, given);
+    if (!settings.settings) {
+        line.m_action = Action::Error;
+        line.m_text = TranslatedUserText(settings.error);
+        return line;
+    }
+    line.m_providerSettings = QString::fromStdString(*settings.settings);
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(pages)) {
+        static const QRegularExpression range(QStringLiteral("^(\\d{1,9})(?:-(\\d{1,9}))?$"));
+        const auto match = range.match(parser.value(pages));
+        const int from = match.hasMatch() ? match.captured(1).toInt() : 0;
+        const int to = !match.hasMatch() ? 0 : match.hasCaptured(2) ? match.captured(2).toInt() : from;
+        if (from < 1 || to < from) {
+            line.m_action = Action::Error;
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--pages: N か FROM-TO の形で指定してください (例: 3 または 2-5)");
+            return line;
+        }
+        line.m_pages = std::make_pair(from, to);
+    }
+    if (parser.isSet(exportAs)) {
+        const ExportFormatInfo* format = FindExportFormat(parser.value(exportAs).toStdString());
+        const QString rangeValue = parser.isSet(range) ? parser.value(range) : QStringLiteral("all");
+        line.m_action = Action::Error;
+        if (format == nullptr) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--export: %1 のいずれかを指定してください")
+                    .arg(formatNames.join(QStringLiteral(", ")));
+        } else if (rangeValue != QStringLiteral("all") && rangeValue != QStringLiteral("marks")) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--range: all か marks を指定してください");
+        } else if (parser.isSet(print) || parser.isSet(pdf) || line.m_pages) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--export と印刷は同時に指定できません");
+        } else if (positional.size() != 2) {
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
+        } else {
+            line.m_action = Action::Export;
+            line.m_exportFormat = format->id;
+            line.m_exportMarksOnly = rangeValue == QStringLiteral("marks");
+            line.m_exportOutput = positional[0];
+            line.m_file = positional[1];
+        }
+        return line;
+    }
+    if (parser.isSet(range)) {
+        line.m_action = Action::Error;
+        line.m_text =
+            QCoreApplication::translate("CCommandLine", "--range は --export と共に指定してください");
+        return line;
+    }
+    if (parser.isSet(print) || parser.isSet(pdf)) {
+        line.m_action = Action::Print;
+        line.m_pdfOutput = parser.value(pdf);
+        line.m_file = parser.isSet(print) ? parser.value(print) : positional.value(0);
+        if (line.m_file.isEmpty()) {
+            line.m_action = Action::Error;
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "印刷するキャプチャファイルが指定されていません");
+        } else if (positional.size() > (parser.isSet(print) ? 0 : 1)) {
+            line.m_action = Action::Error;
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "印刷できるキャプチャファイルは 1 つだけです");
+        }
+        return line;
+    }
+    if (line.m_pages) {
+        line.m_action = Action::Error;
+        line.m_text = QCoreApplication::translate("CCommandLine", "--pages は印刷するときだけ指定できます");
+        return line;
+    }
+    if (positional.size() > 1) {
+        line.m_action = Action::Error;
+        line.m_text = QCoreApplication::translate("CCommandLine", "開けるキャプチャファイルは 1 つだけです");
+        return line;
+    }
+    line.m_file = positional.value(0);
+    return line;
+}

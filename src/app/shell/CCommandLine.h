@@ -1,0 +1,48 @@
+#pragma once
+
+#include "capture/CaptureExport.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the command line asks for: `vantrel [FILE]`, --driver, and the batch printing and export requests.
+class CCommandLine {
+public:
+    enum class Action { Run, Print, Export, InstallDesktopEntry, ShowHelp, ShowVersion, Error };
+
+    // Reads the arguments (argv[0] included).
+    [[nodiscard]] static CCommandLine Parse(const QStringList& arguments);
+
+    [[nodiscard]] Action GetAction() const { return m_action; }
+    // The capture file to open (Run) or to print (Print); empty when none.
+    [[nodiscard]] const QString& File() const { return m_file; }
+    // "sim", "ftdi", "tap", "relay", a library path, or empty for the default order (vendor library,
+    // then libftdi).
+    [[nodiscard]] const QString& Driver() const { return m_driver; }
+    // The settings handed to the driver ("key=value" lines): the tap's two ports, the relay's port and
+    // link; empty for the other drivers.
+    [[nodiscard]] const QString& ProviderSettings() const { return m_providerSettings; }
+    // Print to this PDF instead of a printer; empty for the default printer.
+    [[nodiscard]] const QString& PdfOutput() const { return m_pdfOutput; }
+    // Page range, 1-based and inclusive; none for every page.
+    [[nodiscard]] std::optional<std::pair<int, int>> Pages() const { return m_pages; }
+    // Export: the format, the file to write and whether only the marked part is written.
+    [[nodiscard]] ExportFormat ExportFormatChosen() const { return m_exportFormat; }
+    [[nodiscard]] const QString& ExportOutput() const { return m_exportOutput; }
+    [[nodiscard]] bool ExportMarksOnly() const { return m_exportMarksOnly; }
+    // Help text, version line, or the reason of an Error.
+    [[nodiscard]] const QString& Text() const { return m_text; }
+
+private:
+    Action m_action = Action::Run;
+    QString m_file;
+    QString m_driver;
+    QString m_providerSettings;
+    QString m_pdfOutput;
+    std::optional<std::pair<int, int>> m_pages;
+    ExportFormat m_exportFormat = ExportFormat::Csv;
+    QString m_exportOutput;
+    bool m_exportMarksOnly = false;
+    QString m_text;
+};

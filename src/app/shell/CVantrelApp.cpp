@@ -1,0 +1,226 @@
+#include "app/shell/CVantrelApp.h"
+
+#include "app/commands/CCommandTable.h"
+#include "app/commands/CExportCommands.h"
+#include "app/commands/CFileCommands.h"
+#include "app/commands/CJournalRecovery.h"
+#include "app/commands/CMonitorCommands.h"
+#include "app/commands/CNotFoundNotice.h"
+#include "app/commands/CQtExportPrompts.h"
+#include "app/commands/CReadCommands.h"
+#include "app/commands/CRecentFiles.h"
+#include "app/commands/CViewCommands.h"
+#include "app/commands/CommandIds.h"
+#include "app/instance/CHandOverServer.h"
+#include "app/instance/CPendingOpens.h"
+#include "app/instance/CSingleInstance.h"
+#include "app/instance/CSingleInstanceLock.h"
+#include "app/instance/HandOverClient.h"
+#include "app/instance/WindowActivation.h"
+#include "app/shell/AppInfo.h"
+#include "app/shell/CCommandLine.h"
+#include "app/window/CAboutDlg.h"
+#include "app/window/CIdleRefresher.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CStatusPanes.h"
+#include "app/window/WindowCommands.h"
+#include "capture/CSettingsStore.h"
+#include "capture/CVantrelDoc.h"
+#include "navigation/CBeeper.h"
+#include "view/CPrintCommands.h"
+#include "view/CQtUserPrompts.h"
+#include "view/CVantrelView.h"
+#include "view/FileName.h"
+#include "view/PrintCaptureFile.h"
+#include "view/ViewFont.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QStatusBar>
+
+namespace {
+
+// Command states follow the program at most this often while it is busy.
+constexpr int kIdleRefreshMs = 100;
+
+} // namespace
+
+CVantrelApp::CVantrelApp()
+    : m_prompts(std::make_unique<CQtUserPrompts>()), m_exportPrompts(std::make_unique<CQtExportPrompts>()) {
+    // The resources live in a static library; this keeps the linker from dropping them.
+    Q_INIT_RESOURCE(vantrel);
+}
+
+CVantrelApp::~CVantrelApp() {
+    CloseWindow();
+}
+
+void CVantrelApp::CloseWindow() {
+    if (m_instance) {
+        m_instance->StopListening();
+    }
+    m_windowShown = false;
+    m_idleRefresher.reset();
+    if (m_statusPanes) {
+        m_statusPanes->SetJournal(nullptr);
+    }
+    // A reader that is still ending posts to the view: it goes first.
+    m_monitorCommands.reset();
+    m_exportCommands.reset();
+    m_readCommands.reset();
+    m_viewCommands.reset();
+    m_notFound.reset();
+    m_statusPanes.reset();
+    m_printCommands.reset();
+    m_frame.reset();
+}
+
+void CVantrelApp::SetUserPrompts(std::unique_ptr<IUserPrompts> prompts) {
+    m_prompts = std::move(prompts);
+}
+
+void CVantrelApp::SetExportPrompts(std::unique_ptr<IExportPrompts> prompts) {
+    m_exportPrompts = std::move(prompts);
+}
+
+bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
+    InstallFontSubstitutions();
+    m_instance = std::make_unique<CSingleInstance>(ProgramName(), *m_prompts);
+    if (m_instance->RunsElsewhere()) {
+        const QString file =
+            commandLine.File().isEmpty() ? QString() : QFileInfo(commandLine.File()).absoluteFilePath();
+        m_handedOver = m_instance->HandOver(file, m_activationToken);
+        return false;
+    }
+    m_instance->Listen({[this] { return m_windowShown; },
+                        [this] {
+                            return m_windowShown && QApplication::activeModalWidget() == nullptr &&
+                                   QApplication::activePopupWidget() == nullptr;
+                        },
+                        [this](const QByteArray& token) { BringWindowToFront(token); },
+                        [this](const QString& path) { OpenHandedOverFile(path); }});
+    m_recentFiles =
+        std::make_unique<CRecentFiles>(CRecentFiles::DefaultPath(ProgramName()), kRecentFileCount);
+
+    // Before the window exists, so that the view starts with the stored font size and columns.
+    m_settings.Load();
+
+    m_doc = std::make_unique<CVantrelDoc>(m_viewSetting);
+    // The rules read the view only for commands bound, which happens once the view exists.
+    m_commands = std::make_unique<CCommandTable>(CommandConditions{
+        [this] { return Monitoring(); }, [this] { return m_view->LineCommandsEnabled(); },
+        [this] { return m_doc->RowCount() > 0; }, [this] { return m_view->Cursor().row >= 0; },
+        [this] { return m_recentFiles->Files().size(); }, &m_viewSetting});
+    m_fileCommands = std::make_unique<CFileCommands>(*m_doc, *m_prompts, *m_recentFiles);
+    m_frame = std::make_unique<CMainFrame>(*m_commands, *m_fileCommands, *m_recentFiles, *m_doc,
+                                           [this] { return Monitoring(); });
+    if (auto* prompts = dynamic_cast<CQtUserPrompts*>(m_prompts.get())) {
+        prompts->SetParent(m_frame.get());
+    }
+    if (auto* prompts = dynamic_cast<CQtExportPrompts*>(m_exportPrompts.get())) {
+        prompts->SetParent(m_frame.get());
+    }
+    m_fileCommands->SetDocumentChanged([this] {
+        m_statusPanes->DocumentReplaced();
+        m_frame->UpdateRecentFileEntries();
+        m_frame->UpdateFrame();
+    });
+    m_view = new CVantrelView(m_doc.get(), m_viewSetting);
+    m_frame->SetCentralView(m_view);
+    m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting,
+                                                   [this] { return Monitoring(); });
+    const auto notice = [this](const QString& text) { m_statusPanes->ShowNotice(text); };
+    m_beeper = std::make_unique<CBeeper>();
+    m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
+    m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
+    m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
+                                                     *m_prompts, notice);
+    m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
+                                                         *m_exportPrompts);
+    m_monitorCommands =
+        std::make_unique<CMonitorCommands>(*m_view, m_monitorSetting, m_monitoring, ProgramName(), *m_prompts,
+                                           [this] { m_frame->UpdateFrame(); });
+    m_statusPanes->SetJournal(&m_monitorCommands->Journal());
+    m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
+    m_frame->SetDriverText(m_monitorCommands->DriverText());
+    m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting, *m_prompts);
+    BindCommands();
+    m_fileCommands->SetJournalHooks(
+        {[this] { return m_monitorCommands && m_monitorCommands->Journal().HoldsUnsavedWords(); },
+         [this] {
+             if (m_monitorCommands) {
+                 m_monitorCommands->ReleaseJournal();
+             }
+         },
+         [this](const QString& path) {
+             return m_monitorCommands && m_monitorCommands->Journal().Directory().Holds(FileNameOf(path));
+         }});
+
+    // Before the file of the command line, which then asks whether to save a capture just recovered.
+    CJournalRecovery(m_monitorCommands->Journal(), *m_fileCommands, *m_prompts).Offer();
+    // A file that cannot be opened has been reported; the program starts with an empty document.
+    if (!commandLine.File().isEmpty()) {
+        m_fileCommands->OpenDocumentFile(commandLine.File());
+    }
+    m_frame->UpdateFrame();
+    m_frame->show();
+
+    m_idleRefresher = std::make_unique<CIdleRefresher>([this] { RefreshWhenIdle(); }, kIdleRefreshMs);
+    m_windowShown = true;
+    return true;
+}
+
+void CVantrelApp::OpenHandedOverFile(const QString& path) {
+    BringWindowToFront();
+    if (Monitoring()) {
+        m_prompts->ShowMessage(nullptr,
+                               QCoreApplication::translate(
+                                   "CVantrelApp", "モニタ中は %1 を開けません。停止してから開いてください。")
+                                   .arg(path),
+                               QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
+        return;
+    }
+    m_fileCommands->OpenDocumentFile(path);
+}
+
+void CVantrelApp::BringWindowToFront(const QByteArray& activationToken) {
+    m_frame->setWindowState((m_frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_frame->show();
+    m_frame->raise();
+    // A question the window is waiting for stays in front of it, where the user can answer it.
+    QWidget* const front =
+        QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : m_frame.get();
+    ActivateWindow(*front, activationToken);
+}
+
+int CVantrelApp::ExitInstance() {
+    CloseWindow();
+    m_settings.Save();
+    if (m_instance) {
+        m_instance->Release();
+    }
+    return 0;
+}
+
+void CVantrelApp::BindCommands() {
+    CCommandTable& table = Commands();
+    m_fileCommands->Bind(table);
+    m_exportCommands->Bind(table);
+    BindWindowCommands(table, *m_frame, *m_printCommands);
+    m_viewCommands->Bind(table);
+    m_readCommands->Bind(table);
+    m_monitorCommands->Bind(table);
+}
+
+void CVantrelApp::RefreshWhenIdle() {
+    m_commands->UpdateAll();
+    m_frame->UpdateFrame();
+    m_statusPanes->Refresh();
+}
+
+QString CVantrelApp::ProgramName() const {
+    if (!m_programName.isEmpty()) {
+        return m_programName;
+    }
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}

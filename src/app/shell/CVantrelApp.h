@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/shell/CAppSettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CCommandLine;
+class CCommandTable;
+class CExportCommands;
+class CFileCommands;
+class CIdleRefresher;
+class CMonitorCommands;
+class CPrintCommands;
+class CVantrelView;
+class CViewCommands;
+class CBeeper;
+class CMainFrame;
+class CNotFoundNotice;
+class CReadCommands;
+class CRecentFiles;
+class CStatusPanes;
+class CSingleInstance;
+class CVantrelDoc;
+class IExportPrompts;
+class IUserPrompts;
+class QWidget;
+
+// The one application object. It only assembles: the settings (CAppSettings), the single instance
+// (CSingleInstance), the document, the window and the commands, which each do their own job; and it
+// starts and ends them in order.
+class CVantrelApp {
+public:
+    CVantrelApp();
+    CVantrelApp(const CVantrelApp&) = delete;
+    CVantrelApp& operator=(const CVantrelApp&) = delete;
+    ~CVantrelApp();
+
+    // Loaded by InitInstance (or by the caller, for a batch job), saved by ExitInstance.
+    [[nodiscard]] CAppSettings& Settings() { return m_settings; }
+
+private:
+    CAppSettings m_settings;
+
+public:
+    // The records of m_settings.
+    CViewSetting& m_viewSetting = m_settings.m_viewSetting;
+    CMonitorSetting& m_monitorSetting = m_settings.m_monitorSetting;
+    // 1 from a successful Start until Stop, which a lost device or exhausted memory also brings (the
+    // monitor commands set it).
+    int m_monitoring = 0;
+    [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
+
+    // Before InitInstance: the messages and questions to the user (default: real dialogs).
+    void SetUserPrompts(std::unique_ptr<IUserPrompts> prompts);
+    // Before InitInstance: the questions of the export command (default: real dialogs).
+    void SetExportPrompts(std::unique_ptr<IExportPrompts> prompts);
+    // Before InitInstance: the name that the single-instance lock, the recent-file profile and the
+    // journals use (default: the executable's base name).
+    void SetProgramName(QString name) { m_programName = std::move(name); }
+    // Before InitInstance: the token this start was given to take the focus with (LaunchActivationToken),
+    // passed on to the running program when this start hands over to it.
+    void SetActivationToken(QByteArray token) { m_activationToken = std::move(token); }
+
+    // Refuses a second instance (handing its file, if any, to the running one), loads the settings,
+    // builds the window and opens the file named on the command line. False: the program ends
+    // (ExitInstance still runs).
+    bool InitInstance(const CCommandLine& commandLine);
+    // After a refused start: whether the running program took the file named on the command line, so
+    // that this start ends without failure.
+    [[nodiscard]] bool HandedOver() const { return m_handedOver; }
+    // Closes the window and saves the settings, but only those of a run that loaded them, so that a
+    // refused start never overwrites the running instance's values. Returns the exit code.
+    int ExitInstance();
+
+    // Parts of the running program, valid from an InitInstance that returned true until ExitInstance.
+    [[nodiscard]] CMainFrame* MainFrame() const { return m_frame.get(); }
+    [[nodiscard]] CVantrelDoc& Document() const { return *m_doc; }
+    [[nodiscard]] CCommandTable& Commands() const { return *m_commands; }
+    [[nodiscard]] CFileCommands& FileCommands() const { return *m_fileCommands; }
+    [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
+    [[nodiscard]] CVantrelView& View() const { return *m_view; }
+    [[nodiscard]] CMonitorCommands& Monitor() const { return *m_monitorCommands; }
+    [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
+    [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
+
+private:
+    // The name that the single-instance lock, the recent-file profile and the journals use.
+    [[nodiscard]] QString ProgramName() const;
+    // A file from a later start, opened as Open opens it; refused with a message while monitoring.
+    void OpenHandedOverFile(const QString& path);
+    // With the token of the later start that asked for it, if it had one.
+    void BringWindowToFront(const QByteArray& activationToken = {});
+    // Ends monitoring's reader, the commands and the window, in that order.
+    void CloseWindow();
+    void BindCommands();
+    void RefreshWhenIdle();
+
+    bool m_handedOver = false;
+    bool m_windowShown = false;
+    QString m_programName;
+    QByteArray m_activationToken;
+    std::unique_ptr<IUserPrompts> m_prompts;
+    std::unique_ptr<IExportPrompts> m_exportPrompts;
+    std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<CRecentFiles> m_recentFiles;
+    std::unique_ptr<CVantrelDoc> m_doc;
+    std::unique_ptr<CCommandTable> m_commands;
+    std::unique_ptr<CFileCommands> m_fileCommands;
+    std::unique_ptr<CMainFrame> m_frame;
+    CVantrelView* m_view = nullptr; // owned by the frame
+    std::unique_ptr<CBeeper> m_beeper;
+    std::unique_ptr<CViewCommands> m_viewCommands;
+    std::unique_ptr<CMonitorCommands> m_monitorCommands;
+    std::unique_ptr<CPrintCommands> m_printCommands;
+    std::unique_ptr<CIdleRefresher> m_idleRefresher;
+    std::unique_ptr<CStatusPanes> m_statusPanes;
+    std::unique_ptr<CNotFoundNotice> m_notFound;
+    std::unique_ptr<CReadCommands> m_readCommands;
+    std::unique_ptr<CExportCommands> m_exportCommands;
+};

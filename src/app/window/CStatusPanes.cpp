@@ -1,0 +1,154 @@
+#include "app/window/CStatusPanes.h"
+
+#include "capture/CJournalKeeper.h"
+#include "capture/CVantrelDoc.h"
+#include "view/CVantrelView.h"
+#include "view/DisplayCodes.h"
+#include "view/WordDescription.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
+#include <utility>
+
+namespace {
+
+constexpr int kNoticeMs = 4000;
+// Less room than this on the journal's disk is worth a warning: a fast line fills it in hours.
+constexpr std::uint64_t kLowDiskBytes = std::uint64_t{1} << 30;
+// The rate is measured over this much of the recent past.
+constexpr qint64 kRateWindowMs = 2000;
+constexpr int kMonitorTickMs = 1000;
+
+// Placed at `index` among the status bar's widgets: after the message pane, before the lock keys.
+QLabel* MakePane(QStatusBar& bar, int index) {
+    auto* pane = new QLabel;
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long text must not widen the window: in a narrow one the pane shows what fits, its tooltip all.
+    pane->setMinimumWidth(1);
+    bar.insertPermanentWidget(index, pane);
+    return pane;
+}
+
+} // namespace
+
+CStatusPanes::CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSetting& monitorSetting,
+                           std::function<bool()> monitoring)
+    : m_bar(bar), m_view(view), m_monitorSetting(monitorSetting), m_monitoring(std::move(monitoring)) {
+    m_cursorPane = MakePane(bar, 1);
+    m_monitorPane = MakePane(bar, 2);
+    m_monitorPane->hide();
+    m_cursorPane->hide();
+    m_clock.start();
+    m_monitorTick.setInterval(kMonitorTickMs);
+    connect(&m_monitorTick, &QTimer::timeout, this, &CStatusPanes::RefreshMonitor);
+    // A notice takes the whole bar for its few seconds, so that a narrow window shows it too.
+    connect(&bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        m_noticeShown = !message.isEmpty();
+        m_shown = {};
+        Refresh();
+    });
+}
+
+void CStatusPanes::Refresh() {
+    RefreshCursor();
+    RefreshMonitor();
+}
+
+void CStatusPanes::DocumentReplaced() {
+    m_times.Reset();
+    m_shown = {};
+    RefreshCursor();
+}
+
+void CStatusPanes::ShowNotice(const QString& text) {
+    m_bar.showMessage(text, kNoticeMs);
+}
+
+QString CStatusPanes::CursorText() const {
+    return m_cursorPane->isHidden() ? QString() : m_cursorPane->text();
+}
+
+QString CStatusPanes::MonitorText() const {
+    return m_monitorPane->text();
+}
+
+bool CStatusPanes::MonitorPaneShown() const {
+    return !m_monitorPane->isHidden();
+}
+
+QString CStatusPanes::JournalText(const QLocale& locale, std::uint64_t bytes,
+                                  std::optional<std::uint64_t> freeBytes) {
+    QString text = tr("  記録 %1").arg(locale.formattedDataSize(static_cast<qint64>(bytes)));
+    if (freeBytes && *freeBytes < kLowDiskBytes) {
+        text +=
+            tr("  ディスクの空きわずか (%1)").arg(locale.formattedDataSize(static_cast<qint64>(*freeBytes)));
+    }
+    return text;
+}
+
+void CStatusPanes::RefreshCursor() {
+    const CVantrelDoc& doc = *m_view.Document();
+    const auto [row, column] = m_view.Cursor();
+    if (m_noticeShown || row < 0 || column < 0 || row >= doc.RowCount() || column >= doc.RowLength(row)) {
+        m_shown = {};
+        m_cursorPane->hide();
+        return;
+    }
+    Shown now;
+    now.raw = doc.RawIndexAt(row, column);
+    now.count = doc.RawCount();
+    now.word = doc.RawWord(now.raw);
+    now.code = DisplayCodeOf(m_view.Settings().ViewText);
+    now.timing = LineTiming::FromSetting(m_monitorSetting);
+    now.any = true;
+    if (now == m_shown) {
+        return;
+    }
+    m_shown = now;
+    const std::uint64_t time = m_times.TimeOf(doc.Words(), now.raw, now.timing);
+    const QString text =
+        DescribeWord(now.word, now.raw, now.count, time, m_codes.CellText(now.code, DataByte(now.word)));
+    m_cursorPane->setText(text);
+    m_cursorPane->setToolTip(text);
+    m_cursorPane->show();
+}
+
+void CStatusPanes::RefreshMonitor() {
+    const bool monitoring = m_monitoring();
+    // Words flushed to the journal since the last append leave the memory too.
+    m_view.Document()->BorrowJournaledWords();
+    const std::uint64_t count = m_view.Document()->RawCount();
+    if (monitoring && !m_wasMonitoring) {
+        m_startCount = count;
+        m_samples.clear();
+        m_monitorTick.start();
+    } else if (!monitoring && m_wasMonitoring) {
+        m_monitorTick.stop();
+    }
+    m_wasMonitoring = monitoring;
+    if (!monitoring || m_noticeShown) {
+        m_monitorPane->hide();
+        return;
+    }
+    const qint64 now = m_clock.elapsed();
+    m_samples.emplace_back(now, count);
+    while (m_samples.size() > 2 && now - m_samples[1].first >= kRateWindowMs) {
+        m_samples.pop_front();
+    }
+    const auto& [then, thenCount] = m_samples.front();
+    const qint64 span = now - then;
+    const std::uint64_t received = count - std::min(count, m_startCount);
+    QString text = tr("モニタ中  受信 %1 ワード").arg(received);
+    if (span > 0) {
+        text += tr("  %1 ワード/秒")
+                    .arg((count - std::min(count, thenCount)) * 1000 / static_cast<std::uint64_t>(span));
+    }
+    if (const CCaptureJournal* journal = m_journal != nullptr ? m_journal->Active() : nullptr) {
+        text += JournalText(QLocale(), journal->Bytes(), m_journal->FreeBytes());
+    }
+    m_monitorPane->setText(text);
+    m_monitorPane->show();
+}
