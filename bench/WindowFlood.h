@@ -3,6 +3,7 @@
 // The simulated box flooding through the driver binding, the reader thread, posted events, the document
 // and the view, with the real event loop: shared by the end-to-end benchmarks.
 #include "capture/CCaptureJournal.h"
+#include "capture/CJournalBorrowing.h"
 #include "capture/CVantrelDoc.h"
 #include "device/CCaptureLink.h"
 #include "device/DriverPath.h"
@@ -76,8 +77,13 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
     view.show();
     FloodRun result;
     CCaptureController controller(link);
+    // Lent to the journal as the monitor commands do, on a timer.
+    CJournalBorrowing borrowing(doc);
+    QTimer borrowTick;
+    QObject::connect(&borrowTick, &QTimer::timeout, [&borrowing] { borrowing.Borrow(); });
     if (journal != nullptr) {
-        doc.FollowJournal(journal->Tail());
+        borrowing.Follow(journal->Tail());
+        borrowTick.start(100);
     }
     if (!controller.Start(CMonitorSetting{}, &view, journal)) {
         return result;
@@ -98,7 +104,7 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
             result.flushSeconds = static_cast<double>(flush.nsecsElapsed()) / 1e9;
         }
         controller.DeliverPending();
-        doc.BorrowJournaledWords();
+        borrowing.Borrow();
         result.documentBytes = static_cast<double>(doc.MemoryBytes());
     }
     if (doc.RawCount() > 0) {

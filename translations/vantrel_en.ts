@@ -103,6 +103,38 @@
         <translation>--export: give one of %1</translation>
     </message>
     <message>
+        <source>--protocol gap で: フレームを区切るアイドル時間 (1 から 16777215 ミリ秒、省略時 %1)。</source>
+        <translation>With --protocol gap: the idle time that ends a frame (1 to 16777215 milliseconds, %1 when not given).</translation>
+    </message>
+    <message>
+        <source>--protocol lines で: フレームの終わりのバイト列。16 進 (例: 0D0A、03)、または CRLF、CR、LF (省略時 CRLF)。</source>
+        <translation>With --protocol lines: the bytes that end a frame, in hexadecimal (for example 0D0A, 03), or CRLF, CR, LF (CRLF when not given).</translation>
+    </message>
+    <message>
+        <source>--protocol、--gap と --terminator は --export と共に指定してください</source>
+        <translation>--protocol, --gap and --terminator are only used with --export</translation>
+    </message>
+    <message>
+        <source>--protocol、--gap と --terminator は --export frames か pcap と共に指定してください</source>
+        <translation>--protocol, --gap and --terminator are only used with --export frames or pcap</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>--gap は --protocol gap と共に指定してください</source>
+        <translation>--gap is only used with --protocol gap</translation>
+    </message>
+    <message>
+        <source>--terminator は --protocol lines と共に指定してください</source>
+        <translation>--terminator is only used with --protocol lines</translation>
+    </message>
+    <message>
+        <source>--export frames と pcap で: フレームの区切り方、%1 のいずれか。gap はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。frames の省略時は gap。</source>
+        <translation>With --export frames and pcap: how the capture is cut into frames, one of %1. gap cuts at idle times (--gap), lines at a terminating byte sequence (--terminator). frames uses gap when none is given.</translation>
+    </message>
+    <message>
         <source>、</source>
         <translation>, </translation>
     </message>
@@ -321,6 +353,12 @@
         <source>%1 は受信データを記録しているファイルのため、そこには保存できません。別の名前を指定してください。</source>
         <translation>%1 is a file that keeps received data, so the capture cannot be saved there. Please choose another name.</translation>
     </message>
+    <message>
+        <source>%1 が他のプログラムによって短くされたため、%2 語のうち後ろの %3 語が読めなくなりました。
+読める %4 語を残しました。</source>
+        <translation>Another program has shortened %1: of its %2 words, the last %3 can no longer be read.
+The %4 words that can be read were kept.</translation>
+    </message>
 </context>
 <context>
     <name>CFileListTexts</name>
@@ -455,6 +493,22 @@ The data received until then is kept. Please save it.</translation>
         <translation>%1
 Monitoring stopped. The data received until then is kept.</translation>
     </message>
+    <message>
+        <source>受信データを記録するファイル %1 への書き込みが受信に追いつかないため、モニタを停止しました。
+ディスクへの書き込みを待つデータが %2 MB を超えました。
+それまでに受信したデータは保持されています。</source>
+        <translation>Monitoring was stopped because writing to the file %1 that records the received data cannot keep up with the line.
+More than %2 MB of data were waiting to be written to the disk.
+The data received until then is kept.</translation>
+    </message>
+    <message>
+        <source>受信データの表示が受信に追いつかないため、モニタを停止しました。
+表示を待つデータが %1 MB を超えました。
+それまでに受信したデータは保持されています。</source>
+        <translation>Monitoring was stopped because the display cannot keep up with the received data.
+More than %1 MB of data were waiting to be displayed.
+The data received until then is kept.</translation>
+    </message>
 </context>
 <context>
     <name>CNotFoundNotice</name>
@@ -476,6 +530,12 @@ Monitoring stopped. The data received until then is kept.</translation>
     <message>
         <source>印刷しています... %1 / %2 ページ</source>
         <translation>Printing... page %1 of %2</translation>
+    </message>
+    <message>
+        <source>%1 ページを印刷します。よろしいですか?
+一部だけを印刷するには、ページ範囲を指定してください。</source>
+        <translation>This prints %1 pages. Print them?
+To print a part only, choose a page range.</translation>
     </message>
     <message>
         <source>%1 に書き込めませんでした。
@@ -1008,6 +1068,10 @@ Then the received data is only in memory until you save it, and it is lost if th
         <source>pcap ファイル (*.pcap)</source>
         <translation>pcap files (*.pcap)</translation>
     </message>
+    <message>
+        <source>フレーム CSV - 10 ms 以上の間隔で区切り、1 フレーム 1 行(&amp;F)</source>
+        <translation>&amp;Frames CSV - cut at pauses of 10 ms or more, one line per frame</translation>
+    </message>
 </context>
 <context>
     <name>ExportJob</name>
@@ -1117,6 +1181,10 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>誰でも書き込めるフォルダーにある他のユーザーのシンボリックリンクです。安全のため、リンク先には書き込みません。</source>
         <translation>This is another user&apos;s symbolic link in a folder everyone may write to. For safety, the file it points to is not written.</translation>
+    </message>
+    <message>
+        <source>キャプチャの読み出し元のファイルが他のプログラムによって短くされました。</source>
+        <translation>Another program has shortened the file the capture is read from.</translation>
     </message>
 </context>
 <context>

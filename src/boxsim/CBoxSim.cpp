@@ -1,6 +1,8 @@
 #include "boxsim/CBoxSim.h"
 
 #include "boxsim/CDemoSource.h"
+#include "boxsim/CModbusSource.h"
+#include "boxsim/CNmeaSource.h"
 #include "boxsim/CReplaySource.h"
 #include "boxsim/FloodPattern.h"
 #include "capture/CaptureFile.h"
@@ -190,6 +192,12 @@ void CBoxSim::BeginStreaming() {
     case SimScenario::Unplug:
     case SimScenario::MidWord:
         m_source = std::make_unique<CDemoSource>(format, m_options.seed);
+        break;
+    case SimScenario::Modbus:
+        m_source = std::make_unique<CModbusSource>(format, m_options.seed, m_options.lanes);
+        break;
+    case SimScenario::Nmea:
+        m_source = std::make_unique<CNmeaSource>(format, m_options.seed);
         break;
     case SimScenario::Replay:
         m_source = std::make_unique<CReplaySource>(m_replayWords, format.CharacterNanoseconds());

@@ -15,7 +15,7 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
+constexpr std::array<std::pair<std::string_view, SimScenario>, 9> kScenarios{{
     {"demo", SimScenario::Demo},
     {"flood", SimScenario::Flood},
     {"replay", SimScenario::Replay},
@@ -23,6 +23,8 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
     {"nodevice", SimScenario::NoDevice},
     {"silent", SimScenario::Silent},
     {"midword", SimScenario::MidWord},
+    {"modbus", SimScenario::Modbus},
+    {"nmea", SimScenario::Nmea},
 }};
 
 [[nodiscard]] bool ParseNumber(std::string_view text, std::uint64_t& value) {
@@ -75,6 +77,15 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 7> kScenarios{{
     if (key == "rate") {
         return ParseRate(value, options.rate, error);
     }
+    if (key == "lanes") {
+        if (value != "1" && value != "2") {
+            error = "'lanes' needs 1 or 2, not " + Quoted(value);
+            return false;
+        }
+        options.lanes = value == "1" ? 1 : 2;
+        options.lanesGiven = true;
+        return true;
+    }
     if (key == "seed" || key == "after") {
         std::uint64_t number = 0;
         if (!ParseNumber(value, number)) {
@@ -120,6 +131,10 @@ bool ParseSimOptions(const std::string& text, SimOptions& options, std::string& 
     }
     if (options.rate && options.scenario != SimScenario::Flood) {
         error = "rate= paces scenario=flood only";
+        return false;
+    }
+    if (options.lanesGiven && options.scenario != SimScenario::Modbus) {
+        error = "lanes= belongs to scenario=modbus only";
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-enum class SimScenario { Demo, Flood, Replay, Unplug, NoDevice, Silent, MidWord };
+enum class SimScenario { Demo, Flood, Replay, Unplug, NoDevice, Silent, MidWord, Modbus, Nmea };
 
 // The simulated box's settings, read from VANTREL_BOXSIM ("key=value,key=value").
 struct SimOptions {
@@ -16,6 +16,9 @@ struct SimOptions {
     // flood: words per second, paced by a monotonic clock (kDefaultFloodRate when not given); 0 floods
     // as fast as the host reads.
     std::optional<std::uint64_t> rate;
+    // modbus: 2 puts the master on TXD and the slaves on RXD, 1 every frame on RXD (two-wire RS-485).
+    int lanes = 2;
+    bool lanesGiven = false;
 
     // Far above any real line (a few ten thousand words a second) and still a pace that a desktop keeps
     // up with; the unpaced flood is there for measuring the capture path's own speed.

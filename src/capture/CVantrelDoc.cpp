@@ -30,7 +30,6 @@ bool CVantrelDoc::OnNewDocument() {
     m_modified = false;
     m_pathName.clear();
     m_words.clear();
-    FollowJournal(nullptr);
     ClearRows();
     NotifyRowsChanged();
     return true;
@@ -63,60 +62,25 @@ bool CVantrelDoc::AppendWords(std::span<const CaptureWord> words) {
         m_modified = true;
         NotifyRowsChanged();
     }
-    BorrowJournaledWords();
     return true;
 }
 
-void CVantrelDoc::FollowJournal(std::shared_ptr<const JournalTail> tail) {
-    m_journal = WordStore::CanBorrow() ? std::move(tail) : nullptr;
-    m_journalChunk = 0;
-}
-
-void CVantrelDoc::BorrowJournaledWords() {
-    if (!m_journal || ((m_journalChunk + 1) << WordStore::kChunkShift) > m_words.size()) {
-        return;
-    }
-    const std::uint64_t durable = m_journal->DurableBytes();
-    for (; ((m_journalChunk + 1) << WordStore::kChunkShift) <= m_words.size(); ++m_journalChunk) {
-        if (m_words.Borrowed(m_journalChunk)) {
-            continue;
-        }
-        const std::uint64_t offset = std::uint64_t{m_journalChunk} * WordStore::kChunkBytes;
-        if (offset + WordStore::kChunkBytes > durable) {
-            return;
-        }
-        int error = 0;
-        std::shared_ptr<const MappedWords> map =
-            MappedWords::Map(m_journal->File(), offset, WordStore::kChunkBytes, &error, true);
-        if (!map || !m_words.Lend(m_journalChunk, std::move(map))) {
-            // No more mappings to be had, or a journal out of step: the words stay in memory.
-            m_journal.reset();
-            return;
-        }
-        JoinJournaled(m_journalChunk);
-    }
-}
-
-void CVantrelDoc::JoinJournaled(std::size_t last) {
-    if ((last + 1) % kJoinedChunks != 0) {
-        return;
-    }
-    const std::size_t first = last + 1 - kJoinedChunks;
-    int error = 0;
-    const std::shared_ptr<const MappedWords> map =
-        MappedWords::Map(m_journal->File(), std::uint64_t{first} * WordStore::kChunkBytes,
-                         kJoinedChunks * WordStore::kChunkBytes, &error);
-    // Should either fail, the chunks keep the mappings they have.
-    if (map) {
-        m_words.JoinBorrowed(first, kJoinedChunks, map);
-    }
-}
-
 void CVantrelDoc::WordsSaved(const std::shared_ptr<const FileHandle>& file) {
-    FollowJournal(nullptr);
     if (file) {
         m_words.Rebase(file);
     }
+}
+
+std::uint64_t CVantrelDoc::KeepReadable() {
+    const std::size_t readable = m_words.ReadableWords();
+    const std::uint64_t lost = m_words.size() - readable;
+    if (lost == 0) {
+        return 0;
+    }
+    m_words.Truncate(readable);
+    m_modified = true;
+    RebuildRows();
+    return lost;
 }
 
 void CVantrelDoc::ReplaceWords(WordStore&& words) {
@@ -128,7 +92,6 @@ void CVantrelDoc::ReplaceWords(WordStore&& words) {
     }
     m_words = std::move(words);
     m_rowIndex = std::move(rowIndex);
-    FollowJournal(nullptr);
     TakeLayout();
     m_modified = false;
     NotifyRowsChanged();

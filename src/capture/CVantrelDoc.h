@@ -2,7 +2,7 @@
 
 #include "capture/CViewSetting.h"
 #include "capture/CaptureWord.h"
-#include "capture/JournalTail.h"
+#include "capture/MappedWords.h"
 #include "capture/PlacedIndex.h"
 #include "capture/WordStore.h"
 
@@ -45,16 +45,20 @@ public:
     // Takes `words` as the whole capture (a file just read): rows rebuilt, modified flag clear. Throws
     // std::bad_alloc, with the document unchanged, when the rows do not fit in the memory.
     void ReplaceWords(WordStore&& words);
-    // From now on full chunks of words borrow them from the journal `tail` once it has them on the disk,
-    // and free their memory. The journal holds the words at their raw indices (it began with the
-    // document's words); a chunk whose words it holds otherwise stays in memory, and the following ends.
-    void FollowJournal(std::shared_ptr<const JournalTail> tail);
-    // Lends the full chunks that the journal now has on the disk to it; done after every append, and
-    // now and then while monitoring for the words flushed since.
-    void BorrowJournaledWords();
-    // The words were just saved to `file` (see WordStore::Rebase); the journal is followed no more: it
-    // goes with the save. `file` may be null.
+    // For the journal's borrowing (CJournalBorrowing): see WordStore::Lend and WordStore::JoinBorrowed.
+    bool LendChunk(std::size_t k, std::shared_ptr<const MappedWords> map) {
+        return m_words.Lend(k, std::move(map));
+    }
+    bool JoinBorrowedChunks(std::size_t first, std::size_t count,
+                            const std::shared_ptr<const MappedWords>& map) {
+        return m_words.JoinBorrowed(first, count, map);
+    }
+    // The words were just saved to `file` (see WordStore::Rebase). `file` may be null.
     void WordsSaved(const std::shared_ptr<const FileHandle>& file);
+    // Another program may have shortened the file the words are read from: the words past the first one
+    // gone are dropped (see WordStore::ReadableWords), the rows rebuilt and the modified flag set.
+    // Returns how many went; 0, with nothing changed, when every word is there.
+    std::uint64_t KeepReadable();
     // Lays the rows out again with the current Cols and IdleTime; the modified flag stays.
     void RebuildRows();
     void ClearRows();
@@ -105,19 +109,10 @@ private:
         return m_words[PlacedRawIndex(position)];
     }
     void PositionOf(std::uint64_t position, std::int64_t* row, std::int64_t* column) const;
-    // Chunks the journal lends one by one, as soon as each is on the disk, are then mapped once for
-    // every kJoinedChunks of them: a process may have some 65,000 mappings, so a chunk each would keep
-    // only the first 256 GiB of a capture in the journal, a sixteenth of a mapping each keeps 4 TiB.
-    static constexpr std::size_t kJoinedChunks = 16;
-    // After chunk `last` was lent: joins the group it ends, if it ends one.
-    void JoinJournaled(std::size_t last);
-
     const CViewSetting& m_viewSetting;
     CDocObserver* m_observer = nullptr;
     WordStore m_words;
     PlacedIndex m_rowIndex; // used only while idle times are hidden
-    std::shared_ptr<const JournalTail> m_journal;
-    std::size_t m_journalChunk = 0; // the chunks before it are borrowed already or not the journal's
     std::int64_t m_layoutCols = 1;
     bool m_layoutShowsIdle = true;
     bool m_modified = false;

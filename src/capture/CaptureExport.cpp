@@ -2,6 +2,8 @@
 
 #include "capture/CAtomicFile.h"
 #include "capture/ExportFormats.h"
+#include "capture/IFrameExport.h"
+#include "capture/LostPageGuard.h"
 
 #include <cerrno>
 
@@ -46,14 +48,31 @@ FileResult ExportCapture(const std::string& path, const WordStore& words, const 
     const ExportTick tick = [&progress, total](std::uint64_t done) {
         return !progress || progress(done, total);
     };
+    // Words that another program cut off the file read as zeros (lost_page_guard): an export that met
+    // any, or that would read past the cut, fails rather than writing them.
+    FileResult shortened{false, EIO};
+    shortened.shortened = true;
+    const std::uint64_t lostBefore = lost_page_guard::LostPages();
+    if (words.ReadableWords() < range.end) {
+        return shortened;
+    }
     CAtomicFile file(path);
     if (const FileResult opened = file.Open(); !opened.ok) {
         return opened;
     }
     ExportOptions clamped = options;
     clamped.range = range;
-    if (!ExportFormatOf(options.format).write(file, words, clamped, tick)) {
+    const ExportFormatInfo& format = ExportFormatOf(options.format);
+    if (format.framing == ExportFraming::Required && options.frames == nullptr) {
+        return {false, EINVAL};
+    }
+    const bool framed = format.framing != ExportFraming::None && options.frames != nullptr;
+    if (!(framed ? options.frames->Write(file, words, clamped, tick)
+                 : format.write(file, words, clamped, tick))) {
         return {false, ECANCELED};
+    }
+    if (lost_page_guard::LostPages() != lostBefore && words.ReadableWords() < range.end) {
+        return shortened;
     }
     return file.Commit();
 }

@@ -43,6 +43,8 @@ struct TextLayout {
     [[nodiscard]] static TextLayout FromSetting(const CViewSetting& setting);
 };
 
+class IFrameExport;
+
 struct ExportOptions {
     ExportFormat format = ExportFormat::Csv;
     ExportRange range;
@@ -50,6 +52,8 @@ struct ExportOptions {
     const CellTexts* texts; // CSV and text
     TextLayout layout;      // text
     unsigned threads = 0;   // text: the threads that may format it at once; 0 for as many as help
+    // Cuts the export into frames where its format allows (ExportFraming); none writes words as they are.
+    const IFrameExport* frames = nullptr;
 };
 
 // Called every so many words with the words done; false stops the export.

@@ -1,6 +1,7 @@
 #include "capture/ExportFormats.h"
 
 #include "capture/CsvExport.h"
+#include "capture/IFrameExport.h"
 #include "capture/PcapExport.h"
 #include "capture/TextExport.h"
 
@@ -14,6 +15,11 @@
 
 namespace {
 
+bool WriteFrames(CAtomicFile& out, const WordStore& words, const ExportOptions& options,
+                 const ExportTick& tick) {
+    return options.frames->Write(out, words, options, tick);
+}
+
 constexpr std::array kFormats = {
     ExportFormatInfo{ExportFormat::Csv, "csv", "csv",
                      QT_TRANSLATE_NOOP("ExportFormat", "CSV - 1 ワード 1 行 (表計算ソフト向け)(&C)"),
@@ -23,7 +29,12 @@ constexpr std::array kFormats = {
                      QT_TRANSLATE_NOOP("ExportFormat", "テキスト ファイル (*.txt)"), WriteText},
     ExportFormatInfo{ExportFormat::Pcap, "pcap", "pcap",
                      QT_TRANSLATE_NOOP("ExportFormat", "pcap - Wireshark、tshark 向け(&P)"),
-                     QT_TRANSLATE_NOOP("ExportFormat", "pcap ファイル (*.pcap)"), WritePcap},
+                     QT_TRANSLATE_NOOP("ExportFormat", "pcap ファイル (*.pcap)"), WritePcap,
+                     ExportFraming::Optional},
+    ExportFormatInfo{
+        ExportFormat::Frames, "frames", "csv",
+        QT_TRANSLATE_NOOP("ExportFormat", "フレーム CSV - 10 ms 以上の間隔で区切り、1 フレーム 1 行(&F)"),
+        QT_TRANSLATE_NOOP("ExportFormat", "CSV ファイル (*.csv)"), WriteFrames, ExportFraming::Required},
 };
 
 } // namespace

@@ -19,7 +19,8 @@ struct ExportFormatInfo {
     std::string_view extension; // of the files written, without its dot
     const char* choice;         // the export dialog's option, with its accelerator
     const char* filter;         // the file dialog's name filter
-    ExportWriter write;
+    ExportWriter write;         // the writer of words; a Required row's passes the frames on
+    ExportFraming framing = ExportFraming::None;
 };
 
 // Every export format, in the order the dialog offers them.

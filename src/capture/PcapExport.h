@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CaptureExport.h"
+#include "capture/PcapWriter.h"
 
 class CAtomicFile;
 
@@ -20,4 +21,3 @@ bool WritePcap(CAtomicFile& out, const WordStore& words, const ExportOptions& op
                const ExportTick& tick);
 
 inline constexpr std::size_t kPcapMaxPayload = 4096;
-inline constexpr std::uint32_t kLinktypeRtacSerial = 250;

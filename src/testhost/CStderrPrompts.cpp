@@ -14,8 +14,8 @@ IUserPrompts::RecoveryAnswer CStderrPrompts::AskRecoverCapture(const QString& de
     return m_recovery;
 }
 
-bool CStderrPrompts::AskConfirm(const QString& question) {
-    std::fprintf(stderr, "confirm: %s\n", qPrintable(question));
+bool CStderrPrompts::AskYesNo(QWidget* /*owner*/, const QString& text) {
+    std::fprintf(stderr, "confirm: %s\n", qPrintable(text));
     std::fflush(stderr);
     return true;
 }

@@ -11,7 +11,7 @@ public:
 
     void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
-    bool AskConfirm(const QString& question) override;
+    bool AskYesNo(QWidget* owner, const QString& text) override;
     // Told there too and answered no: an unattended run never monitors without its journal.
     bool AskMonitorWithoutJournal(const QString& reason) override;
 

@@ -71,8 +71,8 @@ IUserPrompts::SaveAnswer CQtUserPrompts::AskSaveChanges(const QString& title) {
     return box.clickedButton() == no ? SaveAnswer::No : SaveAnswer::Cancel;
 }
 
-QString CQtUserPrompts::AskOpenFileName() {
-    QFileDialog dialog(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"), QString(), Filter());
+QString CQtUserPrompts::AskOpenFileName(const QString& folder) {
+    QFileDialog dialog(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"), folder, Filter());
     dialog.setFileMode(QFileDialog::ExistingFile);
     return ChosenFile(dialog);
 }
@@ -95,6 +95,19 @@ bool CQtUserPrompts::AskReplaceFile(const QString& path) {
         m_parent);
 }
 
+bool CQtUserPrompts::AskYesNo(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vantrel"), text, QMessageBox::NoButton,
+                    owner != nullptr ? owner : m_parent.data());
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& description) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Vantrel"), description, QMessageBox::NoButton,
                     m_parent);
@@ -112,10 +125,6 @@ IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& de
         return RecoveryAnswer::Open;
     }
     return box.clickedButton() == remove ? RecoveryAnswer::Delete : RecoveryAnswer::Keep;
-}
-
-bool CQtUserPrompts::AskConfirm(const QString& question) {
-    return AskYesOrNo(question, m_parent);
 }
 
 bool CQtUserPrompts::AskMonitorWithoutJournal(const QString& reason) {

@@ -1,11 +1,22 @@
 #include "view/ExportSettings.h"
 
+#include "capture/ExportFormats.h"
+#include "decode/CFrameExport.h"
 #include "view/CellTextTable.h"
 
 ExportPlan::ExportPlan(ExportFormat format, const CViewSetting& viewSetting,
-                       const CMonitorSetting& monitorSetting)
+                       const CMonitorSetting& monitorSetting, std::optional<FramingOptions> framing)
     : m_format(format), m_texts(CellTextTable(DisplayCodeOf(viewSetting.ViewText))),
-      m_layout(TextLayout::FromSetting(viewSetting)), m_timing(LineTiming::FromSetting(monitorSetting)) {}
+      m_layout(TextLayout::FromSetting(viewSetting)), m_timing(LineTiming::FromSetting(monitorSetting)) {
+    const ExportFraming framed = ExportFormatOf(format).framing;
+    if (framed == ExportFraming::Required && !framing) {
+        framing.emplace();
+    }
+    if (framed != ExportFraming::None && framing) {
+        framing->timing = m_timing;
+        m_frames = std::make_unique<CFrameExport>(*framing);
+    }
+}
 
 ExportOptions ExportPlan::Options() const {
     ExportOptions options;
@@ -14,5 +25,6 @@ ExportOptions ExportPlan::Options() const {
     options.timing = m_timing;
     options.texts = &m_texts;
     options.layout = m_layout;
+    options.frames = m_frames.get();
     return options;
 }

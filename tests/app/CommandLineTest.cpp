@@ -139,4 +139,57 @@ TEST(CommandLineTest, Forms) {
               QStringLiteral("Vantrel 1.0.0.0"));
 }
 
+// The framing of an export: the frames CSV is framed by gaps unless told otherwise, pcap only when told,
+// the exports of words never; the values are read as the decoder's own parser reads them.
+TEST(CommandLineTest, FramingOfAnExport) {
+    const struct {
+        QStringList arguments;
+        std::optional<FrameProtocol> protocol; // none: no framing
+        std::uint32_t gap;
+        std::vector<std::uint8_t> terminator;
+    } cases[] = {
+        {{"--export", "frames", "o", "f"}, FrameProtocol::Gap, kDefaultGapMilliseconds, {0x0D, 0x0A}},
+        {{"--export", "frames", "o", "f", "--gap", "25"}, FrameProtocol::Gap, 25, {0x0D, 0x0A}},
+        {{"--export", "frames", "o", "f", "--protocol", "lines", "--terminator", "03"},
+         FrameProtocol::Lines,
+         kDefaultGapMilliseconds,
+         {0x03}},
+        {{"--export", "pcap", "o", "f", "--protocol", "modbus-rtu"},
+         FrameProtocol::ModbusRtu,
+         kDefaultGapMilliseconds,
+         {0x0D, 0x0A}},
+        {{"--export", "frames", "o", "f", "--protocol", "nmea"},
+         FrameProtocol::Nmea,
+         kDefaultGapMilliseconds,
+         {0x0D, 0x0A}},
+        {{"--export", "pcap", "o", "f"}, std::nullopt, 0, {}},
+        {{"--export", "csv", "o", "f"}, std::nullopt, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + c.arguments);
+        const std::string name = c.arguments.join(u' ').toStdString();
+        ASSERT_EQ(line.GetAction(), CCommandLine::Action::Export)
+            << name << ": " << line.Text().toStdString();
+        ASSERT_EQ(line.Framing().has_value(), c.protocol.has_value()) << name;
+        if (c.protocol) {
+            EXPECT_EQ(line.Framing()->protocol, *c.protocol) << name;
+            EXPECT_EQ(line.Framing()->gapMilliseconds, c.gap) << name;
+            EXPECT_EQ(line.Framing()->terminator, c.terminator) << name;
+        }
+    }
+    const std::pair<QStringList, const char*> refused[] = {
+        {{"--export", "frames", "o", "f", "--protocol", "xmodem"}, "xmodem"},
+        {{"--export", "frames", "o", "f", "--gap", "0"}, "--gap"},
+        {{"--export", "frames", "o", "f", "--protocol", "lines", "--terminator", "ZZ"}, "ZZ"},
+        {{"--export", "frames", "o", "f", "--protocol", "modbus-rtu", "--terminator", "0D"}, "--terminator"},
+        {{"--export", "text", "o", "f", "--protocol", "gap"}, "--protocol"},
+        {{"--terminator", "0D", "f"}, "--terminator"},
+    };
+    for (const auto& [arguments, reason] : refused) {
+        const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);
+        EXPECT_EQ(line.GetAction(), CCommandLine::Action::Error) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(line.Text().contains(QString::fromLatin1(reason))) << line.Text().toStdString();
+    }
+}
+
 } // namespace

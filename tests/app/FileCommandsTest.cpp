@@ -122,8 +122,10 @@ TEST_F(FileCommandsTest, SaveAsAsksAboutTheFinalNameBeforeReplacingIt) {
     struct Case {
         const char* typed;
         bool answer;
+        bool savedBefore; // an earlier case saved, so the dialog starts in that file's folder
     };
-    for (const Case& c : {Case{"run1", false}, Case{"run1", true}, Case{"run1.vtr", false}}) {
+    for (const Case& c :
+         {Case{"run1", false, false}, Case{"run1", true, false}, Case{"run1.vtr", false, true}}) {
         SCOPED_TRACE(std::string(c.typed) + (c.answer ? " Yes" : " No"));
         const QString existing = WriteCapture(QStringLiteral("run1.vtr"), {9u, 9u});
         Doc().OnNewDocument();
@@ -138,7 +140,9 @@ TEST_F(FileCommandsTest, SaveAsAsksAboutTheFinalNameBeforeReplacingIt) {
         EXPECT_EQ(QFile(existing).size(), c.answer ? 4 : 8);
         EXPECT_EQ(Doc().IsModified(), !c.answer);
         if (!c.answer) {
-            EXPECT_EQ(m_prompts->saveSuggestions, (QStringList{QStringLiteral("無題.vtr"), existing}));
+            const QString untitled =
+                c.savedBefore ? Path(QStringLiteral("無題.vtr")) : QStringLiteral("無題.vtr");
+            EXPECT_EQ(m_prompts->saveSuggestions, (QStringList{untitled, existing}));
         }
     }
 }
@@ -280,6 +284,23 @@ TEST_F(FileCommandsTest, FileLargerThanTheMemoryIsAnOpenErrorAndKeepsTheDocument
     });
     EXPECT_EQ(result, 0) << "126: std::bad_alloc went through, -1: the child died, 1: opened, 2: wrong "
                             "message, 3: the document changed";
+}
+
+// Open and Save As start where the user last opened or saved, also in the next run of the program.
+TEST_F(FileCommandsTest, OpenAndSaveAsStartInTheFolderLastUsedAfterARestart) {
+    Files().OnFileOpen();
+    ASSERT_EQ(m_prompts->openFolders, QStringList{QString()}); // nothing used yet: the current directory
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("runs"))));
+    const QString path = WriteCapture(QStringLiteral("runs/first.vtr"), {1u});
+    Files().OpenDocumentFile(path);
+
+    MakeApp();
+    ASSERT_TRUE(Start());
+    Files().OnFileOpen();
+    EXPECT_EQ(m_prompts->openFolders, QStringList{Path(QStringLiteral("runs"))});
+    Modify();
+    EXPECT_FALSE(Files().OnFileSaveAs()); // the fake cancels
+    EXPECT_EQ(m_prompts->saveSuggestions, QStringList{Path(QStringLiteral("runs/無題.vtr"))});
 }
 
 TEST_F(FileCommandsTest, RecentEntryThatCannotBeOpenedLeavesTheList) {

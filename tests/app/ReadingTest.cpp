@@ -1,11 +1,14 @@
 #include "AppFixture.h"
 #include "FakeExportPrompts.h"
+#include "RunProgram.h"
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CReadCommands.h"
 #include "app/commands/CommandIds.h"
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
 #include "capture/CVantrelDoc.h"
+#include "capture/ExportFormats.h"
+#include "decode/FramingOptions.h"
 #include "navigation/SearchState.h"
 #include "view/CVantrelView.h"
 
@@ -15,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QStatusBar>
 #include <cstdint>
 #include <optional>
@@ -174,6 +176,21 @@ TEST_F(ReadingTest, ExportWritesTheChosenFormatAndRange) {
     ASSERT_TRUE(all.open(QIODevice::ReadOnly));
     EXPECT_EQ(all.readAll().count('\n'), 41);
 
+    // The dialog's frames are cut at pauses of 10 ms and at every change of direction: a frame a word.
+    m_export->choices = {{ExportFormat::Frames, false}};
+    m_export->names = {Path(QStringLiteral("frames.csv"))};
+    m_app->Commands().Execute(ID_FILE_EXPORT);
+    EXPECT_EQ(m_export->suggestions.back(), QStringLiteral("無題.csv"));
+    QFile frames(Path(QStringLiteral("frames.csv")));
+    ASSERT_TRUE(frames.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = frames.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 41); // the header, 39 frames, nothing after the last line end
+    EXPECT_TRUE(lines[0].startsWith("frame,index,last_index,time_s,direction,length,protocol,status,bytes,"));
+    EXPECT_EQ(lines[1], QByteArray("0,0,0,0.000000,TXD,1,gap,ok,41,A,,,,,,,1.041,ok\r"));
+    // The dialog's option names the pauses it cuts at.
+    EXPECT_TRUE(QString::fromUtf8(ExportFormatOf(ExportFormat::Frames).choice)
+                    .contains(QStringLiteral("%1 ms").arg(kDefaultGapMilliseconds)));
+
     Doc().ToggleMark(0, 3);
     Doc().ToggleMark(0, 5);
     m_export->choices = {{ExportFormat::Pcap, true}};
@@ -205,16 +222,8 @@ TEST_F(ReadingTest, ExportWritesTheChosenFormatAndRange) {
 // The program run as a command: `vantrel --export FORMAT OUT FILE [--range all|marks]`.
 class ExportCommandTest : public AppFixture {
 protected:
-    struct Outcome {
-        int code;
-        QString error;
-    };
-    Outcome Run(const QStringList& arguments) const {
-        QProcess process;
-        process.start(QStringLiteral(VANTREL_BIN_DIR "/vantrel"), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
-    }
+    using Outcome = ProgramOutcome;
+    static Outcome Run(const QStringList& arguments) { return RunProgram(arguments); }
     void WriteCapture(const QString& name, const QByteArray& bytes) const {
         QFile file(Path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

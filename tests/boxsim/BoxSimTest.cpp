@@ -1,10 +1,13 @@
 #include "../device/RecordingSink.h"
 #include "WaitUntil.h"
+#include "boxsim/CModbusSource.h"
+#include "boxsim/CNmeaSource.h"
 #include "boxsim/FloodPattern.h"
 #include "capture/CaptureFile.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
 #include "device/CWordAssembler.h"
+#include "device/ConfigByte.h"
 #include "device/DriverPath.h"
 
 #include <cstdlib>
@@ -171,6 +174,53 @@ TEST_F(BoxSimFixture, ReplayReproducesACapture) {
     EXPECT_THAT(m_sink.Snapshot().words, ElementsAreArray(words));
 }
 
+// The protocol scenarios reach the host word for word as their sources make them, for the line set at
+// Start.
+TEST_F(BoxSimFixture, ProtocolScenariosDeliverTheirSourcesWords) {
+    CMonitorSetting setting;
+    setting.BaudRate = 115200;
+    setting.Parity = 2;
+    const LineFormat format = LineFormat::FromConfigByte(MakeConfigByte(setting));
+    CModbusSource modbus(format, 2, 1);
+    CNmeaSource nmea(format, 2);
+    const struct {
+        const char* options;
+        CWordSource& source;
+    } cases[] = {{"scenario=modbus,lanes=1,seed=2", modbus}, {"scenario=nmea,seed=2", nmea}};
+    constexpr std::size_t kWords = 300;
+    for (const auto& c : cases) {
+        RecordingSink sink;
+        setenv("VANTREL_BOXSIM", c.options, 1);
+        CCaptureLink link(m_binding, std::chrono::milliseconds(0));
+        ASSERT_TRUE(link.Start(setting, sink)) << c.options;
+        ASSERT_TRUE(sink.WaitFor([&](const auto& r) { return r.words.size() >= kWords; })) << c.options;
+        link.Stop();
+        link.Join();
+        std::vector<CaptureWord> expected(kWords);
+        for (CaptureWord& w : expected) {
+            SimWord word;
+            ASSERT_TRUE(c.source.Next(word));
+            w = word.word;
+        }
+        std::vector<CaptureWord> words = sink.Snapshot().words;
+        words.resize(kWords);
+        EXPECT_EQ(words, expected) << c.options;
+    }
+}
+
+// The GPS's second burst of sentences comes a second after its first: the box keeps the line's pace (a
+// loaded machine can only make it later).
+TEST_F(BoxSimFixture, NmeaScenarioKeepsTheLinesPace) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Start("scenario=nmea"));
+    const auto sentences = [](const std::vector<CaptureWord>& words) {
+        return std::count_if(words.begin(), words.end(),
+                             [](CaptureWord w) { return IsDataWord(w) && DataByte(w) == '$'; });
+    };
+    ASSERT_TRUE(m_sink.WaitFor([&](const auto& r) { return sentences(r.words) > 7; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 TEST_F(BoxSimFixture, UnplugEndsTheCapture) {
     ASSERT_TRUE(Start("scenario=unplug,after=40"));
     ASSERT_TRUE(m_sink.WaitFor([](const auto& r) { return r.ended == 1; }));
@@ -218,10 +268,14 @@ TEST_F(BoxSimFixture, SilentBoxTakesBytesAndSendsNothing) {
 }
 
 TEST_F(BoxSimFixture, OpenFailsForNoDeviceAndBadOptions) {
-    const char* cases[] = {"scenario=nodevice",    "scenario=bogus",
-                           "colour=red",           "seed=x",
-                           "scenario=replay",      "scenario=replay,file=/nonexistent.vtr",
-                           "scenario=flood,rate=0"};
+    const char* cases[] = {"scenario=nodevice",
+                           "scenario=bogus",
+                           "colour=red",
+                           "seed=x",
+                           "scenario=replay",
+                           "scenario=replay,file=/nonexistent.vtr",
+                           "scenario=flood,rate=0",
+                           "scenario=modbus,lanes=3"};
     for (const char* options : cases) {
         EXPECT_FALSE(Start(options)) << options;
         EXPECT_FALSE(m_link->Running()) << options;

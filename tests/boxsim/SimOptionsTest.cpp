@@ -37,4 +37,28 @@ TEST(SimOptionsTest, RefusesRatesItCannotPace) {
     }
 }
 
+TEST(SimOptionsTest, LanesOfTheModbusScenario) {
+    const struct {
+        const char* text;
+        bool ok;
+        int lanes;
+    } cases[] = {
+        {"scenario=modbus", true, 2},         {"scenario=modbus,lanes=1", true, 1},
+        {"lanes=2,scenario=modbus", true, 2}, {"scenario=modbus,lanes=3", false, 0},
+        {"scenario=modbus,lanes=", false, 0}, {"scenario=nmea,lanes=1", false, 0},
+        {"scenario=demo,lanes=2", false, 0},
+    };
+    for (const auto& c : cases) {
+        SimOptions options;
+        std::string error;
+        ASSERT_EQ(ParseSimOptions(c.text, options, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(options.scenario, SimScenario::Modbus) << c.text;
+            EXPECT_EQ(options.lanes, c.lanes) << c.text;
+        } else {
+            EXPECT_NE(error.find("lanes"), std::string::npos) << c.text << ": " << error;
+        }
+    }
+}
+
 } // namespace

@@ -154,6 +154,18 @@ TEST_F(ExportTest, TextOfALargeCaptureIsTheSameOnOneThreadAndOnMany) {
     EXPECT_FALSE(std::filesystem::exists(Path("cancelled")));
 }
 
+TEST_F(ExportTest, BytesWithoutTextAreWrittenAsTheirValue) {
+    // 0xB5 and 0x00 have no text in the fixture's code, as many bytes have none in ASCII or EBCDIC.
+    Add({kTx | 0xB5, kRx | CW_MARK | 0x00, kTx | 0x41});
+    ExportOptions options = Options(ExportFormat::Text);
+    options.layout.cols = 3;
+    EXPECT_EQ(Export(options), "       1      2      3\n"
+                               "1 TXD  <B5>          A\n"
+                               "  RXD        *<00>\n");
+    EXPECT_EQ(RowText(m_words, TextLayout{}, m_texts, 0, {0, 2}), "1 TXD  <B5>\n"
+                                                                  "  RXD        *<00>\n");
+}
+
 TEST_F(ExportTest, TextWidthsAndTimeTexts) {
     EXPECT_EQ(DisplayWidth("A"), 1);
     EXPECT_EQ(DisplayWidth("\xEF\xBC\xBC"), 2);             // fullwidth reverse solidus
@@ -219,9 +231,10 @@ TEST_F(ExportTest, PcapHasOnePacketPerRun) {
          kRx | CW_CTS | CW_DTR | 0x44,             // direction changed: run 3
          CW_IDLE | 2000,                           // idle ends the run
          kRx | CW_CTS | CW_DTR | 0x45,             // run 4
-         kRx | CW_P | CW_DSR | CW_RTX | CW_CDC | 0x46, kRx | CW_P | CW_DSR | CW_RTX | CW_CDC | 0x47, // 5: P
-         0x00000041,          // a word of no kind ends the run too
-         kRx | CW_F | 0x48}); // run 6: F
+         kRx | CW_P | CW_DSR | CW_RTX | CW_CDC | 0x46,
+         kRx | CW_P | CW_DSR | CW_RTX | CW_CDC | 0x47, // 5: P
+         0x00000041,                                   // a word of no kind ends the run too
+         kRx | CW_F | 0x48});                          // run 6: F
     const std::vector<Packet> packets = ReadPcap(Export(Options(ExportFormat::Pcap)));
     // 9600 8N1: TX at 0, 1041, 2083 us; RX at 2083; idle from 3125 us for 2 s.
     const std::vector<Packet> expected{

@@ -7,12 +7,15 @@
 #include "capture/CaptureFile.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -280,6 +283,49 @@ TEST_F(MappedCapture, KernelCopyThatStopsPartWayIsCompletedByWriting) {
     options.copyRange = stingyCopy;
     ASSERT_TRUE(SaveCaptureFile(Path("copy.vtr"), Load(path), {}, options).ok);
     EXPECT_EQ(ReadBytes(Path("copy.vtr")), ReadBytes(path));
+}
+
+} // namespace
+
+namespace {
+
+// A file cut under an opened capture: its words past the cut read as zeros, the store tells how many
+// are left, and the document keeps those, marks included, and can go on appending; a cut page of a
+// mapping that is no capture's still ends the program as before, so that no other fault is hidden.
+TEST_F(MappedCapture, ACutFileLosesOnlyTheWordsPastTheCut) {
+    const std::string path = WriteCapture("cut.vtr", 3 * kChunk + 10);
+    CViewSetting settings;
+    CVantrelDoc doc(settings);
+    WordStore words;
+    ASSERT_TRUE(LoadCaptureFile(path, words).ok);
+    doc.ReplaceWords(std::move(words));
+    ASSERT_TRUE(doc.ToggleMark(0, 5));
+    const std::size_t kept = kChunk + 3000;
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept * sizeof(CaptureWord))), 0);
+
+    EXPECT_EQ(doc.RawWord(2 * kChunk + 7), 0U);
+    EXPECT_EQ(doc.Words().ReadableWords(), kept);
+    EXPECT_EQ(doc.KeepReadable(), 3 * kChunk + 10 - kept);
+    ASSERT_EQ(doc.RawCount(), kept);
+    EXPECT_EQ(doc.RawWord(5), WordOf(5) | CW_MARK);
+    EXPECT_EQ(doc.RawWord(kept - 1), WordOf(kept - 1));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.KeepReadable(), 0U);
+    ASSERT_TRUE(doc.AppendWord(CW_DATA | 'x'));
+    EXPECT_EQ(doc.RawWord(kept), CW_DATA | 'x');
+    EXPECT_EQ(doc.RawWord(kept - 1), WordOf(kept - 1));
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string other = WriteCapture("other.vtr", kChunk);
+            const int fd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+            void* map = ::mmap(nullptr, WordStore::kChunkBytes, PROT_READ, MAP_PRIVATE, fd, 0);
+            static_cast<void>(::truncate(other.c_str(), 0));
+            std::_Exit(static_cast<int>(static_cast<volatile CaptureWord*>(map)[kChunk / 2]));
+        },
+        // Killed by SIGBUS, or ended by a sanitizer's own handler; never a read of zeros.
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
 }
 
 } // namespace

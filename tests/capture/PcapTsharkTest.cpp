@@ -1,4 +1,5 @@
 #include "ExportFixture.h"
+#include "Tshark.h"
 #include "capture/CTimeEstimator.h"
 
 #include <cstdio>
@@ -15,21 +16,6 @@ struct Decoded {
     int lines = 0; // CTS, DCD, DSR, RTS, DTR as the bits 0x01 .. 0x10
     std::string payload;
 };
-
-std::string Run(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    ::pclose(pipe);
-    return output;
-}
 
 // "12.345678000" as microseconds.
 std::uint64_t Microseconds(const std::string& seconds) {
@@ -52,7 +38,7 @@ std::vector<Decoded> ReadWithTshark(const std::string& path) {
                                 "-e rtacser.eventtype -e rtacser.cts -e rtacser.dcd -e rtacser.dsr "
                                 "-e rtacser.rts -e rtacser.dtr -e data.data 2>/dev/null";
     std::vector<Decoded> packets;
-    std::istringstream lines(Run(command));
+    std::istringstream lines(tshark::Run(command));
     for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> fields;
         std::istringstream split(line);
@@ -79,7 +65,7 @@ std::vector<Decoded> ReadWithTshark(const std::string& path) {
 using PcapTsharkTest = ExportFixture;
 
 TEST_F(PcapTsharkTest, TsharkReadsEveryByteInOrderWithItsDirectionLinesAndFlags) {
-    ASSERT_EQ(std::system("tshark -v >/dev/null 2>&1"), 0) << "tshark is missing: run scripts/install-deps";
+    ASSERT_TRUE(tshark::Installed()) << "tshark is missing: run scripts/install-deps";
     std::minstd_rand random(15);
     CaptureWord lines = 0;
     bool txd = true;

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <sys/resource.h>
@@ -233,6 +234,8 @@ TEST_F(DeviceFaultsTest, RunningOutOfMemoryStopsMonitoringAndKeepsTheWords) {
     constexpr std::uint64_t kTakenBeforeTheLimit = 100'000;
     const auto child = [this] {
         m_app->MainFrame()->hide();
+        // The memory runs out here before the bound on the words waiting is reached.
+        m_app->Monitor().SetMostBytesWaiting(std::numeric_limits<std::uint64_t>::max());
         StartOn("scenario=flood,rate=max");
         if (m_app->m_monitoring != 1) {
             std::_Exit(3);

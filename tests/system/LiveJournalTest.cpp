@@ -219,7 +219,7 @@ TEST_F(LiveJournalTest, SavedWordsAreMappedFromTheSavedFileNotTheRemovedJournal)
     }
     Receive(2 * WordStore::kChunkSize + 100);
     const std::string journal = Journals().at(0).string();
-    Doc().BorrowJournaledWords();
+    m_app->Monitor().Borrowing().Borrow();
     ASSERT_TRUE(Doc().Words().Borrowed(0));
     ASSERT_TRUE(Mapped(journal));
     const std::vector<CaptureWord> words = DocWords();
@@ -231,6 +231,49 @@ TEST_F(LiveJournalTest, SavedWordsAreMappedFromTheSavedFileNotTheRemovedJournal)
     EXPECT_TRUE(Mapped(saved.toStdString()));
     EXPECT_EQ(DocWords(), words);
     EXPECT_EQ(FileWords(saved.toStdString()), words);
+}
+
+// The monitor commands lend the words to the journal by themselves, also those that reach the disk after
+// Stop: no append and no status bar has to come by for the memory to be given back.
+TEST_F(LiveJournalTest, WordsOnTheDiskLeaveTheMemoryAfterStopByThemselves) {
+    if (!WordStore::CanBorrow()) {
+        GTEST_SKIP() << "chunks are not whole pages here: the words stay in memory";
+    }
+    // Every word taken by the window while the journal still writes and flushes them: no append comes after.
+    m_app->Monitor().OnStart();
+    ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 3 * WordStore::kChunkSize + 100; }));
+    m_app->Monitor().OnStop();
+    m_app->Monitor().Join();
+    CCaptureJournal* journal = m_app->Monitor().Journal().Active();
+    ASSERT_NE(journal, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= journal->AppendedWords(); }));
+    const std::size_t full = Doc().RawCount() / WordStore::kChunkSize;
+    EXPECT_TRUE(RunUntil([&] {
+        for (std::size_t k = 0; k < full; ++k) {
+            if (!Doc().Words().Borrowed(k)) {
+                return false;
+            }
+        }
+        return true;
+    })) << "full chunks still in memory after Stop";
+    EXPECT_LE(Doc().MemoryBytes(), 2 * WordStore::kChunkBytes);
+}
+
+// A flood that the journal's disk or the window cannot follow ends monitoring with a message naming the
+// cause, instead of holding ever more words in memory; the words received so far stay, journaled whole.
+TEST_F(LiveJournalTest, AFloodBeyondTheWaitingBoundStopsMonitoringWithItsCause) {
+    setenv("VANTREL_BOXSIM", "scenario=flood,rate=max,seed=3", 1);
+    m_app->Monitor().SetMostBytesWaiting(4096);
+    m_app->Monitor().OnStart();
+    ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
+    ASSERT_TRUE(RunUntil([&] { return m_app->m_monitoring == 0; }));
+    m_app->Monitor().Join();
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("追いつかない")))
+        << m_prompts->messages[0].toStdString();
+    EXPECT_GT(Doc().RawCount(), 0U);
+    ExpectJournalHoldsTheDocument();
 }
 
 // A program that did not end properly leaves its journal; the next start asks about it each time until
@@ -266,8 +309,8 @@ TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
     m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Delete};
     StartOnSimulatedBox();
     EXPECT_EQ(m_prompts->recoveryQuestions.size(), 1);
-    ASSERT_EQ(m_prompts->confirmQuestions.size(), 1);
-    const QString question = m_prompts->confirmQuestions[0];
+    ASSERT_EQ(m_prompts->yesNoQuestions.size(), 1);
+    const QString question = m_prompts->yesNoQuestions[0];
     EXPECT_TRUE(question.contains(QLocale().toString(static_cast<qulonglong>(more.size()))))
         << question.toStdString();
     EXPECT_TRUE(question.endsWith(QStringLiteral("ワードを削除します。元に戻せません。")))
@@ -276,10 +319,10 @@ TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
     EndWithoutClosing();
 
     m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Delete};
-    m_prompts->confirmAnswers = {true};
+    m_prompts->yesNoAnswers = {true};
     StartOnSimulatedBox();
     EXPECT_EQ(m_prompts->recoveryQuestions.size(), 1);
-    EXPECT_EQ(m_prompts->confirmQuestions.size(), 1);
+    EXPECT_EQ(m_prompts->yesNoQuestions.size(), 1);
     EXPECT_EQ(Doc().RawCount(), 0U);
     EXPECT_TRUE(Journals().empty());
     EXPECT_GT(more.size(), received.size());

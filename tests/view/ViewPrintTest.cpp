@@ -487,9 +487,11 @@ TEST_F(ViewPrintTest, PrintDialogPageLimitsFollowTheOrientationChosenInIt) {
 }
 
 TEST_F(ViewPrintTest, CancelInTheProgressDialogEndsTheJobWithoutOutputOrComplaint) {
-    LoadRows(20'000); // hundreds of A4 pages: the job runs long after its progress window shows
+    LoadRows(12'000); // hundreds of A4 pages: the job runs long after its progress window shows
     CPrintCommands commands(m_view.m_doc, m_view.m_setting, m_prompts);
     MakePdfPrinter(commands.Printer(), Pdf());
+    ASSERT_LE(m_viewPrinter.PageCount(commands.Printer()),
+              CPrintCommands::kPagesToConfirm); // no question first
     const QString pages = QStringLiteral("/ %1 ページ").arg(m_viewPrinter.PageCount(commands.Printer()));
     QString seen;
     QTimer poll;

@@ -29,7 +29,8 @@ int RunExportJob(const CCommandLine& commandLine, const CAppSettings& settings) 
         return Fail(QCoreApplication::translate("ExportJob", "%1 を開けませんでした: %2")
                         .arg(DisplayFileName(commandLine.File()), FileErrorText(read)));
     }
-    const ExportPlan plan(commandLine.ExportFormatChosen(), viewSetting, monitorSetting);
+    const ExportPlan plan(commandLine.ExportFormatChosen(), viewSetting, monitorSetting,
+                          commandLine.Framing());
     ExportOptions options = plan.Options();
     if (commandLine.ExportMarksOnly()) {
         const std::optional<ExportRange> marked = MarkedRange(words);

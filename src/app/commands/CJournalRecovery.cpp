@@ -40,10 +40,10 @@ void CJournalRecovery::Offer() {
             break;
         case IUserPrompts::RecoveryAnswer::Delete:
             // The journal holds the only copy of these words.
-            if (!m_prompts.AskConfirm(QCoreApplication::translate("CJournalRecovery",
-                                                                  "最終更新 %1 の %2 ワードを削除します。"
-                                                                  "元に戻せません。")
-                                          .arg(modified, words))) {
+            if (!m_prompts.AskYesNo(nullptr, QCoreApplication::translate(
+                                                 "CJournalRecovery", "最終更新 %1 の %2 ワードを削除します。"
+                                                                     "元に戻せません。")
+                                                 .arg(modified, words))) {
                 break;
             }
             if (const FileResult deleted = m_journal.Delete(left.path); !deleted.ok) {

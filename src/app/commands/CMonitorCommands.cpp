@@ -15,19 +15,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <malloc.h>
 
 CMonitorCommands::CMonitorCommands(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
                                    const QString& programName, IUserPrompts& prompts,
                                    std::function<void()> monitoringChanged)
     : m_view(view), m_setting(setting), m_monitoring(monitoring), m_prompts(prompts),
       m_monitoringChanged(std::move(monitoringChanged)),
-      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())) {
+      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())),
+      m_borrowing(*view.Document()) {
     connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorCommands::OnCaptureEnded);
     // The writer's thread reports here through the event queue.
     m_journal.SetFailureHandler([this](int error) {
         QMetaObject::invokeMethod(
             this, [this, error] { OnJournalFailed(error); }, Qt::QueuedConnection);
     });
+    m_borrowTick.setInterval(kBorrowInterval);
+    connect(&m_borrowTick, &QTimer::timeout, this, &CMonitorCommands::OnBorrowTick);
 }
 
 CMonitorCommands::~CMonitorCommands() {
@@ -104,7 +108,10 @@ void CMonitorCommands::OnStart() {
         }
     }
     // The words the journal has on the disk are read back from it rather than kept in memory.
-    m_view.Document()->FollowJournal(journal != nullptr ? journal->Tail() : nullptr);
+    m_borrowing.Follow(journal != nullptr ? journal->Tail() : nullptr);
+    if (m_borrowing.Following()) {
+        m_borrowTick.start();
+    }
     if (!m_controller.Start(m_setting, &m_view, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),
@@ -125,6 +132,7 @@ void CMonitorCommands::OnStart() {
 
 void CMonitorCommands::OnStop() {
     m_controller.Stop();
+    m_trimmed = false;
     SetMonitoring(0);
 }
 
@@ -137,6 +145,8 @@ void CMonitorCommands::SetMonitoring(int monitoring) {
 
 void CMonitorCommands::ReleaseJournal() {
     m_controller.DetachJournal();
+    m_borrowing.Follow(nullptr);
+    m_borrowTick.stop();
     m_journal.Release();
 }
 
@@ -157,17 +167,55 @@ void CMonitorCommands::OnJournalFailed(int error) {
     m_prompts.ShowMessage(nullptr, text, tr("エラー"), IUserPrompts::Icon::Error);
 }
 
+void CMonitorCommands::OnBorrowTick() {
+    m_borrowing.Borrow();
+    const CCaptureJournal* journal = m_journal.Active();
+    if (!Monitoring() && !m_trimmed && journal != nullptr && journal->BytesNotOnDisk() == 0 &&
+        !m_borrowing.Borrow()) {
+        // The words of a flood are on the disk and lent to it now: the memory that held them (blocks of
+        // the journal and of the reader, the document's chunks) goes back to the system, which the
+        // allocator would otherwise keep until the next words came.
+        ::malloc_trim(0);
+        m_trimmed = true;
+    }
+    if (!m_borrowing.Following()) {
+        m_borrowTick.stop();
+    }
+}
+
 void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
     if (!Monitoring() || session != m_controller.Session()) {
         return;
     }
     // Everything received so far is already in the document; monitoring ends as if Stop was chosen.
     OnStop();
-    QString text = reason == CaptureEnd::OutOfMemory
-                       ? tr("メモリが不足したため、モニタを停止しました。\n"
-                            "それまでに受信したデータは保持されています。")
-                       : tr("モニタ装置との接続が切れました。モニタを停止しました。\n"
-                            "それまでに受信したデータは保持されています。");
+    QString text;
+    switch (reason) {
+    case CaptureEnd::OutOfMemory:
+        text = tr("メモリが不足したため、モニタを停止しました。\n"
+                  "それまでに受信したデータは保持されています。");
+        break;
+    case CaptureEnd::DiskBehind: {
+        const CCaptureJournal* journal = m_journal.Active();
+        text = tr("受信データを記録するファイル %1 "
+                  "への書き込みが受信に追いつかないため、モニタを停止しました。\n"
+                  "ディスクへの書き込みを待つデータが %2 MB を超えました。\n"
+                  "それまでに受信したデータは保持されています。")
+                   .arg(journal != nullptr ? QString::fromStdString(journal->Path()) : QString())
+                   .arg(m_mostBytesWaiting >> 20);
+        break;
+    }
+    case CaptureEnd::WindowBehind:
+        text = tr("受信データの表示が受信に追いつかないため、モニタを停止しました。\n"
+                  "表示を待つデータが %1 MB を超えました。\n"
+                  "それまでに受信したデータは保持されています。")
+                   .arg(m_mostBytesWaiting >> 20);
+        break;
+    case CaptureEnd::DeviceLost:
+        text = tr("モニタ装置との接続が切れました。モニタを停止しました。\n"
+                  "それまでに受信したデータは保持されています。");
+        break;
+    }
     // Our own libraries say what failed (the port or the USB call and the system's words for it): a
     // tap's or a relay's port is what went, so its words come first (a port's own words hold brackets,
     // which must not nest in ours); the box's follow the familiar line.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CJournalBorrowing.h"
 #include "capture/CJournalKeeper.h"
 #include "device/CCaptureLink.h"
 #include "device/CaptureSink.h"
@@ -7,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -18,8 +20,8 @@ class CVantrelView;
 class IUserPrompts;
 
 // Start and Stop of monitoring: the driver binding, the box and the reader thread, the monitoring flag,
-// the journal that keeps the received words on disk, and leaving monitoring when the box goes away or
-// the journal cannot be written.
+// the journal that keeps the received words on disk and lends them back to the document, and leaving
+// monitoring when the box goes away or the journal cannot be written.
 class CMonitorCommands : public QObject {
     Q_OBJECT
 
@@ -51,15 +53,28 @@ public:
     void Join() { m_controller.Join(); }
 
     [[nodiscard]] CJournalKeeper& Journal() { return m_journal; }
+    [[nodiscard]] CJournalBorrowing& Borrowing() { return m_borrowing; }
+    // The most the memory may hold of received words waiting for the journal's disk or the window, in
+    // bytes, before monitoring stops for them falling behind the line (tests make it small).
+    void SetMostBytesWaiting(std::uint64_t bytes) {
+        m_mostBytesWaiting = bytes;
+        m_controller.SetMostBytesWaiting(bytes);
+    }
     // The document's words are in a file or were discarded by the user: its journal goes.
     void ReleaseJournal();
 
 private:
+    // How often the words the journal has flushed since are lent to it: the memory holds at most this
+    // much of the stream beyond what the disk has not taken yet.
+    static constexpr std::chrono::milliseconds kBorrowInterval{100};
+
     // Ends of earlier sessions come late at times (a reader stopped just as it failed): only the
     // running session's end stops monitoring.
     void OnCaptureEnded(unsigned session, CaptureEnd reason);
     // On the user interface thread, after the journal's writer failed with `error`.
     void OnJournalFailed(int error);
+    // Lends the words on the disk to the journal; gives the memory back once a flood is on the disk.
+    void OnBorrowTick();
 
     [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
     void SetMonitoring(int monitoring);
@@ -72,6 +87,11 @@ private:
     std::vector<std::string> m_triedLibraries;
     provider::Error m_settingsError; // the library's refusal of its settings
     CJournalKeeper m_journal;
+    CJournalBorrowing m_borrowing;
+    // While the journal is followed, also after Stop (its last words reach the disk later).
+    QTimer m_borrowTick;
+    std::uint64_t m_mostBytesWaiting = CCaptureController::kMostBytesWaiting; // for the messages
+    bool m_trimmed = true; // the memory was given back since monitoring stopped
     CCaptureLink m_link;
     CCaptureController m_controller{m_link};
 };

@@ -73,6 +73,31 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         QCoreApplication::translate("CCommandLine",
                                     "--export で: すべてのワード、または最初のマークから最後のマークまで。"),
         QStringLiteral("all|marks"));
+    QStringList protocolNames;
+    for (const FrameProtocolInfo& protocol : kFrameProtocols) {
+        protocolNames << QString::fromLatin1(protocol.name);
+    }
+    const QCommandLineOption protocol(
+        QStringLiteral("protocol"),
+        QCoreApplication::translate(
+            "CCommandLine", "--export frames と pcap で: フレームの区切り方、%1 のいずれか。gap "
+                            "はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。"
+                            "frames の省略時は gap。")
+            .arg(protocolNames.join(QStringLiteral(", "))),
+        QStringLiteral("PROTOCOL"));
+    const QCommandLineOption gap(
+        QStringLiteral("gap"),
+        QCoreApplication::translate(
+            "CCommandLine", "--protocol gap で: フレームを区切るアイドル時間 (1 から 16777215 ミリ秒、"
+                            "省略時 %1)。")
+            .arg(kDefaultGapMilliseconds),
+        QStringLiteral("MS"));
+    const QCommandLineOption terminator(
+        QStringLiteral("terminator"),
+        QCoreApplication::translate("CCommandLine",
+                                    "--protocol lines で: フレームの終わりのバイト列。16 進 (例: 0D0A、03)、"
+                                    "または CRLF、CR、LF (省略時 CRLF)。"),
+        QStringLiteral("HEX"));
     const QCommandLineOption installDesktop(
         QStringLiteral("install-desktop-entry"),
         QCoreApplication::translate(
@@ -81,7 +106,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
     QList<QCommandLineOption> options{help, version, driver};
     options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
-    options.append({print, pdf, pages, exportAs, range, installDesktop});
+    options.append({print, pdf, pages, exportAs, range, protocol, gap, terminator, installDesktop});
     parser.addOptions(options);
     const std::vector<HelpEntry> argumentEntries{
         {QStringLiteral("FILE"),
@@ -204,6 +229,11 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         } else if (positional.size() != 2) {
             line.m_text = QCoreApplication::translate(
                 "CCommandLine", "--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
+        } else if (!line.TakeFraming(format->framing,
+                                     parser.isSet(protocol) ? parser.value(protocol) : QString(),
+                                     parser.isSet(gap) ? parser.value(gap) : QString(),
+                                     parser.isSet(terminator) ? parser.value(terminator) : QString())) {
+            line.m_framing.reset();
         } else {
             line.m_action = Action::Export;
             line.m_exportFormat = format->id;
@@ -211,6 +241,12 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             line.m_exportOutput = positional[0];
             line.m_file = positional[1];
         }
+        return line;
+    }
+    if (parser.isSet(protocol) || parser.isSet(gap) || parser.isSet(terminator)) {
+        line.m_action = Action::Error;
+        line.m_text = QCoreApplication::translate(
+            "CCommandLine", "--protocol、--gap と --terminator は --export と共に指定してください");
         return line;
     }
     if (parser.isSet(range)) {
@@ -246,4 +282,55 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     line.m_file = positional.value(0);
     return line;
+}
+
+bool CCommandLine::TakeFraming(ExportFraming format, const QString& protocol, const QString& gap,
+                               const QString& terminator) {
+    const bool given = !protocol.isNull() || !gap.isNull() || !terminator.isNull();
+    if (format == ExportFraming::None) {
+        if (given) {
+            m_text = QCoreApplication::translate(
+                "CCommandLine",
+                "--protocol、--gap と --terminator は --export frames か pcap と共に指定してください");
+        }
+        return !given;
+    }
+    if (format == ExportFraming::Optional && !given) {
+        return true;
+    }
+    // The framing's own messages, in the language of the catalogue in use (whose English translates this
+    // marker as "en").
+    const bool english = QCoreApplication::translate("CCommandLine", "ja") == QLatin1String("en");
+    const auto fail = [&](const FramingOptionError& error) {
+        m_text = QString::fromStdString(error.Message(english));
+        return false;
+    };
+    FramingOptions framing;
+    if (!protocol.isNull()) {
+        if (const auto error = ParseProtocol(protocol.toStdString(), framing.protocol)) {
+            return fail(*error);
+        }
+    }
+    if (!gap.isNull()) {
+        if (framing.protocol != FrameProtocol::Gap) {
+            m_text =
+                QCoreApplication::translate("CCommandLine", "--gap は --protocol gap と共に指定してください");
+            return false;
+        }
+        if (const auto error = ParseGap(gap.toStdString(), framing.gapMilliseconds)) {
+            return fail(*error);
+        }
+    }
+    if (!terminator.isNull()) {
+        if (framing.protocol != FrameProtocol::Lines) {
+            m_text = QCoreApplication::translate("CCommandLine",
+                                                 "--terminator は --protocol lines と共に指定してください");
+            return false;
+        }
+        if (const auto error = ParseTerminator(terminator.toStdString(), framing.terminator)) {
+            return fail(*error);
+        }
+    }
+    m_framing = framing;
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CaptureExport.h"
+#include "decode/FramingOptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,10 +32,18 @@ public:
     [[nodiscard]] ExportFormat ExportFormatChosen() const { return m_exportFormat; }
     [[nodiscard]] const QString& ExportOutput() const { return m_exportOutput; }
     [[nodiscard]] bool ExportMarksOnly() const { return m_exportMarksOnly; }
+    // Export: the framing rule of --protocol, --gap and --terminator (the line's timing left to the
+    // caller); for the frames CSV gap framing when none is given; none for exports of words.
+    [[nodiscard]] const std::optional<FramingOptions>& Framing() const { return m_framing; }
     // Help text, version line, or the reason of an Error.
     [[nodiscard]] const QString& Text() const { return m_text; }
 
 private:
+    // The framing of --protocol, --gap and --terminator (null strings when not given) for an export of
+    // `format`; false (with m_text set) when they do not fit it or one is malformed.
+    bool TakeFraming(ExportFraming format, const QString& protocol, const QString& gap,
+                     const QString& terminator);
+
     Action m_action = Action::Run;
     QString m_file;
     QString m_driver;
@@ -44,5 +53,6 @@ private:
     ExportFormat m_exportFormat = ExportFormat::Csv;
     QString m_exportOutput;
     bool m_exportMarksOnly = false;
+    std::optional<FramingOptions> m_framing;
     QString m_text;
 };

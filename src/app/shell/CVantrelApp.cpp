@@ -26,6 +26,7 @@
 #include "app/window/WindowCommands.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
+#include "capture/LostPageGuard.h"
 #include "navigation/CBeeper.h"
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -112,6 +114,8 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         [this] { return m_doc->RowCount() > 0; }, [this] { return m_view->Cursor().row >= 0; },
         [this] { return m_recentFiles->Files().size(); }, &m_viewSetting});
     m_fileCommands = std::make_unique<CFileCommands>(*m_doc, *m_prompts, *m_recentFiles);
+    // No command works on words that another program cut off the capture's file.
+    m_commands->SetGuard([this] { return m_fileCommands->CheckReadable(); });
     m_frame = std::make_unique<CMainFrame>(*m_commands, *m_fileCommands, *m_recentFiles, *m_doc,
                                            [this] { return Monitoring(); });
     if (auto* prompts = dynamic_cast<CQtUserPrompts*>(m_prompts.get())) {
@@ -213,6 +217,12 @@ void CVantrelApp::BindCommands() {
 }
 
 void CVantrelApp::RefreshWhenIdle() {
+    // A page cut off the capture's file was read (painted, most likely) as zeros: the words go, and the
+    // user hears of it, once the loop is free for a question.
+    if (const std::uint64_t lost = lost_page_guard::LostPages(); lost != m_lostPagesSeen) {
+        m_lostPagesSeen = lost;
+        QTimer::singleShot(0, m_frame.get(), [this] { m_fileCommands->CheckReadable(); });
+    }
     m_commands->UpdateAll();
     m_frame->UpdateFrame();
     m_statusPanes->Refresh();

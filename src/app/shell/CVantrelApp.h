@@ -100,6 +100,7 @@ private:
 
     bool m_handedOver = false;
     bool m_windowShown = false;
+    std::uint64_t m_lostPagesSeen = 0; // lost_page_guard::LostPages() when last looked at
     QString m_programName;
     QByteArray m_activationToken;
     std::unique_ptr<IUserPrompts> m_prompts;

@@ -118,8 +118,6 @@ void CStatusPanes::RefreshCursor() {
 
 void CStatusPanes::RefreshMonitor() {
     const bool monitoring = m_monitoring();
-    // Words flushed to the journal since the last append leave the memory too.
-    m_view.Document()->BorrowJournaledWords();
     const std::uint64_t count = m_view.Document()->RawCount();
     if (monitoring && !m_wasMonitoring) {
         m_startCount = count;

@@ -1,0 +1,69 @@
+#include "decode/CFrameIndex.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
+
+namespace {
+
+constexpr std::size_t kChunkBytes = CFrameIndex::kChunkSize * sizeof(FrameEntry);
+
+} // namespace
+
+void CFrameIndex::Release::operator()(FrameEntry* p) const {
+    std::free(p);
+}
+
+void CFrameIndex::AddChunk() {
+    void* memory = std::aligned_alloc(std::max<std::size_t>(kChunkBytes, alignof(FrameEntry)), kChunkBytes);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    // A hint only: where huge pages are not to be had, small pages serve.
+    (void)::madvise(memory, kChunkBytes, MADV_HUGEPAGE);
+    Chunk c;
+    c.data.reset(static_cast<FrameEntry*>(memory));
+    c.first = m_size;
+    m_chunks.push_back(std::move(c));
+}
+
+FrameEntry& CFrameIndex::Slot(std::uint64_t n) const {
+    const auto holds = [&](std::size_t k) {
+        return k < m_chunks.size() && n >= m_chunks[k].first && n - m_chunks[k].first < m_chunks[k].count;
+    };
+    if (!holds(m_hint)) {
+        if (holds(m_hint + 1)) {
+            ++m_hint;
+        } else {
+            const auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), n,
+                                             [](std::uint64_t v, const Chunk& c) { return v < c.first; });
+            m_hint = static_cast<std::size_t>(it - m_chunks.begin()) - 1;
+        }
+    }
+    const Chunk& c = m_chunks[m_hint];
+    return c.data[n - c.first];
+}
+
+void CFrameIndex::Splice(CFrameIndex&& other) {
+    for (Chunk& c : other.m_chunks) {
+        if (c.count == 0) {
+            continue;
+        }
+        c.first = m_size;
+        m_size += c.count;
+        m_chunks.push_back(std::move(c));
+    }
+    other.clear();
+}
+
+void CFrameIndex::clear() {
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
+    m_size = 0;
+    m_hint = 0;
+}
+
+std::size_t CFrameIndex::CapacityBytes() const {
+    return m_chunks.size() * kChunkBytes + m_chunks.capacity() * sizeof(Chunk);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "decode/FrameBuilder.h"
+#include "decode/IFramer.h"
+
+// A pause of at least the given idle time, or a change of direction, ends a frame.
+class CGapFramer final : public IFramer {
+public:
+    explicit CGapFramer(std::uint32_t gapMilliseconds, std::uint32_t maxBytes = FrameEntry::kMaxBytes)
+        : m_gap(gapMilliseconds), m_maxBytes(maxBytes) {}
+
+    void Feed(std::span<const CaptureWord> words, std::uint64_t index,
+              std::vector<ClosedFrame>& closed) override;
+    [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override;
+    [[nodiscard]] std::unique_ptr<IFramer> Fresh() const override {
+        return std::make_unique<CGapFramer>(m_gap, m_maxBytes);
+    }
+    [[nodiscard]] std::optional<std::uint32_t> SyncMilliseconds() const override { return m_gap; }
+
+private:
+    std::uint32_t m_gap;
+    std::uint32_t m_maxBytes;
+    FrameBuilder m_frame;
+    bool m_overrun = false; // the bytes since the last pause or turn are past the limit
+};

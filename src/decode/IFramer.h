@@ -1,0 +1,43 @@
+#pragma once
+
+#include "capture/CaptureWord.h"
+#include "decode/FrameEntry.h"
+#include "decode/FramingOptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+// A frame as a framer closes it, with what the transaction matcher needs of a Modbus frame.
+struct ClosedFrame {
+    FrameEntry entry;
+    std::uint8_t unit = 0;     // Modbus: the address
+    std::uint8_t function = 0; // Modbus: the function code as sent (an exception keeps its 0x80 bit)
+    bool fitsRequest = false;  // Modbus: the length fits a request of its function
+    bool fitsResponse = false; // Modbus: the length fits a response (an exception response included)
+};
+
+// Cuts the words of a capture into frames by one rule, word after word in arrival order, across as many
+// calls as the words come in. Frames cover the words in order and never overlap; the words between frames
+// (pauses, words of no kind) belong to none.
+class IFramer {
+public:
+    virtual ~IFramer() = default;
+
+    // Frames `words`, which follow the words fed before; words[0] has raw index `index`. The frames that
+    // close are appended to `closed`, in order.
+    virtual void Feed(std::span<const CaptureWord> words, std::uint64_t index,
+                      std::vector<ClosedFrame>& closed) = 0;
+    // The frame still open after the last word fed, as far as it goes, with kProblemOpen.
+    [[nodiscard]] virtual std::optional<ClosedFrame> OpenFrame() const = 0;
+    // An idle time at or above which a pause leaves the framer as new (no frame open, nothing carried
+    // over), so that words after such a pause can be framed apart; none where no pause does.
+    [[nodiscard]] virtual std::optional<std::uint32_t> SyncMilliseconds() const { return std::nullopt; }
+    // A new framer of the same rule.
+    [[nodiscard]] virtual std::unique_ptr<IFramer> Fresh() const = 0;
+};
+
+// The framer of `options.protocol`.
+[[nodiscard]] std::unique_ptr<IFramer> MakeFramer(const FramingOptions& options);
