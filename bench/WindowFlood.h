@@ -8,6 +8,7 @@
 #include "device/CCaptureLink.h"
 #include "device/DriverPath.h"
 #include "link/CCaptureController.h"
+#include "link/CCaptureReceiver.h"
 #include "view/CVantrelView.h"
 
 #include <QApplication>
@@ -71,8 +72,11 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
     setenv("VANTREL_BOXSIM", options, 1);
     CViewSetting settings;
     settings.NewScroll = 1;
-    CVantrelDoc doc(settings);
-    CVantrelView view(&doc, settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
+    CDisplayOptions displayOptions(settings, doc);
+    CVantrelView view(&doc, displayOptions);
+    // The program's path: the reader's events go to the receiver, which appends to the observed capture.
+    CCaptureReceiver receiver(doc);
     view.resize(1280, 800);
     view.show();
     FloodRun result;
@@ -85,7 +89,7 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
         borrowing.Follow(journal->Tail());
         borrowTick.start(100);
     }
-    if (!controller.Start(CMonitorSetting{}, &view, journal)) {
+    if (!controller.Start(CMonitorSetting{}, &receiver, journal)) {
         return result;
     }
     QElapsedTimer run;

@@ -35,7 +35,7 @@ double OpenSeconds(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     {
         CViewSetting settings;
-        CVantrelDoc doc(settings);
+        CVantrelDoc doc(RowLayoutOptions::Of(settings));
         WordStore words;
         const FileResult result = LoadCaptureFile(path, words);
         if (!result.ok) {

@@ -85,7 +85,7 @@ double ReadLikeCat(const std::string& path) {
 double OpenAndSearch(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     WordStore words;
     if (!LoadCaptureFile(path, words).ok) {
         return 0.0;

@@ -440,7 +440,7 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
     </message>
 </context>
 <context>
-    <name>CMonitorCommands</name>
+    <name>CMonitorSession</name>
     <message>
         <source>ドライバなし</source>
         <translation>No driver</translation>

@@ -1,6 +1,7 @@
 #include "capture/CaptureExport.h"
 
 #include "capture/CAtomicFile.h"
+#include "capture/ControlLines.h"
 #include "capture/ExportFormats.h"
 #include "capture/IFrameExport.h"
 #include "capture/LostPageGuard.h"
@@ -22,18 +23,11 @@ std::optional<ExportRange> MarkedRange(const WordStore& words) {
 
 TextLayout TextLayout::FromSetting(const CViewSetting& setting) {
     TextLayout layout;
-    layout.cols = setting.Cols >= 1 ? setting.Cols : 1;
-    layout.showIdle = setting.IdleTime != 0;
-    if (setting.LineStatus == 1) {
-        const std::pair<ControlLine, std::int32_t> flags[] = {{ControlLine::Cts, setting.Cts},
-                                                              {ControlLine::Dtr, setting.Dtr},
-                                                              {ControlLine::Rtx, setting.Rtx},
-                                                              {ControlLine::Dsr, setting.Dsr},
-                                                              {ControlLine::Cdc, setting.Cdc}};
-        for (const auto& [line, flag] : flags) {
-            if (flag == 1) {
-                layout.lines.push_back(line);
-            }
+    layout.cols = setting.RowCols();
+    layout.showIdle = setting.ShowsIdle();
+    for (const ControlLineInfo& info : kControlLines) {
+        if (setting.ShowsLine(info.line)) {
+            layout.lines.push_back(info.line);
         }
     }
     return layout;

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "MemoryLimit.h"
 #include "app/commands/CFileCommands.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/commands/CRecentFiles.h"
 #include "app/window/CMainFrame.h"
 #include "capture/CVantrelDoc.h"
@@ -63,9 +64,9 @@ TEST_F(FileCommandsTest, DroppedFileOpens) {
 
 TEST_F(FileCommandsTest, DropIsRefusedWhileMonitoring) {
     const QString path = WriteCapture(QStringLiteral("dropped.vtr"), {1u});
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     Drop(path);
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
     EXPECT_EQ(Doc().RawCount(), 0u);
 }
 

@@ -101,7 +101,7 @@ TEST_F(ShortenedCaptureTest, ExportTellsKeepsTheWordsLeftAndWritesNothingOfTheLo
 }
 
 TEST_F(ShortenedCaptureTest, SearchTellsAndFindsNothingPastTheCut) {
-    m_app->View().SetCursor({0, 0});
+    m_app->View().MoveCursor({0, 0}, false);
     g_searchMode = SearchMode::Text;
     g_searchText = QStringLiteral("Z");
     m_app->Commands().Execute(ID_SEARCH_NEXT);
@@ -135,7 +135,7 @@ TEST_F(ShortenedCaptureTest, PaintingTheLostRowsDoesNotEndTheProgram) {
     std::int64_t row = 0;
     std::int64_t column = 0;
     ASSERT_TRUE(Doc().FindRowOf(kPastTheCut, &row, &column));
-    view.SetCursor({row, column});
+    view.MoveCursor({row, column}, false);
     EXPECT_FALSE(view.grab().isNull());
     ASSERT_TRUE(RunUntil([&] { return !m_prompts->messages.empty(); }));
     ExpectTold();

@@ -729,7 +729,7 @@ TEST_F(JournalBackedWords, FlushedChunksAreTheJournalsAndKeepTheirMarks) {
     constexpr std::size_t kChunk = WordStore::kChunkSize;
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     ASSERT_TRUE(doc.AppendWords(Counting(kChunk / 2, 1)));
     CJournalBorrowing borrowing(doc);
     CCaptureJournal* journal = BeginFollowed(keeper, doc, borrowing);
@@ -770,7 +770,7 @@ TEST_F(JournalBackedWords, LentChunksAreMappedTogether) {
     constexpr std::size_t kChunks = 33;
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     CJournalBorrowing borrowing(doc);
     CCaptureJournal* journal = BeginFollowed(keeper, doc, borrowing);
     ASSERT_NE(journal, nullptr);
@@ -799,7 +799,7 @@ TEST_F(JournalBackedWords, JournalOutOfStepLendsNothing) {
     constexpr std::size_t kChunk = WordStore::kChunkSize;
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     CJournalBorrowing borrowing(doc);
     CCaptureJournal* journal = BeginFollowed(keeper, doc, borrowing);
     ASSERT_NE(journal, nullptr);
@@ -822,7 +822,7 @@ TEST_F(JournalBackedWords, JournalOfAnOpenedCaptureBeginsWithItsWords) {
     const std::string path = (m_root / "opened.vtr").string();
     ASSERT_TRUE(SaveCaptureFile(path, Store(Counting(3 * kChunk + 3, 11))).ok);
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     WordStore opened;
     ASSERT_TRUE(LoadCaptureFile(path, opened).ok);
     doc.ReplaceWords(std::move(opened));

@@ -122,7 +122,7 @@ TEST_F(MappedCapture, AppendingAfterOpenKeepsTheFileAsItWas) {
     const std::string path = WriteCapture("a.vtr", kChunk + 3);
     const std::vector<char> before = ReadBytes(path);
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     doc.ReplaceWords(Load(path));
     std::vector<CaptureWord> more(kChunk, CW_DATA | 0x55);
     ASSERT_TRUE(doc.AppendWords(more));
@@ -142,7 +142,7 @@ TEST_F(MappedCapture, MarksReachTheFileOnlyBySaving) {
         const std::vector<char> before = ReadBytes(path);
         CViewSetting settings;
         settings.Cols = 16;
-        CVantrelDoc doc(settings);
+        CVantrelDoc doc(RowLayoutOptions::Of(settings));
         doc.ReplaceWords(Load(path));
         const std::uint64_t marked[] = {0, kChunk - 1, kChunk + 16, 2 * kChunk + 6};
         for (const std::uint64_t raw : marked) {
@@ -177,7 +177,7 @@ TEST_F(MappedCapture, AfterASaveTheWordsAreTheSavedFiles) {
         const std::string path = WriteCapture("m.vtr", 2 * kChunk + 7);
         CViewSetting settings;
         settings.Cols = 16;
-        CVantrelDoc doc(settings);
+        CVantrelDoc doc(RowLayoutOptions::Of(settings));
         doc.ReplaceWords(Load(path));
         ASSERT_TRUE(doc.ToggleMark(0, 3));
         ASSERT_TRUE(Mapped(path));
@@ -223,7 +223,7 @@ TEST_F(MappedCapture, AfterASaveTheWordsAreTheSavedFiles) {
 TEST_F(MappedCapture, ClearingNoMarksLeavesTheChunksAsTheFile) {
     const std::string path = WriteCapture("n.vtr", 2 * kChunk);
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     doc.ReplaceWords(Load(path));
     doc.ClearAllMarks();
     EXPECT_TRUE(doc.Words().CleanSource(0).has_value());
@@ -295,7 +295,7 @@ namespace {
 TEST_F(MappedCapture, ACutFileLosesOnlyTheWordsPastTheCut) {
     const std::string path = WriteCapture("cut.vtr", 3 * kChunk + 10);
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     WordStore words;
     ASSERT_TRUE(LoadCaptureFile(path, words).ok);
     doc.ReplaceWords(std::move(words));

@@ -3,7 +3,7 @@
 #include "ProcessMaps.h"
 #include "SimulatedBoxFixture.h"
 #include "app/commands/CFileCommands.h"
-#include "app/commands/CMonitorCommands.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
 #include "capture/CVantrelDoc.h"
@@ -47,7 +47,7 @@ protected:
     void Receive(std::uint64_t words) {
         const std::uint64_t target = Doc().RawCount() + words;
         m_app->Monitor().OnStart();
-        ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
+        ASSERT_TRUE(m_app->Monitoring()) << m_prompts->messages.join(u'\n').toStdString();
         ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= target; }));
         m_app->Monitor().OnStop();
         m_app->Monitor().Join();
@@ -241,7 +241,7 @@ TEST_F(LiveJournalTest, WordsOnTheDiskLeaveTheMemoryAfterStopByThemselves) {
     }
     // Every word taken by the window while the journal still writes and flushes them: no append comes after.
     m_app->Monitor().OnStart();
-    ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
+    ASSERT_TRUE(m_app->Monitoring()) << m_prompts->messages.join(u'\n').toStdString();
     ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 3 * WordStore::kChunkSize + 100; }));
     m_app->Monitor().OnStop();
     m_app->Monitor().Join();
@@ -266,8 +266,8 @@ TEST_F(LiveJournalTest, AFloodBeyondTheWaitingBoundStopsMonitoringWithItsCause) 
     setenv("VANTREL_BOXSIM", "scenario=flood,rate=max,seed=3", 1);
     m_app->Monitor().SetMostBytesWaiting(4096);
     m_app->Monitor().OnStart();
-    ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
-    ASSERT_TRUE(RunUntil([&] { return m_app->m_monitoring == 0; }));
+    ASSERT_TRUE(m_app->Monitoring()) << m_prompts->messages.join(u'\n').toStdString();
+    ASSERT_TRUE(RunUntil([&] { return !m_app->Monitoring(); }));
     m_app->Monitor().Join();
     ASSERT_EQ(m_prompts->messages.size(), 1);
     EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("追いつかない")))
@@ -378,14 +378,14 @@ TEST_F(LiveJournalTest, AJournalDirectoryOthersCanWriteIsRefusedAndMonitoringAsk
         << m_prompts->messages[0].toStdString();
 
     m_app->Monitor().OnStart();
-    EXPECT_EQ(m_app->m_monitoring, 0) << "not without the user's leave";
+    EXPECT_FALSE(m_app->Monitoring()) << "not without the user's leave";
     ASSERT_EQ(m_prompts->journalQuestions.size(), 1);
     EXPECT_TRUE(m_prompts->journalQuestions[0].contains(QString::fromStdString(JournalDir().string())));
     EXPECT_EQ(Journals().size(), 1U);
 
     m_prompts->journalAnswers = {true};
     m_app->Monitor().OnStart();
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 100; }));
     m_app->Monitor().OnStop();
     m_app->Monitor().Join();
@@ -416,7 +416,7 @@ TEST_F(LiveJournalTest, JournalsThatAreNotTheUsersOwnAreNamedAtTheStart) {
     EXPECT_FALSE(fs::exists(empty));
     // Monitoring makes a journal of its own and leaves the linked one alone.
     m_app->Monitor().OnStart();
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 50; }));
     m_app->Monitor().OnStop();
     m_app->Monitor().Join();
@@ -435,7 +435,7 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
     const rlimit limit{journalBytes + 4096 + 2, saved.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     m_app->Monitor().OnStart();
-    const bool stopped = RunUntil([&] { return m_app->m_monitoring == 0; });
+    const bool stopped = RunUntil([&] { return !m_app->Monitoring(); });
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     ASSERT_TRUE(stopped);
@@ -460,7 +460,7 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
 // The monitor pane shows the size of the journal's file as it grows, and a rate above 0 while words come.
 TEST_F(LiveJournalTest, StatusBarShowsTheJournalsSizeWhileMonitoring) {
     m_app->Monitor().OnStart();
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     const CCaptureJournal* journal = m_app->Monitor().Journal().Active();
     ASSERT_NE(journal, nullptr);
     const QRegularExpression rate(QStringLiteral("  [1-9][0-9]* ワード/秒  記録 "));
@@ -516,7 +516,7 @@ TEST_F(LiveJournalTest, StatusBarWarnsOfLowRoomOnTheJournalsDisk) {
         SCOPED_TRACE(c.name);
         m_app->Monitor().Journal().SetSpaceProbe(c.probe);
         m_app->Monitor().OnStart();
-        ASSERT_EQ(m_app->m_monitoring, 1);
+        ASSERT_TRUE(m_app->Monitoring());
         EXPECT_TRUE(RunUntil([&] {
             m_app->StatusPanes().Refresh();
             return m_app->StatusPanes().MonitorText().contains(QStringLiteral("記録 "));

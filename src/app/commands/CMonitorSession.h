@@ -5,36 +5,35 @@
 #include "device/CCaptureLink.h"
 #include "device/CaptureSink.h"
 #include "link/CCaptureController.h"
+#include "link/CCaptureReceiver.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
 class CCommandTable;
 class CMonitorSetting;
-class CVantrelView;
+class CVantrelDoc;
 class IUserPrompts;
 
-// Start and Stop of monitoring: the driver binding, the box and the reader thread, the monitoring flag,
-// the journal that keeps the received words on disk and lends them back to the document, and leaving
-// monitoring when the box goes away or the journal cannot be written.
-class CMonitorCommands : public QObject {
+// A monitoring session and what it takes: the driver binding, the box and the reader thread, the
+// receiver that appends their words to the capture, the monitoring state, the journal that keeps the
+// received words on disk and lends them back to the document, and leaving monitoring when the box goes
+// away or the journal cannot be written.
+class CMonitorSession : public QObject {
     Q_OBJECT
 
 public:
-    // All must outlive the commands. `monitoring` is the program's flag, 1 while monitoring; the journals
-    // are named after `programName`; `monitoringChanged` runs after Start and Stop changed the flag.
-    CMonitorCommands(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
-                     const QString& programName, IUserPrompts& prompts,
-                     std::function<void()> monitoringChanged);
+    // All must outlive the session; the journals are named after `programName`.
+    CMonitorSession(CVantrelDoc& doc, const CMonitorSetting& setting, const QString& programName,
+                    IUserPrompts& prompts);
     // Waits for a reader that is still ending.
-    ~CMonitorCommands() override;
-    CMonitorCommands(const CMonitorCommands&) = delete;
-    CMonitorCommands& operator=(const CMonitorCommands&) = delete;
+    ~CMonitorSession() override;
+    CMonitorSession(const CMonitorSession&) = delete;
+    CMonitorSession& operator=(const CMonitorSession&) = delete;
 
     // Binds the D2XX library named by the --driver option ("sim", "ftdi", "tap", "relay", a path, or empty
     // for the vendor's library from the system's paths and else our libftdi provider) and hands it
@@ -52,6 +51,12 @@ public:
     // Waits for the reader thread to end (exit, tests).
     void Join() { m_controller.Join(); }
 
+    // True from a successful Start until Stop, which a lost device, exhausted memory or a journal that
+    // cannot be written also bring.
+    [[nodiscard]] bool Monitoring() const { return m_monitoring; }
+    // The seam of the tests that need the state without a box: sets it as Start and Stop do, and tells.
+    void SetMonitoringForTest(bool monitoring) { SetMonitoring(monitoring); }
+
     [[nodiscard]] CJournalKeeper& Journal() { return m_journal; }
     [[nodiscard]] CJournalBorrowing& Borrowing() { return m_borrowing; }
     // The most the memory may hold of received words waiting for the journal's disk or the window, in
@@ -62,6 +67,9 @@ public:
     }
     // The document's words are in a file or were discarded by the user: its journal goes.
     void ReleaseJournal();
+
+signals:
+    void monitoringChanged(bool monitoring);
 
 private:
     // How often the words the journal has flushed since are lent to it: the memory holds at most this
@@ -76,14 +84,12 @@ private:
     // Lends the words on the disk to the journal; gives the memory back once a flood is on the disk.
     void OnBorrowTick();
 
-    [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
-    void SetMonitoring(int monitoring);
+    void SetMonitoring(bool monitoring);
 
-    CVantrelView& m_view;
+    CVantrelDoc& m_doc;
     const CMonitorSetting& m_setting;
-    int& m_monitoring;
     IUserPrompts& m_prompts;
-    std::function<void()> m_monitoringChanged;
+    bool m_monitoring = false;
     std::vector<std::string> m_triedLibraries;
     provider::Error m_settingsError; // the library's refusal of its settings
     CJournalKeeper m_journal;
@@ -92,6 +98,8 @@ private:
     QTimer m_borrowTick;
     std::uint64_t m_mostBytesWaiting = CCaptureController::kMostBytesWaiting; // for the messages
     bool m_trimmed = true; // the memory was given back since monitoring stopped
+    // Before the controller, whose events it takes until the controller has gone.
+    CCaptureReceiver m_receiver{m_doc};
     CCaptureLink m_link;
     CCaptureController m_controller{m_link};
 };

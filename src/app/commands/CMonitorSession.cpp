@@ -1,4 +1,4 @@
-#include "app/commands/CMonitorCommands.h"
+#include "app/commands/CMonitorSession.h"
 
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CommandIds.h"
@@ -7,7 +7,6 @@
 #include "app/shell/TranslatedUserText.h"
 #include "capture/CVantrelDoc.h"
 #include "device/DriverPath.h"
-#include "view/CVantrelView.h"
 #include "view/FileErrorText.h"
 #include "view/IUserPrompts.h"
 
@@ -17,29 +16,27 @@
 #include <cstdio>
 #include <malloc.h>
 
-CMonitorCommands::CMonitorCommands(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
-                                   const QString& programName, IUserPrompts& prompts,
-                                   std::function<void()> monitoringChanged)
-    : m_view(view), m_setting(setting), m_monitoring(monitoring), m_prompts(prompts),
-      m_monitoringChanged(std::move(monitoringChanged)),
+CMonitorSession::CMonitorSession(CVantrelDoc& doc, const CMonitorSetting& setting, const QString& programName,
+                                 IUserPrompts& prompts)
+    : m_doc(doc), m_setting(setting), m_prompts(prompts),
       m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())),
-      m_borrowing(*view.Document()) {
-    connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorCommands::OnCaptureEnded);
+      m_borrowing(doc) {
+    connect(&m_receiver, &CCaptureReceiver::captureEnded, this, &CMonitorSession::OnCaptureEnded);
     // The writer's thread reports here through the event queue.
     m_journal.SetFailureHandler([this](int error) {
         QMetaObject::invokeMethod(
             this, [this, error] { OnJournalFailed(error); }, Qt::QueuedConnection);
     });
     m_borrowTick.setInterval(kBorrowInterval);
-    connect(&m_borrowTick, &QTimer::timeout, this, &CMonitorCommands::OnBorrowTick);
+    connect(&m_borrowTick, &QTimer::timeout, this, &CMonitorSession::OnBorrowTick);
 }
 
-CMonitorCommands::~CMonitorCommands() {
+CMonitorSession::~CMonitorSession() {
     m_controller.Stop();
     m_controller.Join();
 }
 
-void CMonitorCommands::LoadDriver(const QString& option, const QString& settings) {
+void CMonitorSession::LoadDriver(const QString& option, const QString& settings) {
     const QString programDir = QCoreApplication::applicationDirPath();
     m_triedLibraries = DriverCandidates(
         option.toStdString(), programDir.toStdString(),
@@ -59,7 +56,7 @@ void CMonitorCommands::LoadDriver(const QString& option, const QString& settings
     }
 }
 
-QString CMonitorCommands::DriverText() const {
+QString CMonitorSession::DriverText() const {
     const CDriverBinding& binding = m_link.Binding();
     if (!binding.Loaded()) {
         return tr("ドライバなし");
@@ -72,12 +69,12 @@ QString CMonitorCommands::DriverText() const {
     return name == QLatin1String(kDefaultDriverLibrary) ? QStringLiteral("FTDI D2XX (%1)").arg(name) : name;
 }
 
-void CMonitorCommands::Bind(CCommandTable& table) {
+void CMonitorSession::Bind(CCommandTable& table) {
     table.Bind(ID_MONITOR_START, [this] { OnStart(); });
     table.Bind(ID_MONITOR_STOP, [this] { OnStop(); });
 }
 
-void CMonitorCommands::OnStart() {
+void CMonitorSession::OnStart() {
     if (Monitoring()) {
         return;
     }
@@ -97,7 +94,7 @@ void CMonitorCommands::OnStart() {
         }
     } else {
         int journalError = 0;
-        journal = m_journal.BeginMonitoring(m_view.Document()->Words(), &journalError);
+        journal = m_journal.BeginMonitoring(m_doc.Words(), &journalError);
         if (journal == nullptr) {
             const QString message =
                 tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
@@ -112,7 +109,7 @@ void CMonitorCommands::OnStart() {
     if (m_borrowing.Following()) {
         m_borrowTick.start();
     }
-    if (!m_controller.Start(m_setting, &m_view, journal)) {
+    if (!m_controller.Start(m_setting, &m_receiver, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),
                            binding.MissingEntries()};
@@ -127,30 +124,31 @@ void CMonitorCommands::OnStart() {
         m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
-    SetMonitoring(1);
+    SetMonitoring(true);
 }
 
-void CMonitorCommands::OnStop() {
+void CMonitorSession::OnStop() {
     m_controller.Stop();
     m_trimmed = false;
-    SetMonitoring(0);
+    SetMonitoring(false);
 }
 
-void CMonitorCommands::SetMonitoring(int monitoring) {
-    m_monitoring = monitoring;
-    if (m_monitoringChanged) {
-        m_monitoringChanged();
+void CMonitorSession::SetMonitoring(bool monitoring) {
+    if (m_monitoring == monitoring) {
+        return;
     }
+    m_monitoring = monitoring;
+    emit monitoringChanged(monitoring);
 }
 
-void CMonitorCommands::ReleaseJournal() {
+void CMonitorSession::ReleaseJournal() {
     m_controller.DetachJournal();
     m_borrowing.Follow(nullptr);
     m_borrowTick.stop();
     m_journal.Release();
 }
 
-void CMonitorCommands::OnJournalFailed(int error) {
+void CMonitorSession::OnJournalFailed(int error) {
     // Also after Stop: the last words may fail to reach the disk, and the user must know the journal is
     // no longer whole.
     if (Monitoring()) {
@@ -167,7 +165,7 @@ void CMonitorCommands::OnJournalFailed(int error) {
     m_prompts.ShowMessage(nullptr, text, tr("エラー"), IUserPrompts::Icon::Error);
 }
 
-void CMonitorCommands::OnBorrowTick() {
+void CMonitorSession::OnBorrowTick() {
     m_borrowing.Borrow();
     const CCaptureJournal* journal = m_journal.Active();
     if (!Monitoring() && !m_trimmed && journal != nullptr && journal->BytesNotOnDisk() == 0 &&
@@ -183,7 +181,7 @@ void CMonitorCommands::OnBorrowTick() {
     }
 }
 
-void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
+void CMonitorSession::OnCaptureEnded(unsigned session, CaptureEnd reason) {
     if (!Monitoring() || session != m_controller.Session()) {
         return;
     }
