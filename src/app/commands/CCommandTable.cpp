@@ -103,6 +103,7 @@ void CCommandTable::Execute(int id) {
     if (handler && (!m_guard || m_guard())) {
         handler();
     }
+    emit executed(id);
     UpdateAll();
 }
 

@@ -163,7 +163,9 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                      [this] { m_settings.SaveSoon(); });
     // What the last command or search said is stale once the next one is chosen.
     QObject::connect(m_commands.get(), &CCommandTable::executing, m_statusPanes.get(),
-                     &CStatusPanes::ClearNotice);
+                     &CStatusPanes::CommandStarted);
+    QObject::connect(m_commands.get(), &CCommandTable::executed, m_statusPanes.get(),
+                     &CStatusPanes::CommandEnded);
     m_statusPanes->SetJournal(&m_monitorSession->Journal());
     m_monitorSession->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorSession->DriverText());

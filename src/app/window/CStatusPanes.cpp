@@ -48,7 +48,10 @@ CStatusPanes::CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSe
         Refresh();
     });
     connect(&view, &CVantrelView::cursorChanged, this, [this] {
-        ClearNotice();
+        // Where the command that gave the notice put the cursor is part of its outcome.
+        if (m_commandDepth == 0) {
+            ClearNotice();
+        }
         RefreshCursor();
     });
     connect(&view.Options(), &CDisplayOptions::changed, this, &CStatusPanes::RefreshCursor);
@@ -81,6 +84,17 @@ void CStatusPanes::OnCaptureReplaced() {
 
 void CStatusPanes::ShowNotice(const QString& text, int milliseconds) {
     m_bar.showMessage(text, milliseconds);
+}
+
+void CStatusPanes::CommandStarted() {
+    ClearNotice();
+    ++m_commandDepth;
+}
+
+void CStatusPanes::CommandEnded() {
+    if (m_commandDepth > 0) {
+        --m_commandDepth;
+    }
 }
 
 void CStatusPanes::ClearNotice() {

@@ -29,7 +29,7 @@ class QStatusBar;
 // nothing changed. A pane given less room than its text shows it cut in the middle, the whole text in its
 // tooltip. While monitoring and nothing arrives for kSilenceMs, the monitor pane says how long nothing
 // came instead of a rate of 0. Short notices (a search without hit, an export written) show in the
-// message pane for a few seconds, or until the next command or cursor move.
+// message pane for a few seconds, or until the next command or a move of the cursor outside a command.
 class CStatusPanes : public QObject, private ICaptureObserver {
     Q_OBJECT
 public:
@@ -49,6 +49,10 @@ public:
     void ShowNotice(const QString& text, int milliseconds = kNoticeMs);
     // Takes a notice down: the next command was chosen or the cursor moved, so it is stale.
     void ClearNotice();
+    // A command runs from CommandStarted to CommandEnded: it takes the last notice down, and moves of the
+    // cursor it makes leave the notice it gives.
+    void CommandStarted();
+    void CommandEnded();
     // Where the monitor pane's milliseconds come from (a steady clock unless a test sets one).
     void SetClock(std::function<qint64()> now) { m_now = std::move(now); }
 
@@ -86,6 +90,7 @@ private:
     CWordTimes m_times;
     const CDisplayCodes m_codes; // built once: the cursor pane is refreshed at every move
     bool m_noticeShown = false;
+    int m_commandDepth = 0; // commands running (a handler may run another)
 
     // What the cursor pane shows, to skip work when nothing changed.
     struct Shown {
