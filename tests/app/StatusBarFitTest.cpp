@@ -54,9 +54,14 @@ TEST_F(StatusBarFitTest, PanesShowTheirWholeTextOrBothEndsOfItWithTheWholeInTheT
             EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width())
                 << pane->text().toStdString();
             EXPECT_LE(pane->geometry().right(), Frame().statusBar()->width());
+            if (pane->FullText().startsWith(QStringLiteral("モニタ中"))) {
+                // The count and the rate are what the pane is for: never cut (the word pane gives way).
+                EXPECT_EQ(pane->text(), pane->FullText());
+            }
             if (pane->Elided()) {
                 // Cut in the middle: the beginning and the end are both there.
                 const QStringList parts = pane->text().split(QStringLiteral("…"));
+                // At 640 pixels the word pane may be down to its "…".
                 ASSERT_EQ(parts.size(), 2) << pane->text().toStdString();
                 EXPECT_TRUE(pane->FullText().startsWith(parts[0]));
                 EXPECT_TRUE(pane->FullText().endsWith(parts[1]));

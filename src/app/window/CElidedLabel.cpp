@@ -2,12 +2,14 @@
 
 #include <QFontMetrics>
 #include <QResizeEvent>
+#include <algorithm>
 
-void CElidedLabel::SetFullText(const QString& text) {
-    if (text == m_fullText) {
+void CElidedLabel::SetFullText(const QString& text, const QString& kept) {
+    if (text == m_fullText && kept == m_kept) {
         return;
     }
     m_fullText = text;
+    m_kept = text.startsWith(kept) ? kept : QString();
     setToolTip(text);
     // Shown whole until the layout says how much room there is.
     setText(text);
@@ -25,7 +27,8 @@ QSize CElidedLabel::sizeHint() const {
 }
 
 QSize CElidedLabel::minimumSizeHint() const {
-    return {Extra() + fontMetrics().horizontalAdvance(QStringLiteral("…")), QLabel::sizeHint().height()};
+    return {Extra() + fontMetrics().horizontalAdvance(m_kept + QStringLiteral("…")),
+            QLabel::sizeHint().height()};
 }
 
 void CElidedLabel::resizeEvent(QResizeEvent* event) {
@@ -35,9 +38,12 @@ void CElidedLabel::resizeEvent(QResizeEvent* event) {
 
 void CElidedLabel::Elide() {
     const int room = width() - Extra();
-    const QString shown = fontMetrics().horizontalAdvance(m_fullText) <= room
-                              ? m_fullText
-                              : fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, room);
+    const QString rest = m_fullText.mid(m_kept.size());
+    const QString shown =
+        fontMetrics().horizontalAdvance(m_fullText) <= room
+            ? m_fullText
+            : m_kept + fontMetrics().elidedText(rest, Qt::ElideMiddle,
+                                                std::max(0, room - fontMetrics().horizontalAdvance(m_kept)));
     if (shown != text()) {
         setText(shown);
     }

@@ -188,9 +188,11 @@ void CStatusPanes::RefreshMonitor() {
         text += tr("  %1 ワード/秒")
                     .arg((count - std::min(count, thenCount)) * 1000 / static_cast<std::uint64_t>(span));
     }
+    // The count and the rate (or the silence) stay whole in a narrow window; the journal's part may be cut.
+    const QString kept = text;
     if (const CCaptureJournal* journal = m_journal != nullptr ? m_journal->Active() : nullptr) {
         text += JournalText(QLocale(), journal->Bytes(), m_journal->FreeBytes());
     }
-    m_monitorPane->SetFullText(text);
+    m_monitorPane->SetFullText(text, kept);
     m_monitorPane->show();
 }
