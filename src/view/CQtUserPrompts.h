@@ -17,6 +17,7 @@ public:
     QString AskSaveFileName(const QString& suggestion) override;
     bool AskReplaceFile(const QString& path) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
+    bool AskMonitorWithoutJournal(const QString& reason) override;
     FileProgress MakeProgress(const QString& label) override;
 
 private:

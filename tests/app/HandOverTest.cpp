@@ -16,8 +16,15 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
 #include <future>
+#include <iostream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -160,7 +167,11 @@ protected:
     QTemporaryDir m_dir;
     QString m_socket = m_dir.filePath(QStringLiteral("v.socket"));
     std::vector<HandOverRequest> m_received;
-    CHandOverServer m_server{[this](const HandOverRequest& request) { m_received.push_back(request); }};
+    bool m_take = true; // what the handler answers
+    CHandOverServer m_server{[this](const HandOverRequest& request) {
+        m_received.push_back(request);
+        return m_take;
+    }};
 };
 
 TEST_F(HandOverServerTest, SoundRequestsReachTheHandlerAndTheClientHearsSo) {
@@ -183,6 +194,46 @@ TEST_F(HandOverServerTest, UnsoundRequestsAreRefusedAndNeverHandled) {
     EXPECT_TRUE(m_received.empty());
 }
 
+TEST_F(HandOverServerTest, ARequestTheProgramCannotTakeIsRefused) {
+    m_take = false;
+    EXPECT_FALSE(WhileServing<bool>([&] {
+        return SendHandOver(m_socket, {Kind::Open, QStringLiteral("/tmp/a.vtr"), {}},
+                            std::chrono::milliseconds(0));
+    }));
+    EXPECT_EQ(m_received.size(), 1u);
+}
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// Connections that send nothing hold few of the server's descriptors however many there are, and a
+// sound client that comes after them is served.
+TEST_F(HandOverServerTest, IdleConnectionsAreBoundedAndASoundClientIsStillServed) {
+    constexpr int kIdle = 200;
+    const std::size_t before = OpenDescriptors();
+    std::vector<int> idle;
+    const QByteArray path = QFile::encodeName(m_socket);
+    for (int i = 0; i < kIdle; ++i) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << i;
+        idle.push_back(fd);
+    }
+    // Served after every idle one was accepted: they came first.
+    EXPECT_TRUE(WhileServing<bool>([&] { return SendHandOver(m_socket, {}, std::chrono::milliseconds(0)); }));
+    EXPECT_EQ(m_received.size(), 1u);
+    EXPECT_LE(OpenDescriptors(), before + kIdle + CHandOverServer::kMaxConnections + 4);
+    for (const int fd : idle) {
+        ::close(fd);
+    }
+}
+
 TEST_F(HandOverServerTest, OnlyTheOwnerMayUseTheSocket) {
     const QFileInfo socket(m_socket);
     EXPECT_EQ(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -192,7 +243,10 @@ TEST_F(HandOverServerTest, OnlyTheOwnerMayUseTheSocket) {
 
 TEST_F(HandOverServerTest, ASocketLeftByACrashedRunIsReplaced) {
     std::vector<HandOverRequest> received;
-    CHandOverServer next([&](const HandOverRequest& request) { received.push_back(request); });
+    CHandOverServer next([&](const HandOverRequest& request) {
+        received.push_back(request);
+        return true;
+    });
     // The first server still "owns" the path, as a crashed run's socket file would.
     ASSERT_TRUE(next.Listen(m_socket));
     EXPECT_TRUE(WhileServing<bool>([&] { return SendHandOver(m_socket, {}, std::chrono::milliseconds(0)); }));
@@ -204,6 +258,103 @@ TEST(HandOverClientTest, NoRunningProgramIsAnsweredWithinTheBound) {
     const QString missing = dir.filePath(QStringLiteral("none.socket"));
     EXPECT_FALSE(SendHandOver(missing, {}, std::chrono::milliseconds(0)));
     EXPECT_FALSE(SendHandOver(missing, {}, std::chrono::milliseconds(100)));
+}
+
+// Without XDG_RUNTIME_DIR the lock lives in a private "vantrel-<uid>" made for it; one that is there
+// already and that another user could change is refused, never used.
+TEST(SingleInstancePlaceTest, TheFallbackIsMadePrivateAndAPlantedOneIsRefused) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir parent;
+    const std::string base = QFile::encodeName(parent.path()).toStdString();
+    const std::string place = base + "/vantrel-" + std::to_string(::getuid());
+    struct Case {
+        const char* what;
+        std::function<bool()> plant; // false: cannot be planted as this user (skipped)
+        DirectoryFault fault;
+    };
+    const std::vector<Case> cases{
+        {"nothing there", [] { return true; }, DirectoryFault::None},
+        {"a directory open to everyone",
+         [&] { return ::mkdir(place.c_str(), 0777) == 0 && ::chmod(place.c_str(), 0777) == 0; },
+         DirectoryFault::OpenToOthers},
+        {"another user's directory",
+         [&] {
+             return ::geteuid() == 0 && ::mkdir(place.c_str(), 0700) == 0 &&
+                    ::chown(place.c_str(), 65534, 65534) == 0;
+         },
+         DirectoryFault::OtherOwner},
+        {"a link to a directory", [&] { return ::symlink(base.c_str(), place.c_str()) == 0; },
+         DirectoryFault::NotDirectory},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(place);
+        if (!c.plant()) {
+            std::cout << "  not planted as this user: " << c.what << "\n";
+            continue;
+        }
+        const LockPlace found = CSingleInstanceLock::FindPlace(base);
+        EXPECT_EQ(found.directory, place) << c.what;
+        EXPECT_EQ(found.fault, c.fault) << c.what;
+        const CSingleInstanceLock lock("vantrel-test", found);
+        EXPECT_EQ(lock.Result(), c.fault == DirectoryFault::None ? CSingleInstanceLock::Outcome::Acquired
+                                                                 : CSingleInstanceLock::Outcome::Refused)
+            << c.what;
+        if (c.fault == DirectoryFault::None) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(place.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700U);
+        }
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+// A listener at the socket's path that runs as another user (a throw-away uid in a child) is sent
+// neither the file name nor the focus token.
+TEST(HandOverClientTest, AListenerOfAnotherUserHearsNothing) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run a listener as another user";
+    }
+    QTemporaryDir dir;
+    const std::string socketDir = QFile::encodeName(dir.path()).toStdString();
+    ASSERT_EQ(::chown(socketDir.c_str(), 65534, 65534), 0);
+    const std::string path = socketDir + "/v.socket";
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || listener < 0 ||
+            ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 4) != 0) {
+            ::_exit(2);
+        }
+        (void)::write(report[1], "L", 1);
+        const int peer = ::accept(listener, nullptr, nullptr);
+        const timeval wait{3, 0};
+        ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char buffer[512];
+        const ssize_t heard = peer < 0 ? 0 : ::read(peer, buffer, sizeof buffer);
+        const char got = heard > 0 ? 'H' : 'N';
+        (void)::write(report[1], &got, 1);
+        (void)::send(peer, "y", 1, MSG_NOSIGNAL);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    char state = 0;
+    ASSERT_EQ(::read(report[0], &state, 1), 1);
+    ASSERT_EQ(state, 'L');
+    const HandOverRequest request{Kind::Open, QStringLiteral("/home/a/secret.vtr"), "launch_TIME42"};
+    EXPECT_FALSE(SendHandOver(QString::fromStdString(path), request, std::chrono::milliseconds(0)));
+    ASSERT_EQ(::read(report[0], &state, 1), 1);
+    EXPECT_EQ(state, 'N') << "the other user's listener heard the request";
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 TEST(PendingOpensTest, FilesWaitForTheWindowAndOpenOneAfterTheOther) {
@@ -233,6 +384,32 @@ TEST(PendingOpensTest, FilesWaitForTheWindowAndOpenOneAfterTheOther) {
     ready = true;
     RunEventsUntil([&] { return opened.size() == 3; });
     EXPECT_EQ(opened, (QStringList{"a", "b", "c"}));
+}
+
+// A flood of hand-overs waits in bounded memory: the same file waits once, and past the bound a file is
+// refused (its start is told) rather than queued.
+TEST(PendingOpensTest, TheSameFileWaitsOnceAndAtMostABoundOfFilesWait) {
+    bool ready = false;
+    QStringList opened;
+    CPendingOpens pending([&] { return ready; }, [&](const QString& path) { opened.append(path); });
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_TRUE(pending.Add(QStringLiteral("/tmp/same.vtr")));
+    }
+    EXPECT_EQ(pending.Count(), 1u);
+    QStringList taken{QStringLiteral("/tmp/same.vtr")};
+    for (int i = 0; i < 100; ++i) {
+        const QString path = QStringLiteral("/tmp/%1.vtr").arg(i);
+        if (pending.Add(path)) {
+            taken.append(path);
+        }
+    }
+    EXPECT_EQ(pending.Count(), CPendingOpens::kMaxWaiting);
+    EXPECT_EQ(static_cast<std::size_t>(taken.size()), CPendingOpens::kMaxWaiting);
+
+    ready = true;
+    RunEventsUntil([&] { return pending.Count() == 0; });
+    EXPECT_EQ(opened, taken) << "each taken file opens once, in order";
+    EXPECT_TRUE(pending.Add(QStringLiteral("/tmp/later.vtr"))) << "room again once they are open";
 }
 
 // The running program's side, driven by a later start's client on another thread.
