@@ -143,8 +143,12 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         return line;
     }
     // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
-    for (const QCommandLineOption* option :
-         {&driver, &tap, &relay, &relayLink, &print, &pdf, &pages, &exportAs, &range}) {
+    std::vector<const QCommandLineOption*> valueOptions{&driver, &print,    &pdf, &pages, &exportAs,
+                                                        &range,  &protocol, &gap, &terminator};
+    for (const QCommandLineOption& option : providerOptions) {
+        valueOptions.push_back(&option);
+    }
+    for (const QCommandLineOption* option : valueOptions) {
         const QString name = QStringLiteral("--") + option->names().constLast();
         const QStringList values = parser.values(*option);
         if (values.size() > 1) {
