@@ -316,8 +316,12 @@ bool CVantrelView::event(QEvent* event) {
 
 bool CVantrelView::OnCaptureData(std::span<const CaptureWord> words) {
     m_takingCaptureData = true;
+    const std::uint64_t first = m_doc->RawCount();
     const bool taken = m_doc->AppendWords(words);
     m_takingCaptureData = false;
+    if (taken) {
+        emit wordsAppended(first, words.size());
+    }
     if (taken && m_doc->RowCount() > 0 && m_setting.NewScroll == 1) {
         m_navigator.FollowNewestWord(WindowPageSize());
     }

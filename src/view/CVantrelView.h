@@ -89,6 +89,8 @@ signals:
     // Monitoring session `session` has ended by itself: the reader stopped (device lost, no memory for a
     // batch) or the document could not take a batch (no memory).
     void captureEnded(unsigned session, CaptureEnd reason);
+    // Raw words [first, first + count) of a monitoring session were appended to the document.
+    void wordsAppended(std::uint64_t first, std::uint64_t count);
 
 protected:
     bool event(QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "app/commands/CQtExportPrompts.h"
 #include "app/commands/CReadCommands.h"
 #include "app/commands/CRecentFiles.h"
+#include "app/commands/CTriggerCommands.h"
 #include "app/commands/CViewCommands.h"
 #include "app/commands/CommandIds.h"
 #include "app/instance/CHandOverServer.h"
@@ -65,6 +66,7 @@ void CVantrelApp::CloseWindow() {
         m_statusPanes->SetJournal(nullptr);
     }
     // A reader that is still ending posts to the view: it goes first.
+    m_triggerCommands.reset();
     m_monitorCommands.reset();
     m_exportCommands.reset();
     m_readCommands.reset();
@@ -137,9 +139,16 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                                                      *m_prompts, notice);
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
-    m_monitorCommands =
-        std::make_unique<CMonitorCommands>(*m_view, m_monitorSetting, m_monitoring, ProgramName(), *m_prompts,
-                                           [this] { m_frame->UpdateFrame(); });
+    m_monitorCommands = std::make_unique<CMonitorCommands>(
+        *m_view, m_monitorSetting, m_monitoring, ProgramName(), *m_prompts, [this] {
+            if (m_triggerCommands) {
+                m_triggerCommands->MonitoringChanged(Monitoring());
+            }
+            m_frame->UpdateFrame();
+        });
+    m_triggerCommands = std::make_unique<CTriggerCommands>(
+        *m_view, m_monitorSetting, [this] { return m_monitorCommands->Journal().Active(); },
+        [this] { m_monitorCommands->OnStop(); });
     m_statusPanes->SetJournal(&m_monitorCommands->Journal());
     m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorCommands->DriverText());
@@ -210,6 +219,7 @@ void CVantrelApp::BindCommands() {
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
     m_monitorCommands->Bind(table);
+    m_triggerCommands->Bind(table);
 }
 
 void CVantrelApp::RefreshWhenIdle() {

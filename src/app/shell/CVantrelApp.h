@@ -13,6 +13,7 @@ class CExportCommands;
 class CFileCommands;
 class CIdleRefresher;
 class CMonitorCommands;
+class CTriggerCommands;
 class CPrintCommands;
 class CVantrelView;
 class CViewCommands;
@@ -83,6 +84,7 @@ public:
     [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
     [[nodiscard]] CVantrelView& View() const { return *m_view; }
     [[nodiscard]] CMonitorCommands& Monitor() const { return *m_monitorCommands; }
+    [[nodiscard]] CTriggerCommands& Triggers() const { return *m_triggerCommands; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
 
@@ -114,6 +116,7 @@ private:
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CMonitorCommands> m_monitorCommands;
+    std::unique_ptr<CTriggerCommands> m_triggerCommands;
     std::unique_ptr<CPrintCommands> m_printCommands;
     std::unique_ptr<CIdleRefresher> m_idleRefresher;
     std::unique_ptr<CStatusPanes> m_statusPanes;
