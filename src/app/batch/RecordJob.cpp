@@ -48,10 +48,6 @@ void Say(const QString& text) {
     std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
 }
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("RecordJob", text);
-}
-
 // "12.3 GB" and the like, in decimal units as df -H.
 QString Size(std::uint64_t bytes) {
     static const char* const units[] = {"B", "kB", "MB", "GB", "TB", "PB"};
@@ -140,17 +136,19 @@ private:
 };
 
 bool CRecorder::WriteFailed(int error) {
-    const QString name =
-        m_files.ToStandardOutput() ? Tr("標準出力") : DisplayFileName(FileNameText(m_files.Current()));
+    const QString name = m_files.ToStandardOutput() ? QCoreApplication::translate("RecordJob", "標準出力")
+                                                    : DisplayFileName(FileNameText(m_files.Current()));
     if (error == EPIPE && m_files.ToStandardOutput()) {
-        Say(Tr("標準出力の読み手が終了したため、記録を終えました。"));
+        Say(QCoreApplication::translate("RecordJob", "標準出力の読み手が終了したため、記録を終えました。"));
         return false;
     }
     FileResult result;
     result.ok = false;
     result.error = error;
     result.writing = true;
-    Say(Tr("%1 に書き込めないため、記録を終えました: %2\nそれまでに書いたファイルはそのまま残ります。")
+    Say(QCoreApplication::translate(
+            "RecordJob",
+            "%1 に書き込めないため、記録を終えました: %2\nそれまでに書いたファイルはそのまま残ります。")
             .arg(name, FileErrorText(result)));
     return false;
 }
@@ -297,9 +295,12 @@ void CRecorder::WriteSnapshot(Snapshot& snapshot) {
     const FileResult result = SaveCaptureFile(path, words);
     const QString name = DisplayFileName(FileNameText(path));
     if (!result.ok) {
-        Say(Tr("スナップショット %1 を書き込めませんでした: %2").arg(name, FileErrorText(result)));
+        Say(QCoreApplication::translate("RecordJob", "スナップショット %1 を書き込めませんでした: %2")
+                .arg(name, FileErrorText(result)));
     } else {
-        Say(Tr("スナップショット %1 (%2 ワード)").arg(name).arg(snapshot.words.size()));
+        Say(QCoreApplication::translate("RecordJob", "スナップショット %1 (%2 ワード)")
+                .arg(name)
+                .arg(snapshot.words.size()));
     }
 }
 
@@ -330,9 +331,9 @@ bool CRecorder::Flush() {
 }
 
 void CRecorder::Status(std::chrono::steady_clock::time_point) {
-    const QString file =
-        m_files.ToStandardOutput() ? Tr("標準出力") : DisplayFileName(FileNameText(m_files.Current()));
-    QString free = Tr("不明");
+    const QString file = m_files.ToStandardOutput() ? QCoreApplication::translate("RecordJob", "標準出力")
+                                                    : DisplayFileName(FileNameText(m_files.Current()));
+    QString free = QCoreApplication::translate("RecordJob", "不明");
     if (!m_files.ToStandardOutput()) {
         struct statvfs info {};
         if (::statvfs(DirectoryOf(m_files.Current()).c_str(), &info) == 0) {
@@ -341,7 +342,10 @@ void CRecorder::Status(std::chrono::steady_clock::time_point) {
     }
     const std::uint64_t rate = m_written - m_lastStatusWords;
     m_lastStatusWords = m_written;
-    Say(Tr("%1 ワード、%2 ワード/秒、%3、空き %4").arg(m_written).arg(rate).arg(file, free));
+    Say(QCoreApplication::translate("RecordJob", "%1 ワード、%2 ワード/秒、%3、空き %4")
+            .arg(m_written)
+            .arg(rate)
+            .arg(file, free));
 }
 
 int CRecorder::Run(CCaptureLink& link) {
@@ -394,9 +398,11 @@ int CRecorder::Run(CCaptureLink& link) {
         }
         if (const std::optional<CaptureEnd> end = sink.Ended()) {
             deviceLost = true;
-            const QString text = *end == CaptureEnd::OutOfMemory
-                                     ? Tr("メモリが不足したため、記録を終えました。")
-                                     : Tr("モニタ装置との接続が切れたため、記録を終えました。");
+            const QString text =
+                *end == CaptureEnd::OutOfMemory
+                    ? QCoreApplication::translate("RecordJob", "メモリが不足したため、記録を終えました。")
+                    : QCoreApplication::translate("RecordJob",
+                                                  "モニタ装置との接続が切れたため、記録を終えました。");
             const std::string detail = link.LostError().text;
             Say(detail.empty() ? text : QStringLiteral("%1 (%2)").arg(text, TranslatedUserText(detail)));
             break;
