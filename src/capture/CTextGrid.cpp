@@ -1,5 +1,6 @@
 #include "capture/CTextGrid.h"
 
+#include "capture/ControlLines.h"
 #include "capture/TextWidth.h"
 
 #include <algorithm>
@@ -56,25 +57,26 @@ const char* LaneLabel(const TextLayout& layout, std::size_t lane) {
     if (lane < 2) {
         return lane == 0 ? "TXD" : "RXD";
     }
-    switch (layout.lines[lane - 2]) {
-    case ControlLine::Cts:
-        return "CTS";
-    case ControlLine::Dtr:
-        return "DTR";
-    case ControlLine::Rtx:
-        return "RTX";
-    case ControlLine::Dsr:
-        return "DSR";
-    case ControlLine::Cdc:
-        break;
+    return LineInfo(layout.lines[lane - 2]).label;
+}
+
+// A blank cell would hide a byte from whoever reads or counts the text: the code's empty texts become the
+// byte's value.
+CellTexts WithoutBlanks(const CellTexts& texts) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    CellTexts shown = texts;
+    for (std::size_t b = 0; b < shown.size(); ++b) {
+        if (shown[b].empty()) {
+            shown[b] = {'<', kDigits[b >> 4], kDigits[b & 0x0F], '>'};
+        }
     }
-    return "CDC";
+    return shown;
 }
 
 } // namespace
 
 CTextGrid::CTextGrid(const TextLayout& layout, const CellTexts& texts, TextSink sink)
-    : m_layout(layout), m_texts(texts), m_sink(std::move(sink)) {
+    : m_layout(layout), m_texts(WithoutBlanks(texts)), m_sink(std::move(sink)) {
     m_layout.cols = std::max<std::int64_t>(m_layout.cols, 1);
     for (std::size_t b = 0; b < m_texts.size(); ++b) {
         const std::string& text = m_texts[b];

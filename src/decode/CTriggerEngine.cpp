@@ -1,5 +1,7 @@
 #include "decode/CTriggerEngine.h"
 
+#include "capture/ControlLines.h"
+
 #include <algorithm>
 
 namespace {

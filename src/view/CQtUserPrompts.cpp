@@ -71,8 +71,8 @@ IUserPrompts::SaveAnswer CQtUserPrompts::AskSaveChanges(const QString& title) {
     return box.clickedButton() == no ? SaveAnswer::No : SaveAnswer::Cancel;
 }
 
-QString CQtUserPrompts::AskOpenFileName() {
-    QFileDialog dialog(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"), QString(), Filter());
+QString CQtUserPrompts::AskOpenFileName(const QString& folder) {
+    QFileDialog dialog(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"), folder, Filter());
     dialog.setFileMode(QFileDialog::ExistingFile);
     return ChosenFile(dialog);
 }
@@ -93,6 +93,19 @@ bool CQtUserPrompts::AskReplaceFile(const QString& path) {
     return AskYesOrNo(
         QCoreApplication::translate("CQtUserPrompts", "%1 は既に存在します。\n上書きしますか?").arg(path),
         m_parent);
+}
+
+bool CQtUserPrompts::AskYesNo(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vantrel"), text, QMessageBox::NoButton,
+                    owner != nullptr ? owner : m_parent.data());
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& description) {

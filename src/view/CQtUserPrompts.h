@@ -13,10 +13,11 @@ public:
 
     void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     SaveAnswer AskSaveChanges(const QString& title) override;
-    QString AskOpenFileName() override;
+    QString AskOpenFileName(const QString& folder) override;
     QString AskSaveFileName(const QString& suggestion) override;
     bool AskReplaceFile(const QString& path) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
+    bool AskYesNo(QWidget* owner, const QString& text) override;
     bool AskMonitorWithoutJournal(const QString& reason) override;
     FileProgress MakeProgress(const QString& label) override;
 

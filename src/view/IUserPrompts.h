@@ -24,8 +24,9 @@ public:
     virtual void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) = 0;
     // Asks whether to save the changes of the document titled `title` before they are dropped.
     virtual SaveAnswer AskSaveChanges(const QString& title) = 0;
-    // The file to open or to save to; empty when the user cancels.
-    virtual QString AskOpenFileName() = 0;
+    // The file to open (the dialog starting in `folder`, the current directory when it is empty) or to save
+    // to; empty when the user cancels.
+    virtual QString AskOpenFileName(const QString& folder) = 0;
     // The file dialog of Save As leaves the question about an existing file to AskReplaceFile, which is
     // asked about the name that will really be written.
     virtual QString AskSaveFileName(const QString& suggestion) = 0;
@@ -34,6 +35,9 @@ public:
     // A capture that a program which did not end properly left in its journal, described by
     // `description`: open it, keep it for the next start, or delete it.
     virtual RecoveryAnswer AskRecoverCapture(const QString& description) = 0;
+    // A question before something large or final, in front of `owner` (or the program's window when it is
+    // null); true for Yes. No is the default, so Enter and Escape never start what was asked about.
+    virtual bool AskYesNo(QWidget* owner, const QString& text) = 0;
     // Monitoring cannot keep the received words in a journal, for the reason `reason`: whether to monitor
     // all the same, the words then only in memory until saved. False leaves monitoring off.
     virtual bool AskMonitorWithoutJournal(const QString& reason) = 0;

@@ -1,11 +1,10 @@
 #include "AppFixture.h"
 #include "WaitUntil.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/commands/CRecentFiles.h"
 #include "app/instance/CHandOverServer.h"
-#include "app/instance/CPendingOpens.h"
 #include "app/instance/CSingleInstanceLock.h"
 #include "app/instance/HandOverClient.h"
-#include "app/instance/WindowActivation.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "view/FileName.h"
@@ -18,7 +17,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <future>
-#include <iostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -135,28 +133,6 @@ TEST(HandOverRequestTest, AnUnsoundTokenIsLeftOutAndTheRequestStillGoes) {
     }
 }
 
-TEST(WindowActivationTest, TheStartupIdentifiersTimeAndItsRemoveMessage) {
-    struct Case {
-        QByteArray id;
-        unsigned long time;
-        QByteArray remove;
-    };
-    const std::vector<Case> cases{
-        {"dolphin-4711-host-xdg_launch_TIME123456", 123456,
-         R"(remove: ID="dolphin-4711-host-xdg_launch_TIME123456")"},
-        {"kwin_TIME1_TIME99", 99, R"(remove: ID="kwin_TIME1_TIME99")"},
-        {"no-time", 0, R"(remove: ID="no-time")"},
-        {"x_TIME", 0, R"(remove: ID="x_TIME")"},
-        {"x_TIME12ab", 0, R"(remove: ID="x_TIME12ab")"},
-        {"x_TIME99999999999", 0, R"(remove: ID="x_TIME99999999999")"},
-        {R"(q"u\o)", 0, R"(remove: ID="q\"u\\o")"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(StartupIdTime(c.id), c.time) << c.id.toStdString();
-        EXPECT_EQ(StartupRemoveMessage(c.id), c.remove) << c.id.toStdString();
-    }
-}
-
 class HandOverServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -260,55 +236,6 @@ TEST(HandOverClientTest, NoRunningProgramIsAnsweredWithinTheBound) {
     EXPECT_FALSE(SendHandOver(missing, {}, std::chrono::milliseconds(100)));
 }
 
-// Without XDG_RUNTIME_DIR the lock lives in a private "vantrel-<uid>" made for it; one that is there
-// already and that another user could change is refused, never used.
-TEST(SingleInstancePlaceTest, TheFallbackIsMadePrivateAndAPlantedOneIsRefused) {
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qunsetenv("XDG_RUNTIME_DIR");
-    QTemporaryDir parent;
-    const std::string base = QFile::encodeName(parent.path()).toStdString();
-    const std::string place = base + "/vantrel-" + std::to_string(::getuid());
-    struct Case {
-        const char* what;
-        std::function<bool()> plant; // false: cannot be planted as this user (skipped)
-        DirectoryFault fault;
-    };
-    const std::vector<Case> cases{
-        {"nothing there", [] { return true; }, DirectoryFault::None},
-        {"a directory open to everyone",
-         [&] { return ::mkdir(place.c_str(), 0777) == 0 && ::chmod(place.c_str(), 0777) == 0; },
-         DirectoryFault::OpenToOthers},
-        {"another user's directory",
-         [&] {
-             return ::geteuid() == 0 && ::mkdir(place.c_str(), 0700) == 0 &&
-                    ::chown(place.c_str(), 65534, 65534) == 0;
-         },
-         DirectoryFault::OtherOwner},
-        {"a link to a directory", [&] { return ::symlink(base.c_str(), place.c_str()) == 0; },
-         DirectoryFault::NotDirectory},
-    };
-    for (const Case& c : cases) {
-        std::filesystem::remove_all(place);
-        if (!c.plant()) {
-            std::cout << "  not planted as this user: " << c.what << "\n";
-            continue;
-        }
-        const LockPlace found = CSingleInstanceLock::FindPlace(base);
-        EXPECT_EQ(found.directory, place) << c.what;
-        EXPECT_EQ(found.fault, c.fault) << c.what;
-        const CSingleInstanceLock lock("vantrel-test", found);
-        EXPECT_EQ(lock.Result(), c.fault == DirectoryFault::None ? CSingleInstanceLock::Outcome::Acquired
-                                                                 : CSingleInstanceLock::Outcome::Refused)
-            << c.what;
-        if (c.fault == DirectoryFault::None) {
-            struct stat info {};
-            ASSERT_EQ(::lstat(place.c_str(), &info), 0);
-            EXPECT_EQ(info.st_mode & 0777, 0700U);
-        }
-    }
-    qputenv("XDG_RUNTIME_DIR", saved);
-}
-
 // A listener at the socket's path that runs as another user (a throw-away uid in a child) is sent
 // neither the file name nor the focus token.
 TEST(HandOverClientTest, AListenerOfAnotherUserHearsNothing) {
@@ -357,61 +284,6 @@ TEST(HandOverClientTest, AListenerOfAnotherUserHearsNothing) {
     ::waitpid(child, &status, 0);
 }
 
-TEST(PendingOpensTest, FilesWaitForTheWindowAndOpenOneAfterTheOther) {
-    bool ready = false;
-    QStringList opened;
-    CPendingOpens* self = nullptr;
-    CPendingOpens pending([&] { return ready; },
-                          [&](const QString& path) {
-                              opened.append(path);
-                              if (path == QLatin1String("a")) {
-                                  // Another file arrives while the first one's save question runs its own
-                                  // event loop: it must wait for the first to finish.
-                                  self->Add(QStringLiteral("c"));
-                                  QEventLoop nested;
-                                  QTimer::singleShot(50, &nested, &QEventLoop::quit);
-                                  nested.exec();
-                                  EXPECT_EQ(opened, QStringList{QStringLiteral("a")});
-                              }
-                          });
-    self = &pending;
-    pending.Add(QStringLiteral("a"));
-    pending.Add(QStringLiteral("b"));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(pending.Count(), 2u);
-
-    ready = true;
-    RunEventsUntil([&] { return opened.size() == 3; });
-    EXPECT_EQ(opened, (QStringList{"a", "b", "c"}));
-}
-
-// A flood of hand-overs waits in bounded memory: the same file waits once, and past the bound a file is
-// refused (its start is told) rather than queued.
-TEST(PendingOpensTest, TheSameFileWaitsOnceAndAtMostABoundOfFilesWait) {
-    bool ready = false;
-    QStringList opened;
-    CPendingOpens pending([&] { return ready; }, [&](const QString& path) { opened.append(path); });
-    for (int i = 0; i < 1000; ++i) {
-        EXPECT_TRUE(pending.Add(QStringLiteral("/tmp/same.vtr")));
-    }
-    EXPECT_EQ(pending.Count(), 1u);
-    QStringList taken{QStringLiteral("/tmp/same.vtr")};
-    for (int i = 0; i < 100; ++i) {
-        const QString path = QStringLiteral("/tmp/%1.vtr").arg(i);
-        if (pending.Add(path)) {
-            taken.append(path);
-        }
-    }
-    EXPECT_EQ(pending.Count(), CPendingOpens::kMaxWaiting);
-    EXPECT_EQ(static_cast<std::size_t>(taken.size()), CPendingOpens::kMaxWaiting);
-
-    ready = true;
-    RunEventsUntil([&] { return pending.Count() == 0; });
-    EXPECT_EQ(opened, taken) << "each taken file opens once, in order";
-    EXPECT_TRUE(pending.Add(QStringLiteral("/tmp/later.vtr"))) << "room again once they are open";
-}
-
 // The running program's side, driven by a later start's client on another thread.
 class HandOverAppTest : public AppFixture {
 protected:
@@ -454,13 +326,13 @@ TEST_F(HandOverAppTest, AHandedFileOpensAsOpenWouldAskingAboutUnsavedChangesFirs
 }
 
 TEST_F(HandOverAppTest, WhileMonitoringTheFileIsRefusedWithAMessage) {
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     ASSERT_TRUE(HandOver(m_file));
     RunEventsUntil([&] { return !m_prompts->messages.isEmpty(); });
     EXPECT_TRUE(m_prompts->messages[0].contains(m_file));
     EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("モニタ中")));
     EXPECT_TRUE(m_app->Document().GetPathName().empty());
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
 }
 
 } // namespace

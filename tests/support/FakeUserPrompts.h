@@ -17,7 +17,10 @@ public:
         saveQuestions.append(title);
         return Next(saveAnswers, SaveAnswer::Cancel);
     }
-    QString AskOpenFileName() override { return Next(openNames, QString()); }
+    QString AskOpenFileName(const QString& folder) override {
+        openFolders.append(folder);
+        return Next(openNames, QString());
+    }
     QString AskSaveFileName(const QString& suggestion) override {
         saveSuggestions.append(suggestion);
         return Next(saveNames, QString());
@@ -30,6 +33,10 @@ public:
         recoveryQuestions.append(description);
         return Next(recoveryAnswers, RecoveryAnswer::Keep);
     }
+    bool AskYesNo(QWidget*, const QString& text) override {
+        yesNoQuestions.append(text);
+        return Next(yesNoAnswers, false);
+    }
     bool AskMonitorWithoutJournal(const QString& reason) override {
         journalQuestions.append(reason);
         return Next(journalAnswers, false);
@@ -38,15 +45,18 @@ public:
 
     QStringList messages;
     QStringList saveQuestions;
+    QStringList openFolders;
     QStringList saveSuggestions;
     QStringList replaceQuestions;
     QStringList recoveryQuestions;
+    QStringList yesNoQuestions;
     QStringList journalQuestions;
     std::deque<SaveAnswer> saveAnswers;
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<bool> replaceAnswers;
     std::deque<RecoveryAnswer> recoveryAnswers;
+    std::deque<bool> yesNoAnswers;
     std::deque<bool> journalAnswers;
 
 private:

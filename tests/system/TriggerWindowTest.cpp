@@ -141,7 +141,7 @@ TEST_F(TriggerWindowTest, RulesFromTheDialogMarkTheirWordsInTheJournalAndStopMon
     EXPECT_EQ(inJournal, expected) << "the journal keeps the triggers' marks";
 
     // F6 steps from the start through the hits.
-    m_app->View().SetCursor(Cell{0, 0});
+    m_app->View().MoveCursor(Cell{0, 0}, false);
     for (const std::uint64_t raw : expected) {
         Trigger(ID_MARK_NEXT);
         std::int64_t row = 0;

@@ -1,7 +1,7 @@
 #include "app/commands/CJournalRecovery.h"
 
-#include "app/PrivatePlaceText.h"
 #include "app/commands/CFileCommands.h"
+#include "app/shell/PrivatePlaceText.h"
 #include "capture/CJournalKeeper.h"
 #include "view/FileErrorText.h"
 #include "view/IUserPrompts.h"

@@ -10,12 +10,16 @@
 
 #include <algorithm>
 
-CTriggerCommands::CTriggerCommands(CVantrelView& view, const CMonitorSetting& setting,
+CTriggerCommands::CTriggerCommands(CVantrelDoc& doc, CVantrelView& view, const CMonitorSetting& setting,
                                    std::function<CCaptureJournal*()> journal, std::function<void()> stop)
-    : m_view(view), m_setting(setting), m_journal(std::move(journal)), m_stop(std::move(stop)) {
-    connect(&m_view, &CVantrelView::wordsAppended, this, &CTriggerCommands::OnWordsAppended);
+    : m_doc(doc), m_view(view), m_setting(setting), m_journal(std::move(journal)), m_stop(std::move(stop)) {
+    m_doc.AddObserver(this);
     m_quietTimer.setInterval(250);
     connect(&m_quietTimer, &QTimer::timeout, this, &CTriggerCommands::CheckQuiet);
+}
+
+CTriggerCommands::~CTriggerCommands() {
+    m_doc.RemoveObserver(this);
 }
 
 void CTriggerCommands::Bind(CCommandTable& table) {
@@ -41,16 +45,18 @@ void CTriggerCommands::MonitoringChanged(bool monitoring) {
         framing->timing = LineTiming::FromSetting(m_setting);
     }
     m_engine = std::make_unique<CTriggerEngine>(m_triggers.rules, framing);
-    m_offset = m_view.Document()->RawCount();
+    m_offset = m_doc.RawCount();
     m_sinceWord.start();
     m_quietTimer.start();
 }
 
-void CTriggerCommands::OnWordsAppended(std::uint64_t first, std::uint64_t count) {
+void CTriggerCommands::OnWordsAppended(const WordsAppended& appended) {
+    const std::uint64_t first = appended.first;
+    const std::uint64_t count = appended.count;
     if (!m_engine || first + count <= m_offset) {
         return;
     }
-    const WordStore& words = m_view.Document()->Words();
+    const WordStore& words = m_doc.Words();
     std::vector<CaptureWord> batch;
     batch.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = std::max(first, m_offset + m_engine->Seen()); i < first + count; ++i) {
@@ -58,7 +64,7 @@ void CTriggerCommands::OnWordsAppended(std::uint64_t first, std::uint64_t count)
     }
     m_sinceWord.restart();
     Apply(m_engine->Feed(batch));
-    if (m_stopAt && m_view.Document()->RawCount() >= *m_stopAt) {
+    if (m_stopAt && m_doc.RawCount() >= *m_stopAt) {
         m_stopAt.reset();
         m_engine.reset();
         m_quietTimer.stop();
@@ -73,7 +79,6 @@ void CTriggerCommands::CheckQuiet() {
 }
 
 void CTriggerCommands::Apply(const std::vector<TriggerHit>& hits) {
-    bool marked = false;
     for (const TriggerHit& hit : hits) {
         const TriggerRule& rule = m_engine->Rules()[hit.rule];
         const std::uint64_t raw = m_offset + hit.word;
@@ -82,14 +87,10 @@ void CTriggerCommands::Apply(const std::vector<TriggerHit>& hits) {
             m_stopAt = std::min(m_stopAt.value_or(at), at);
             continue;
         }
-        if (m_view.Document()->MarkWord(raw)) {
-            marked = true;
+        if (m_doc.MarkWord(raw)) {
             if (CCaptureJournal* journal = m_journal()) {
                 journal->Mark(raw);
             }
         }
-    }
-    if (marked) {
-        m_view.viewport()->update();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/ICaptureObserver.h"
 #include "decode/CTriggerEngine.h"
 #include "navigation/CDialogTriggers.h"
 
@@ -13,20 +14,23 @@
 class CCaptureJournal;
 class CCommandTable;
 class CMonitorSetting;
+class CVantrelDoc;
 class CVantrelView;
 
 // The window's triggers: the rules dialog under モニタ, and while monitoring the rules applied to every
 // word that comes. A hit marks its word in the capture and in the journal (so that the mark survives a
 // crash like the word) or ends monitoring once the words after it have come; the user steps through the
 // marks with F6.
-class CTriggerCommands : public QObject {
+class CTriggerCommands : public QObject, private ICaptureObserver {
     Q_OBJECT
 
 public:
-    // `journal` gives the journal of the running session (null when monitoring goes without one);
-    // `stop` ends monitoring. All must outlive the commands.
-    CTriggerCommands(CVantrelView& view, const CMonitorSetting& setting,
+    // Observes `doc`; the dialog opens over `view`'s window. `journal` gives the journal of the running
+    // session (null when monitoring goes without one); `stop` ends monitoring. All must outlive the
+    // commands.
+    CTriggerCommands(CVantrelDoc& doc, CVantrelView& view, const CMonitorSetting& setting,
                      std::function<CCaptureJournal*()> journal, std::function<void()> stop);
+    ~CTriggerCommands() override;
 
     void Bind(CCommandTable& table);
     void OnTriggers();
@@ -34,13 +38,13 @@ public:
 
     // Monitoring started (the rules apply to the words from now on) or ended.
     void MonitoringChanged(bool monitoring);
-    // Words [first, first + count) were appended to the capture.
-    void OnWordsAppended(std::uint64_t first, std::uint64_t count);
 
 private:
+    void OnWordsAppended(const WordsAppended& appended) override;
     void Apply(const std::vector<TriggerHit>& hits);
     void CheckQuiet();
 
+    CVantrelDoc& m_doc;
     CVantrelView& m_view;
     const CMonitorSetting& m_setting;
     std::function<CCaptureJournal*()> m_journal;

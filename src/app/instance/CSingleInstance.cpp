@@ -1,11 +1,11 @@
 #include "app/instance/CSingleInstance.h"
 
-#include "app/PrivatePlaceText.h"
 #include "app/instance/CHandOverServer.h"
 #include "app/instance/CPendingOpens.h"
 #include "app/instance/CSingleInstanceLock.h"
 #include "app/instance/HandOverClient.h"
 #include "app/instance/HandOverRequest.h"
+#include "app/shell/PrivatePlaceText.h"
 #include "view/IUserPrompts.h"
 
 #include <QCoreApplication>

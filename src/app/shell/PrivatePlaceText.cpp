@@ -1,4 +1,4 @@
-#include "app/PrivatePlaceText.h"
+#include "app/shell/PrivatePlaceText.h"
 
 #include "view/FileErrorText.h"
 
