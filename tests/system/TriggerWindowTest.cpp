@@ -1,6 +1,7 @@
 // The window's triggers as a user sets them: the rules dialog under モニタ, marks on the words that hit
 // while monitoring the simulated box, kept in the journal, stepped through with F6, and a rule that stops
 // monitoring.
+#include "DialogAnswers.h"
 #include "SimulatedBoxFixture.h"
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CTriggerCommands.h"
@@ -22,16 +23,6 @@
 
 namespace {
 
-void Click(QDialog& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
-
 class TriggerWindowTest : public SimulatedBoxFixture {
 protected:
     void Trigger(int id) const { m_app->Commands().Action(id)->trigger(); }
@@ -39,21 +30,7 @@ protected:
 
     // Opens the rules dialog through its menu command and runs `answer` on it.
     bool AnswerTriggers(const std::function<void(CDialogTriggers&)>& answer) {
-        bool seen = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<CDialogTriggers*>(QApplication::activeModalWidget())) {
-                poll.stop();
-                seen = true;
-                answer(*dialog);
-                if (dialog->isVisible()) {
-                    dialog->reject();
-                }
-            }
-        });
-        poll.start(10);
-        Trigger(ID_MONITOR_TRIGGERS);
-        return seen;
+        return AnswerDialog<CDialogTriggers>([&] { Trigger(ID_MONITOR_TRIGGERS); }, answer);
     }
 
     static void Add(CDialogTriggers& dialog, const char* rule) {
