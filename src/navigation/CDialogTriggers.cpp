@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,14 +55,26 @@ CDialogTriggers::CDialogTriggers(TriggerSet& triggers, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("キャンセル"));
+    // Enter in the edit box adds its rule; it must not also close the dialog through its default button.
+    m_edit->installEventFilter(this);
     layout->addWidget(buttons);
     connect(add, &QPushButton::clicked, this, [this] { AddRule(); });
-    connect(m_edit, &QLineEdit::returnPressed, this, [this] { AddRule(); });
     connect(remove, &QPushButton::clicked, this, &CDialogTriggers::RemoveRule);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDialogTriggers::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDialogTriggers::reject);
     resize(560, 380);
     Refill();
+}
+
+bool CDialogTriggers::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AddRule();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDialogTriggers::Refill() {

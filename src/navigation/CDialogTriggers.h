@@ -35,6 +35,9 @@ public:
     // The reason shown for the latest refusal; empty when none.
     [[nodiscard]] QString Problem() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Refill();
     void Refuse(const QString& reason);

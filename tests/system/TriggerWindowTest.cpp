@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,7 +75,12 @@ TEST_F(TriggerWindowTest, RulesFromTheDialogMarkTheirWordsInTheJournalAndStopMon
 
     ASSERT_TRUE(AnswerTriggers([](CDialogTriggers& dialog) {
         Add(dialog, "on=text:OK,side=rxd");
-        Add(dialog, "on=text:END,action=stop,after=5");
+        // Enter in the edit box adds the rule and leaves the dialog open.
+        dialog.findChild<QLineEdit*>()->setText(QStringLiteral("on=text:END,action=stop,after=5"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dialog.findChild<QLineEdit*>(), &enter);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.findChild<QLineEdit*>()->text().isEmpty());
         Add(dialog, "on=parity,action=snapshot,after=5");
         EXPECT_TRUE(dialog.Problem().contains(QStringLiteral("--record"))) << "snapshots are the recorder's";
         Add(dialog, "on=exception");
