@@ -444,6 +444,7 @@ int RunRecordJob(const CCommandLine& commandLine, const CAppSettings& settings) 
     setting.StopBits = request.stopBits.value_or(setting.StopBits);
 
     CCaptureLink link;
+    link.SetDevice(commandLine.Device().toStdString());
     const QString programDir = QCoreApplication::applicationDirPath();
     const std::vector<std::string> tried = DriverCandidates(
         commandLine.Driver().toStdString(), programDir.toStdString(),
