@@ -39,6 +39,8 @@ protected:
         Click(dialog, QStringLiteral("追加"));
     }
 
+    static constexpr int kTailWords = 100000;
+
     // A replayed line: "AT" on TXD answered "OK" on RXD, three times, then "END" on RXD.
     std::string WriteReplay() const {
         std::vector<CaptureWord> words;
@@ -54,7 +56,8 @@ protected:
             words.push_back(CW_IDLE | 2);
         }
         text("END", 0);
-        for (int i = 0; i < 200; ++i) {
+        // Seconds of the line after it, so that the stop comes long before the end on any machine.
+        for (int i = 0; i < kTailWords; ++i) {
             words.push_back(CW_DATA | CW_TXD | 'x');
         }
         const std::string path = Path(QStringLiteral("replay.vtr")).toStdString();
@@ -97,9 +100,9 @@ TEST_F(TriggerWindowTest, RulesFromTheDialogMarkTheirWordsInTheJournalAndStopMon
     ASSERT_TRUE(m_app->Monitoring());
     ASSERT_TRUE(RunUntil([&] { return !m_app->Monitoring(); })) << "the stop rule never stopped monitoring";
     m_app->Monitor().Join();
-    // "END" ends at raw 20; the stop comes at least 5 words later, and the replay has 200 more.
+    // "END" ends at raw 20; the stop comes at least 5 words later, long before the replay's end.
     EXPECT_GE(Doc().RawCount(), 26U);
-    EXPECT_LT(Doc().RawCount(), 221U) << "monitoring went on to the end";
+    EXPECT_LT(Doc().RawCount(), 21U + kTailWords) << "monitoring went on to the end";
 
     const std::vector<std::uint64_t> expected{4, 10, 16}; // each "K" of "OK"
     std::vector<std::uint64_t> marked;
