@@ -93,7 +93,7 @@ TEST_F(CommandsTest, MenusHaveTheirTextsInOrder) {
           "オンライン中最新データ表示",
           "-",
           "表示設定"}},
-        {"モニタ(&M)", {"開始", "停止", "-", "モニタ設定"}},
+        {"モニタ(&M)", {"開始", "停止", "-", "モニタ設定", "トリガー..."}},
         {"ヘルプ(&H)", {"バージョン情報 (&A)..."}},
     };
     const QList<QMenu*>& menus = Frame().Menus();
@@ -110,7 +110,7 @@ TEST_F(CommandsTest, MenuItemsCarryTheirCommandIds) {
          ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_MRU_FILE1, ID_APP_EXIT},
         {32775, 32779, 32780, 32785, 32786, 32787, 32788, ID_EDIT_COPY, ID_EDIT_GOTO},
         {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32822, 32828},
-        {32823, 32824, 32825},
+        {32823, 32824, 32825, ID_MONITOR_TRIGGERS},
         {57664},
     };
     for (std::size_t m = 0; m < ids.size(); ++m) {
@@ -188,6 +188,8 @@ TEST_F(CommandsTest, PromptsAndTooltips) {
         {ID_VIEW_HEX, "", "16進数表示"},
         {ID_VIEW_CDC, "", "CDC"},
         {ID_MONITOR_SETTING, "", "モニタ設定"},
+        {ID_MONITOR_TRIGGERS, "受信したワードにマークを付ける条件や、モニタを停止する条件を設定します。",
+         "トリガー"},
         {ID_MARK_PREV, "", "前のマーク"},
         {ID_SEARCH_PREV, "", "上候補"},
     };
@@ -281,10 +283,10 @@ TEST_F(CommandsTest, ToolbarPicturesAreDistinctAtBothScales) {
 
 TEST_F(CommandsTest, MonitoringFlagDecidesEnabling) {
     // Commands that the monitoring flag turns off, then the one it turns on.
-    const std::vector<int> idleOnly{
-        ID_MONITOR_START,    ID_MONITOR_SETTING, ID_FILE_NEW,   ID_FILE_OPEN,
-        ID_FILE_SAVE,        ID_FILE_SAVE_AS,    ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-        ID_FILE_PRINT_SETUP, ID_APP_ABOUT,       ID_APP_EXIT};
+    const std::vector<int> idleOnly{ID_MONITOR_START, ID_MONITOR_SETTING,    ID_FILE_NEW,
+                                    ID_FILE_OPEN,     ID_FILE_SAVE,          ID_FILE_SAVE_AS,
+                                    ID_FILE_PRINT,    ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
+                                    ID_APP_ABOUT,     ID_APP_EXIT,           ID_MONITOR_TRIGGERS};
     for (const int monitoring : {0, 1, 0}) {
         m_app->Monitor().SetMonitoringForTest(monitoring == 1);
         m_app->Commands().UpdateAll();

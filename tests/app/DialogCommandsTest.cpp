@@ -1,6 +1,7 @@
 // The search, view-settings and monitor-settings commands as the user gives them, through the command table:
 // the dialog opens on the window, its answer reaches the document and the view.
 #include "AppFixture.h"
+#include "DialogAnswers.h"
 #include "WaitUntil.h"
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CommandIds.h"
@@ -22,36 +23,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `answer` on the modal dialog of type Dialog that `open` shows; true when one was shown.
-template <typename Dialog>
-bool AnswerDialog(const std::function<void()>& open, const std::function<void(Dialog&)>& answer) {
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            seen = true;
-            answer(*dialog);
-            if (dialog->isVisible()) {
-                dialog->reject();
-            }
-        }
-    });
-    poll.start(10);
-    open();
-    return seen;
-}
-
-void Click(QDialog& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
 
 class DialogCommandsTest : public AppFixture {
 protected:

@@ -162,6 +162,10 @@ const std::vector<CommandInfo>& CommandInfos() {
          Enabling::WhileMonitoring},
         {ID_MONITOR_SETTING, QT_TRANSLATE_NOOP("Command", "モニタ設定"), "",
          QT_TRANSLATE_NOOP("Command", "モニタ設定"), Enabling::NotMonitoring},
+        {ID_MONITOR_TRIGGERS, QT_TRANSLATE_NOOP("Command", "トリガー..."),
+         QT_TRANSLATE_NOOP("Command",
+                           "受信したワードにマークを付ける条件や、モニタを停止する条件を設定します。"),
+         QT_TRANSLATE_NOOP("Command", "トリガー"), Enabling::NotMonitoring},
         {ID_APP_ABOUT, QT_TRANSLATE_NOOP("Command", "バージョン情報 (&A)..."),
          QT_TRANSLATE_NOOP("Command", "プログラム情報、バージョン、著作権を表示します。"),
          QT_TRANSLATE_NOOP("Command", "バージョン情報"), Enabling::NotMonitoring},
@@ -233,7 +237,7 @@ const std::vector<MenuSpec>& MenuLayout() {
           {kSeparator},
           {ID_VIEW_SETTING}}},
         {QT_TRANSLATE_NOOP("Command", "モニタ(&M)"),
-         {{ID_MONITOR_START}, {ID_MONITOR_STOP}, {kSeparator}, {ID_MONITOR_SETTING}}},
+         {{ID_MONITOR_START}, {ID_MONITOR_STOP}, {kSeparator}, {ID_MONITOR_SETTING}, {ID_MONITOR_TRIGGERS}}},
         {QT_TRANSLATE_NOOP("Command", "ヘルプ(&H)"), {{ID_APP_ABOUT}}},
     };
     return menus;

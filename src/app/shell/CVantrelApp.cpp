@@ -9,6 +9,7 @@
 #include "app/commands/CQtExportPrompts.h"
 #include "app/commands/CReadCommands.h"
 #include "app/commands/CRecentFiles.h"
+#include "app/commands/CTriggerCommands.h"
 #include "app/commands/CViewCommands.h"
 #include "app/commands/CommandIds.h"
 #include "app/instance/CHandOverServer.h"
@@ -76,6 +77,7 @@ void CVantrelApp::CloseWindow() {
     }
     // A reader that is still ending posts to the session's receiver, which appends to the capture the view
     // and the panes observe: it goes first.
+    m_triggerCommands.reset();
     m_monitorSession.reset();
     m_exportCommands.reset();
     m_readCommands.reset();
@@ -174,6 +176,11 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_monitorSession->SetDevice(commandLine.Device());
     m_viewCommands->SetChosenBox(commandLine.Device());
     m_frame->SetDriverText(m_monitorSession->DriverText());
+    m_triggerCommands = std::make_unique<CTriggerCommands>(
+        *m_doc, *m_view, m_monitorSetting, [this] { return m_monitorSession->Journal().Active(); },
+        [this] { m_monitorSession->OnStop(); });
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_triggerCommands.get(),
+                     &CTriggerCommands::MonitoringChanged);
     m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting, *m_prompts);
     BindCommands();
     m_fileCommands->SetJournalHooks(
@@ -242,6 +249,7 @@ void CVantrelApp::BindCommands() {
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
     m_monitorSession->Bind(table);
+    m_triggerCommands->Bind(table);
 }
 
 void CVantrelApp::RefreshWhenIdle() {

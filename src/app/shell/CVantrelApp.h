@@ -14,6 +14,7 @@ class CExportCommands;
 class CFileCommands;
 class CIdleRefresher;
 class CMonitorSession;
+class CTriggerCommands;
 class CPrintCommands;
 class CVantrelView;
 class CViewCommands;
@@ -82,6 +83,7 @@ public:
     [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
     [[nodiscard]] CVantrelView& View() const { return *m_view; }
     [[nodiscard]] CMonitorSession& Monitor() const { return *m_monitorSession; }
+    [[nodiscard]] CTriggerCommands& Triggers() const { return *m_triggerCommands; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
 
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CMonitorSession> m_monitorSession;
+    std::unique_ptr<CTriggerCommands> m_triggerCommands;
     std::unique_ptr<CPrintCommands> m_printCommands;
     std::unique_ptr<CIdleRefresher> m_idleRefresher;
     std::unique_ptr<CStatusPanes> m_statusPanes;
