@@ -143,6 +143,9 @@ std::optional<SequenceHit> FindPrevSequence(const WordStore& words, const ByteSe
 
 bool CSequenceCounter::Advance(const WordStore& words, std::uint64_t most) {
     const std::uint64_t total = words.size();
+    if (m_position > total) {
+        Restart(); // the words counted are no longer all there
+    }
     const std::uint64_t stop = total - m_position > most ? m_position + most : total;
     while (m_position < stop) {
         const std::size_t chunk = m_position >> WordStore::kChunkShift;

@@ -3,6 +3,7 @@
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CExportCommands.h"
 #include "app/commands/CFileCommands.h"
+#include "app/commands/CFindCommands.h"
 #include "app/commands/CJournalRecovery.h"
 #include "app/commands/CMonitorSession.h"
 #include "app/commands/CNotFoundNotice.h"
@@ -71,6 +72,7 @@ void CVantrelApp::CloseWindow() {
     // and the panes observe: it goes first.
     m_monitorSession.reset();
     m_exportCommands.reset();
+    m_findCommands.reset();
     m_readCommands.reset();
     m_viewCommands.reset();
     m_notFound.reset();
@@ -140,6 +142,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
+    m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, ProgramName(), *m_prompts);
@@ -217,6 +220,7 @@ void CVantrelApp::BindCommands() {
     BindWindowCommands(table, *m_frame, *m_printCommands);
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
+    m_findCommands->Bind(table);
     m_monitorSession->Bind(table);
 }
 

@@ -12,6 +12,8 @@ class CCommandTable;
 class CDisplayOptions;
 class CExportCommands;
 class CFileCommands;
+class CFindCommands;
+class CMarksPane;
 class CIdleRefresher;
 class CMonitorSession;
 class CPrintCommands;
@@ -84,6 +86,8 @@ public:
     [[nodiscard]] CMonitorSession& Monitor() const { return *m_monitorSession; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
+    [[nodiscard]] CFindCommands& FindCommands() const { return *m_findCommands; }
+    [[nodiscard]] CMarksPane& MarksPane() const { return *m_marksPane; }
 
 private:
     // The name that the single-instance lock, the recent-file profile and the journals use.
@@ -121,4 +125,6 @@ private:
     std::unique_ptr<CNotFoundNotice> m_notFound;
     std::unique_ptr<CReadCommands> m_readCommands;
     std::unique_ptr<CExportCommands> m_exportCommands;
+    std::unique_ptr<CFindCommands> m_findCommands;
+    CMarksPane* m_marksPane = nullptr; // owned by the frame
 };
