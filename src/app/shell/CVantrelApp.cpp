@@ -26,10 +26,14 @@
 #include "app/window/CStatusPanes.h"
 #include "app/window/WindowCommands.h"
 #include "capture/CSettingsStore.h"
+#include "capture/CWordTimes.h"
+#include "capture/MarkNotes.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/LostPageGuard.h"
 #include "navigation/CBeeper.h"
 #include "view/CDisplayOptions.h"
+#include "view/CMarksModel.h"
+#include "view/CMarksPane.h"
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
@@ -74,6 +78,12 @@ void CVantrelApp::CloseWindow() {
     m_exportCommands.reset();
     m_findCommands.reset();
     m_readCommands.reset();
+    if (m_marksPane != nullptr) {
+        m_frame->removeDockWidget(m_marksPane);
+        delete m_marksPane;
+        m_marksPane = nullptr;
+    }
+    m_marksModel.reset();
     m_viewCommands.reset();
     m_notFound.reset();
     m_statusPanes.reset();
@@ -131,6 +141,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_fileCommands->SetDocumentChanged([this] {
         m_frame->UpdateRecentFileEntries();
         m_frame->UpdateFrame();
+        LoadMarkNotesIfOpened();
     });
     m_displayOptions = std::make_unique<CDisplayOptions>(m_viewSetting, *m_doc);
     m_view = new CVantrelView(m_doc.get(), *m_displayOptions);
@@ -143,6 +154,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
     m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
+    BuildMarksList(notice);
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, ProgramName(), *m_prompts);
@@ -150,7 +162,10 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                      [this] { m_frame->UpdateFrame(); });
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
                      &CStatusPanes::SetMonitoring);
-    m_viewCommands->SetMonitorSettingChanged([this] { m_statusPanes->MonitorSettingChanged(); });
+    m_viewCommands->SetMonitorSettingChanged([this] {
+        m_statusPanes->MonitorSettingChanged();
+        m_marksModel->TimesChanged();
+    });
     m_statusPanes->SetJournal(&m_monitorSession->Journal());
     m_monitorSession->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_frame->SetDriverText(m_monitorSession->DriverText());
@@ -179,6 +194,40 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_idleRefresher = std::make_unique<CIdleRefresher>([this] { RefreshWhenIdle(); }, kIdleRefreshMs);
     m_windowShown = true;
     return true;
+}
+
+void CVantrelApp::BuildMarksList(const std::function<void(const QString&)>& notice) {
+    m_marksModel = std::make_unique<CMarksModel>(*m_doc, [this](std::uint64_t raw) {
+        return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw, LineTiming::FromSetting(m_monitorSetting));
+    });
+    m_marksPane = new CMarksPane(*m_marksModel, m_frame.get());
+    m_frame->addDockWidget(Qt::RightDockWidgetArea, m_marksPane);
+    m_marksPane->hide();
+    QObject::connect(m_marksPane, &CMarksPane::goToWord, m_frame.get(), [this](std::uint64_t raw) {
+        m_readCommands->GoToRawWord(raw);
+        m_view->setFocus();
+    });
+    // A comment is kept beside the capture's file at once; a capture without a file keeps its comments
+    // until it is saved.
+    const auto save = [this, notice](const std::string& path) {
+        if (const FileResult result = SaveMarkNotes(path, m_marksModel->Notes()); !result.ok) {
+            notice(QCoreApplication::translate("CVantrelApp", "マークのコメントを %1 に保存できませんでした。")
+                       .arg(QString::fromStdString(MarkNotesPath(path))));
+        }
+    };
+    QObject::connect(m_marksModel.get(), &CMarksModel::notesEdited, m_frame.get(), [this, save] {
+        if (!m_doc->GetPathName().empty()) {
+            save(m_doc->GetPathName());
+        }
+    });
+    m_fileCommands->SetSaved([save](const QString& path) { save(FileNameOf(path)); });
+}
+
+void CVantrelApp::LoadMarkNotesIfOpened() {
+    // Other words altogether took the comments with them; a capture from a file may have its own.
+    if (!m_marksModel->HasNotes() && !m_doc->GetPathName().empty()) {
+        m_marksModel->SetNotes(LoadMarkNotes(m_doc->GetPathName()));
+    }
 }
 
 void CVantrelApp::OpenHandedOverFile(const QString& path) {
@@ -222,6 +271,14 @@ void CVantrelApp::BindCommands() {
     m_readCommands->Bind(table);
     m_findCommands->Bind(table);
     m_monitorSession->Bind(table);
+    table.Bind(ID_VIEW_MARKS_LIST, [this] {
+        if (m_marksPane->isVisible()) {
+            m_marksPane->hide();
+        } else {
+            m_marksPane->show();
+            m_marksPane->raise();
+        }
+    });
 }
 
 void CVantrelApp::RefreshWhenIdle() {

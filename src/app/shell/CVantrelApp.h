@@ -13,6 +13,7 @@ class CDisplayOptions;
 class CExportCommands;
 class CFileCommands;
 class CFindCommands;
+class CMarksModel;
 class CMarksPane;
 class CIdleRefresher;
 class CMonitorSession;
@@ -99,6 +100,10 @@ private:
     // Ends monitoring's reader, the commands and the window, in that order.
     void CloseWindow();
     void BindCommands();
+    // The marks list: its model, its dock (hidden at first) and the comments' file beside the capture.
+    void BuildMarksList(const std::function<void(const QString&)>& notice);
+    // After a document change: the comments of a capture just opened from a file.
+    void LoadMarkNotesIfOpened();
     void RefreshWhenIdle();
 
     bool m_handedOver = false;
@@ -126,5 +131,6 @@ private:
     std::unique_ptr<CReadCommands> m_readCommands;
     std::unique_ptr<CExportCommands> m_exportCommands;
     std::unique_ptr<CFindCommands> m_findCommands;
-    CMarksPane* m_marksPane = nullptr; // owned by the frame
+    std::unique_ptr<CMarksModel> m_marksModel; // outlives the pane
+    CMarksPane* m_marksPane = nullptr;         // a child of the frame
 };
