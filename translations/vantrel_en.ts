@@ -1201,8 +1201,8 @@ Then the received data is only in memory until you save it, and it is lost if th
         <translation>Previous sequence hit</translation>
     </message>
     <message>
-        <source>マーク一覧</source>
-        <translation>Marks List</translation>
+        <source>マーク一覧	%1</source>
+        <translation>&amp;Marks List	%1</translation>
     </message>
     <message>
         <source>マークしたワードの一覧を表示</source>
@@ -1215,6 +1215,10 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>停止	%1</source>
         <translation>Stop	%1</translation>
+    </message>
+    <message>
+        <source>マーク一覧</source>
+        <translation>Marks list</translation>
     </message>
 </context>
 <context>

@@ -95,7 +95,7 @@ TEST_F(CommandsTest, MenusHaveTheirTextsInOrder) {
           "-",
           "表示設定",
           "-",
-          "マーク一覧"}},
+          "マーク一覧\tCtrl+Shift+M"}},
         {"モニタ(&M)", {"開始\tF5", "停止\tShift+F5", "-", "モニタ設定"}},
         {"ヘルプ(&H)", {"バージョン情報 (&A)..."}},
     };
@@ -160,6 +160,7 @@ TEST_F(CommandsTest, KeysFollowTheAcceleratorTable) {
         {ID_EDIT_FIND_BYTES, {"Ctrl+Shift+F"}},
         {ID_FIND_BYTES_NEXT, {"F4"}},
         {ID_FIND_BYTES_PREV, {"Shift+F4"}},
+        {ID_VIEW_MARKS_LIST, {"Ctrl+Shift+M"}},
         {ID_MONITOR_SETTING, {}},
     };
     for (const auto& [id, expected] : keys) {

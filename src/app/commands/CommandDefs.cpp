@@ -89,7 +89,7 @@ const std::vector<CommandInfo>& CommandInfos() {
         {ID_FIND_BYTES_PREV, QT_TRANSLATE_NOOP("Command", "前のバイト列\t%1"),
          QT_TRANSLATE_NOOP("Command", "最後に検索したバイト列の前のヒットへ移動"),
          QT_TRANSLATE_NOOP("Command", "前のバイト列")},
-        {ID_VIEW_MARKS_LIST, QT_TRANSLATE_NOOP("Command", "マーク一覧"),
+        {ID_VIEW_MARKS_LIST, QT_TRANSLATE_NOOP("Command", "マーク一覧\t%1"),
          QT_TRANSLATE_NOOP("Command", "マークしたワードの一覧を表示"), QT_TRANSLATE_NOOP("Command", "マーク一覧")},
         {ID_EDIT_GOTO, QT_TRANSLATE_NOOP("Command", "ジャンプ...\t%1"),
          QT_TRANSLATE_NOOP("Command", "ワード番号か推定時刻を指定してカーソルを移動"),
@@ -199,6 +199,7 @@ const std::vector<Accelerator>& AcceleratorTable() {
         {"Ctrl+Shift+F", ID_EDIT_FIND_BYTES},
         {"F4", ID_FIND_BYTES_NEXT},
         {"Shift+F4", ID_FIND_BYTES_PREV},
+        {"Ctrl+Shift+M", ID_VIEW_MARKS_LIST},
     };
     return keys;
 }
