@@ -24,6 +24,8 @@ CMarksPane::CMarksPane(CMarksModel& model, QWidget* parent) : QDockWidget(parent
     m_table->setColumnWidth(CMarksModel::WordColumn, 11 * digit);
     m_table->setColumnWidth(CMarksModel::TimeColumn, 15 * digit);
     m_table->setColumnWidth(CMarksModel::ContentColumn, 12 * digit);
+    // Room for the three columns and the start of a comment.
+    m_table->setMinimumWidth(58 * digit);
     setWidget(m_table);
     connect(m_table, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit goToWord(m_model.RawIndexOf(index.row())); });
