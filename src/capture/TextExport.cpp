@@ -209,8 +209,8 @@ std::string RangeText(const WordStore& words, const TextLayout& layout, const Ce
     if (placedInRange == 0) {
         return text;
     }
-    const std::int64_t lastRow =
-        firstRow + static_cast<std::int64_t>((placedBefore + placedInRange - 1) / static_cast<std::uint64_t>(cols));
+    const std::int64_t lastRow = firstRow + static_cast<std::int64_t>((placedBefore + placedInRange - 1) /
+                                                                      static_cast<std::uint64_t>(cols));
     const std::int64_t columns =
         lastRow > firstRow ? cols : static_cast<std::int64_t>(placedBefore + placedInRange);
     grid->MeasureRows(lastRow, columns);

@@ -26,4 +26,5 @@ bool WriteText(CAtomicFile& out, const WordStore& words, const ExportOptions& op
 
 // The data bytes of the words `range` in arrival order, both directions, as two hexadecimal digits each
 // separated by blanks ("0D 0A 41"); other words give nothing. `bytes` (if given) gets their number.
-[[nodiscard]] std::string HexBytesText(const WordStore& words, ExportRange range, std::uint64_t* bytes = nullptr);
+[[nodiscard]] std::string HexBytesText(const WordStore& words, ExportRange range,
+                                       std::uint64_t* bytes = nullptr);

@@ -14,7 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-CDialogFindBytes::CDialogFindBytes(IUserPrompts& prompt, QWidget* parent) : QDialog(parent), m_prompt(prompt) {
+CDialogFindBytes::CDialogFindBytes(IUserPrompts& prompt, QWidget* parent)
+    : QDialog(parent), m_prompt(prompt) {
     setWindowTitle(tr("バイト列の検索"));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("sequenceEdit"));
@@ -96,5 +97,6 @@ void CDialogFindBytes::OnFind(bool backward) {
 }
 
 void CDialogFindBytes::ShowCount(std::uint64_t hits, bool counted, int percent) {
-    m_count->setText(counted ? tr("%1 件").arg(hits) : tr("%1 件以上 (数えています... %2%)").arg(hits).arg(percent));
+    m_count->setText(counted ? tr("%1 件").arg(hits)
+                             : tr("%1 件以上 (数えています... %2%)").arg(hits).arg(percent));
 }

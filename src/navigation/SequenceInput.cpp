@@ -71,8 +71,10 @@ std::optional<std::vector<std::uint8_t>> ParseTextSequence(const QString& text) 
                 ++i;
                 continue;
             }
-            if (next == u'x' && i + 3 < text.size() && HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
-                bytes.push_back(static_cast<std::uint8_t>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
+            if (next == u'x' && i + 3 < text.size() && HexValue(text[i + 2]) >= 0 &&
+                HexValue(text[i + 3]) >= 0) {
+                bytes.push_back(
+                    static_cast<std::uint8_t>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
                 i += 3;
                 continue;
             }

@@ -1,5 +1,6 @@
 #include "navigation/SequenceMatcher.h"
 
+#include "capture/CaptureExport.h"
 #include "capture/WordStore.h"
 
 #include <algorithm>
@@ -44,7 +45,8 @@ std::optional<std::uint64_t> CSequenceMatcher::PartialStart(bool txd) const {
     return lane.ring[(lane.ringAt + n - lane.matched) % n];
 }
 
-std::optional<SequenceHit> CSequenceMatcher::Step(Lane& lane, std::uint8_t byte, std::uint64_t raw, bool txd) {
+std::optional<SequenceHit> CSequenceMatcher::Step(Lane& lane, std::uint8_t byte, std::uint64_t raw,
+                                                  bool txd) {
     const std::size_t n = m_pattern.size();
     lane.ring[lane.ringAt % n] = raw;
     lane.ringAt = (lane.ringAt + 1) % n;
@@ -63,6 +65,8 @@ std::optional<SequenceHit> CSequenceMatcher::Step(Lane& lane, std::uint8_t byte,
 }
 
 namespace {
+
+const ExportTick kNoTick = [](std::uint64_t /*done*/) { return true; };
 
 // Whether `sequence` can be looked for at all.
 bool Usable(const ByteSequence& sequence) {
@@ -147,18 +151,15 @@ bool CSequenceCounter::Advance(const WordStore& words, std::uint64_t most) {
         Restart(); // the words counted are no longer all there
     }
     const std::uint64_t stop = total - m_position > most ? m_position + most : total;
-    while (m_position < stop) {
-        const std::size_t chunk = m_position >> WordStore::kChunkShift;
-        const std::span<const CaptureWord> span = words.Chunk(chunk);
-        const std::uint64_t base = std::uint64_t{chunk} << WordStore::kChunkShift;
-        const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(stop - base, span.size()));
-        for (std::size_t i = m_position - base; i < end; ++i) {
-            if (m_matcher.Feed(span[i], base + i)) {
-                ++m_hits;
-            }
-        }
-        m_position = base + end;
-    }
+    ForEachSpan(words, {m_position, stop}, kNoTick,
+                [this](std::uint64_t first, std::span<const CaptureWord> span) {
+                    for (std::size_t i = 0; i < span.size(); ++i) {
+                        if (m_matcher.Feed(span[i], first + i)) {
+                            ++m_hits;
+                        }
+                    }
+                });
+    m_position = stop;
     return m_position == total;
 }
 

@@ -43,22 +43,23 @@ private:
         std::size_t ringAt = 0;
     };
     [[nodiscard]] std::uint8_t Fold(std::uint8_t byte) const {
-        return m_ignoreCase && byte >= 'a' && byte <= 'z' ? static_cast<std::uint8_t>(byte - 'a' + 'A') : byte;
+        return m_ignoreCase && byte >= 'a' && byte <= 'z' ? static_cast<std::uint8_t>(byte - 'a' + 'A')
+                                                          : byte;
     }
     std::optional<SequenceHit> Step(Lane& lane, std::uint8_t byte, std::uint64_t raw, bool txd);
 
     std::vector<std::uint8_t> m_pattern; // folded, reversed when fed backwards
     std::vector<std::size_t> m_fail;     // KMP failure function
     bool m_ignoreCase;
-    std::array<Lane, 2> m_lanes;         // TXD, RXD
+    std::array<Lane, 2> m_lanes; // TXD, RXD
 };
 
 // The hit with the smallest first index at or after `begin`, or nullopt.
-[[nodiscard]] std::optional<SequenceHit> FindNextSequence(const WordStore& words, const ByteSequence& sequence,
-                                                          std::uint64_t begin);
+[[nodiscard]] std::optional<SequenceHit> FindNextSequence(const WordStore& words,
+                                                          const ByteSequence& sequence, std::uint64_t begin);
 // The hit with the largest first index before `end`, or nullopt.
-[[nodiscard]] std::optional<SequenceHit> FindPrevSequence(const WordStore& words, const ByteSequence& sequence,
-                                                          std::uint64_t end);
+[[nodiscard]] std::optional<SequenceHit> FindPrevSequence(const WordStore& words,
+                                                          const ByteSequence& sequence, std::uint64_t end);
 
 // Counts every hit (overlapping ones too) of a capture in steps, so that a big capture is counted
 // without holding up the window; words appended later are counted on from where it stopped.

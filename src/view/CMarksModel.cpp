@@ -1,12 +1,15 @@
 #include "view/CMarksModel.h"
 
 #include "capture/CVantrelDoc.h"
+#include "capture/CaptureExport.h"
 #include "capture/TimeText.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 
 namespace {
+
+const ExportTick kNoTick = [](std::uint64_t /*done*/) { return true; };
 
 QString Content(CaptureWord word) {
     if (IsDataWord(word)) {
@@ -99,7 +102,8 @@ Qt::ItemFlags CMarksModel::flags(const QModelIndex& index) const {
 }
 
 bool CMarksModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() != CommentColumn || role != Qt::EditRole) {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() != CommentColumn ||
+        role != Qt::EditRole) {
         return false;
     }
     const std::uint64_t raw = RawIndexOf(index.row());
@@ -161,19 +165,14 @@ void CMarksModel::CollectAgain() {
 }
 
 void CMarksModel::Scan(std::uint64_t from, std::uint64_t to, std::vector<std::uint64_t>& marks) const {
-    const WordStore& words = m_doc.Words();
-    while (from < to) {
-        const std::size_t chunk = from >> WordStore::kChunkShift;
-        const std::span<const CaptureWord> span = words.Chunk(chunk);
-        const std::uint64_t base = std::uint64_t{chunk} << WordStore::kChunkShift;
-        const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(to - base, span.size()));
-        for (std::size_t i = from - base; i < end; ++i) {
-            if ((span[i] & CW_MARK) != 0) {
-                marks.push_back(base + i);
-            }
-        }
-        from = base + end;
-    }
+    ForEachSpan(m_doc.Words(), {from, to}, kNoTick,
+                [&marks](std::uint64_t first, std::span<const CaptureWord> span) {
+                    for (std::size_t i = 0; i < span.size(); ++i) {
+                        if ((span[i] & CW_MARK) != 0) {
+                            marks.push_back(first + i);
+                        }
+                    }
+                });
 }
 
 void CMarksModel::Step() {

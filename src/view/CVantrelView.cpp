@@ -370,7 +370,8 @@ void CVantrelView::mouseMoveEvent(QMouseEvent* event) {
         const std::int64_t row = m_state.topRow + (point.y() - m_metrics.laneHeight) / m_metrics.rowHeight;
         const std::int64_t column =
             std::int64_t{m_state.firstColumn} + (point.x() - m_metrics.rowHeaderWidth) / m_metrics.cellWidth;
-        if (row < m_doc->RowCount() && column < m_doc->RowLength(row) && Cell{row, column} != m_state.cursor) {
+        if (row < m_doc->RowCount() && column < m_doc->RowLength(row) &&
+            Cell{row, column} != m_state.cursor) {
             m_state.cursor = {row, column};
             viewport()->update();
             TellCursor();

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 #include "WaitUntil.h"
 #include "app/commands/CCommandTable.h"
-#include "app/commands/CFindCommands.h"
 #include "app/commands/CFileCommands.h"
+#include "app/commands/CFindCommands.h"
 #include "app/commands/CommandIds.h"
 #include "app/window/CMainFrame.h"
 #include "capture/CVantrelDoc.h"
@@ -14,8 +14,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QStatusBar>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -64,9 +64,10 @@ TEST_F(SmallComfortsTest, CopyTakesTheSelectionOrElseTheCursorRow) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0D 0A 4F 4B"));
     EXPECT_EQ(Notice(), QStringLiteral("4 バイトを16進数でコピーしました。"));
     m_app->Commands().Execute(ID_EDIT_COPY);
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), std::string("       1      2      3      4      5      6      7\n"
-                                                                "1 TXD                CR     LF     7\n"
-                                                                "  RXD                              msec   O      K\n"))
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              std::string("       1      2      3      4      5      6      7\n"
+                          "1 TXD                CR     LF     7\n"
+                          "  RXD                              msec   O      K\n"))
         << "the columns of the selected words, as the text export writes them";
     EXPECT_EQ(Notice(), QStringLiteral("5 ワードをコピーしました。"));
     Key(Qt::Key_Left);
@@ -110,8 +111,10 @@ TEST_F(SmallComfortsTest, TheMarksListShowsTheMarksAndKeepsTheirCommentsBesideTh
         return !model.Collecting() && model.rowCount() == 2;
     }));
     EXPECT_EQ(model.data(model.index(1, CMarksModel::WordColumn)).toString(), QStringLiteral("18"));
-    EXPECT_EQ(model.data(model.index(1, CMarksModel::ContentColumn)).toString(), QStringLiteral("TXD 41 'A'"));
-    EXPECT_EQ(model.data(model.index(0, CMarksModel::ContentColumn)).toString(), QStringLiteral("TXD 54 'T'"));
+    EXPECT_EQ(model.data(model.index(1, CMarksModel::ContentColumn)).toString(),
+              QStringLiteral("TXD 41 'A'"));
+    EXPECT_EQ(model.data(model.index(0, CMarksModel::ContentColumn)).toString(),
+              QStringLiteral("TXD 54 'T'"));
     ASSERT_TRUE(model.setData(model.index(1, CMarksModel::CommentColumn), QStringLiteral("second\nrequest")));
 
     const QString file = Path(QStringLiteral("run.vtr"));
@@ -132,7 +135,8 @@ TEST_F(SmallComfortsTest, TheMarksListShowsTheMarksAndKeepsTheirCommentsBesideTh
         QCoreApplication::processEvents();
         return !model.Collecting() && model.rowCount() == 2;
     }));
-    EXPECT_EQ(model.data(model.index(1, CMarksModel::CommentColumn)).toString(), QStringLiteral("second request"));
+    EXPECT_EQ(model.data(model.index(1, CMarksModel::CommentColumn)).toString(),
+              QStringLiteral("second request"));
 
     // Double-click (activation) goes to the word.
     View().MoveCursor({-1, -1}, false);

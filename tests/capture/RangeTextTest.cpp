@@ -21,8 +21,8 @@ TEST_F(RangeTextTest, IsWhatTheTextExportWritesOfTheRange) {
         bool showIdle;
         ExportRange range;
     } cases[] = {
-        {8, true, {0, 30}},  {8, true, {3, 5}},    {8, true, {6, 19}},  {8, false, {4, 25}},
-        {8, false, {3, 4}},  {5, false, {10, 11}}, {1, true, {2, 7}},   {16, true, {15, 17}},
+        {8, true, {0, 30}},   {8, true, {3, 5}},    {8, true, {6, 19}}, {8, false, {4, 25}},
+        {8, false, {3, 4}},   {5, false, {10, 11}}, {1, true, {2, 7}},  {16, true, {15, 17}},
         {8, false, {27, 30}}, {8, true, {29, 30}},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
-#include "navigation/ByteSequence.h"
 #include "navigation/SequenceInput.h"
+
+#include "navigation/ByteSequence.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -25,7 +26,8 @@ TEST(SequenceInputTest, HexadecimalEntries) {
         {u"0x0D", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseHexSequence(QString::fromUtf16(c.text)), c.expected) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(ParseHexSequence(QString::fromUtf16(c.text)), c.expected)
+            << QString::fromUtf16(c.text).toStdString();
     }
     EXPECT_TRUE(ParseHexSequence(QString(QStringLiteral("41 ")).repeated(kMostSequenceBytes)));
     EXPECT_FALSE(ParseHexSequence(QString(QStringLiteral("41 ")).repeated(kMostSequenceBytes + 1)));
@@ -42,11 +44,12 @@ TEST(SequenceInputTest, TextEntries) {
         {u"\\q\\x4", std::vector<std::uint8_t>{'\\', 'q', '\\', 'x', '4'}}, // no escape: the characters
         {u"\u00E9", std::vector<std::uint8_t>{0xE9}},
         {u"\uFF71\uFF9F", std::vector<std::uint8_t>{0xB1, 0xDF}}, // half-width katakana as JIS8
-        {u"\u3042", std::nullopt},                               // no one-byte code
+        {u"\u3042", std::nullopt},                                // no one-byte code
         {u"", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseTextSequence(QString::fromUtf16(c.text)), c.expected) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(ParseTextSequence(QString::fromUtf16(c.text)), c.expected)
+            << QString::fromUtf16(c.text).toStdString();
     }
 }
 

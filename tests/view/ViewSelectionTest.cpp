@@ -80,7 +80,9 @@ TEST_F(ViewSelectionTest, SelectedWordsAndAFoundSequenceAreShaded) {
     Key(Qt::Key_Right, Qt::ShiftModifier);
     const QImage selected = m_h.Render();
     const ViewMetrics& m = View().Metrics();
-    const auto at = [&m](int column) { return QPoint(m.rowHeaderWidth + column * m.cellWidth + 3, m.laneHeight + 3); };
+    const auto at = [&m](int column) {
+        return QPoint(m.rowHeaderWidth + column * m.cellWidth + 3, m.laneHeight + 3);
+    };
     EXPECT_NE(selected.pixel(at(1)), plain.pixel(at(1)));
     EXPECT_NE(selected.pixel(at(2)), plain.pixel(at(2)));
     EXPECT_EQ(selected.pixel(at(3)), plain.pixel(at(3)));

@@ -11,7 +11,8 @@
 
 #include <QCoreApplication>
 
-CFindCommands::CFindCommands(CVantrelView& view, INotFoundSignal& notFound, IUserPrompts& prompt, Notice notice)
+CFindCommands::CFindCommands(CVantrelView& view, INotFoundSignal& notFound, IUserPrompts& prompt,
+                             Notice notice)
     : m_view(view), m_notFound(notFound), m_prompt(prompt), m_notice(std::move(notice)),
       m_find(std::make_unique<CSequenceFind>(*view.Document())) {
     QObject::connect(m_find.get(), &CSequenceFind::countChanged, &m_view, [this] { ShowCount(); });

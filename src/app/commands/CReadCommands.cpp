@@ -81,10 +81,11 @@ bool CReadCommands::FitsTheClipboard(const Copied& words) const {
     if (words.end - words.begin <= kMostCopiedWords) {
         return true;
     }
-    m_notice(QCoreApplication::translate("CReadCommands",
-                                         "%1 ワードはコピーできません (%2 ワードまで)。エクスポートを使ってください。")
-                 .arg(words.end - words.begin)
-                 .arg(kMostCopiedWords));
+    m_notice(
+        QCoreApplication::translate(
+            "CReadCommands", "%1 ワードはコピーできません (%2 ワードまで)。エクスポートを使ってください。")
+            .arg(words.end - words.begin)
+            .arg(kMostCopiedWords));
     return false;
 }
 
@@ -114,7 +115,8 @@ void CReadCommands::OnCopy() {
     const std::uint64_t begin = std::max(words->begin, rowBegin);
     const std::string text = RangeText(doc.Words(), layout, texts, first->row, rowBegin, {begin, words->end});
     QApplication::clipboard()->setText(QString::fromStdString(text));
-    m_notice(QCoreApplication::translate("CReadCommands", "%1 ワードをコピーしました。").arg(words->end - words->begin));
+    m_notice(QCoreApplication::translate("CReadCommands", "%1 ワードをコピーしました。")
+                 .arg(words->end - words->begin));
 }
 
 void CReadCommands::OnCopyHex() {

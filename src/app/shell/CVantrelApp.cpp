@@ -27,10 +27,10 @@
 #include "app/window/CStatusPanes.h"
 #include "app/window/WindowCommands.h"
 #include "capture/CSettingsStore.h"
-#include "capture/CWordTimes.h"
-#include "capture/MarkNotes.h"
 #include "capture/CVantrelDoc.h"
+#include "capture/CWordTimes.h"
 #include "capture/LostPageGuard.h"
+#include "capture/MarkNotes.h"
 #include "navigation/CBeeper.h"
 #include "view/CDisplayOptions.h"
 #include "view/CMarksModel.h"
@@ -203,7 +203,8 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
 
 void CVantrelApp::BuildMarksList(const std::function<void(const QString&)>& notice) {
     m_marksModel = std::make_unique<CMarksModel>(*m_doc, [this](std::uint64_t raw) {
-        return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw, LineTiming::FromSetting(m_monitorSetting));
+        return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw,
+                                                 LineTiming::FromSetting(m_monitorSetting));
     });
     m_marksPane = new CMarksPane(*m_marksModel, m_frame.get());
     m_frame->addDockWidget(Qt::RightDockWidgetArea, m_marksPane);
@@ -216,8 +217,9 @@ void CVantrelApp::BuildMarksList(const std::function<void(const QString&)>& noti
     // until it is saved.
     const auto save = [this, notice](const std::string& path) {
         if (const FileResult result = SaveMarkNotes(path, m_marksModel->Notes()); !result.ok) {
-            notice(QCoreApplication::translate("CVantrelApp", "マークのコメントを %1 に保存できませんでした。")
-                       .arg(QString::fromStdString(MarkNotesPath(path))));
+            notice(
+                QCoreApplication::translate("CVantrelApp", "マークのコメントを %1 に保存できませんでした。")
+                    .arg(QString::fromStdString(MarkNotesPath(path))));
         }
     };
     QObject::connect(m_marksModel.get(), &CMarksModel::notesEdited, m_frame.get(), [this, save] {
