@@ -272,6 +272,73 @@
     </message>
 </context>
 <context>
+    <name>CDialogFindBytes</name>
+    <message>
+        <source>バイト列の検索</source>
+        <translation>Find Byte Sequence</translation>
+    </message>
+    <message>
+        <source>16進数 (0D 0A)</source>
+        <translation>Hexadecimal (0D 0A)</translation>
+    </message>
+    <message>
+        <source>文字列 (\r \n \xHH も可)</source>
+        <translation>Text (\r \n \xHH allowed)</translation>
+    </message>
+    <message>
+        <source>大文字と小文字を区別しない</source>
+        <translation>Ignore case</translation>
+    </message>
+    <message>
+        <source>TXD と RXD</source>
+        <translation>TXD and RXD</translation>
+    </message>
+    <message>
+        <source>バイト列:</source>
+        <translation>Sequence:</translation>
+    </message>
+    <message>
+        <source>方向:</source>
+        <translation>Direction:</translation>
+    </message>
+    <message>
+        <source>ヒット数:</source>
+        <translation>Hits:</translation>
+    </message>
+    <message>
+        <source>前を検索</source>
+        <translation>Find Previous</translation>
+    </message>
+    <message>
+        <source>次を検索</source>
+        <translation>Find Next</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>1 ～ %1 バイトの16進数を、00 ～ FF の組を空白で区切って入力してください (例: 0D 0A)。</source>
+        <translation>Enter 1 to %1 hexadecimal bytes, 00 to FF, separated by blanks (for example 0D 0A).</translation>
+    </message>
+    <message>
+        <source>1 ～ %1 文字を入力してください。使える文字は U+0000 ～ U+00FF と半角カタカナです。</source>
+        <translation>Enter 1 to %1 characters: U+0000 to U+00FF and half-width katakana.</translation>
+    </message>
+    <message>
+        <source>入力エラー</source>
+        <translation>Input Error</translation>
+    </message>
+    <message>
+        <source>%1 件</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1 件以上 (数えています... %2%)</source>
+        <translation>%1 or more (counting... %2%)</translation>
+    </message>
+</context>
+<context>
     <name>CDialogGoTo</name>
     <message>
         <source>ジャンプ</source>
@@ -559,6 +626,13 @@ The %4 words that can be read were kept.</translation>
     </message>
 </context>
 <context>
+    <name>CFindCommands</name>
+    <message>
+        <source>ワード %1 ～ %2 (%3) に見つかりました。</source>
+        <translation>Found at words %1 to %2 (%3).</translation>
+    </message>
+</context>
+<context>
     <name>CJournalRecovery</name>
     <message>
         <source>前回、保存されずに終了したモニタの受信データが残っています。
@@ -616,6 +690,48 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
     <message>
         <source>モニタ装置のドライバ</source>
         <translation>Driver of the monitor box</translation>
+    </message>
+</context>
+<context>
+    <name>CMarksModel</name>
+    <message>
+        <source>アイドル時間 %1</source>
+        <translation>Idle time %1</translation>
+    </message>
+    <message>
+        <source>種別なし 0x%1</source>
+        <translation>No kind 0x%1</translation>
+    </message>
+    <message>
+        <source>≈%1 秒</source>
+        <translation>≈%1 s</translation>
+    </message>
+    <message>
+        <source>ワード番号</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>推定時刻</source>
+        <translation>Estimated time</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comment</translation>
+    </message>
+</context>
+<context>
+    <name>CMarksPane</name>
+    <message>
+        <source>マーク一覧 (集めています... %1%)</source>
+        <translation>Marks (collecting... %1%)</translation>
+    </message>
+    <message>
+        <source>マーク一覧 (%1 件)</source>
+        <translation>Marks (%1)</translation>
     </message>
 </context>
 <context>
@@ -854,6 +970,18 @@ Then the received data is only in memory until you save it, and it is lost if th
         <source>表示行 %1 をコピーしました。</source>
         <translation>Copied display row %1.</translation>
     </message>
+    <message>
+        <source>%1 ワードはコピーできません (%2 ワードまで)。エクスポートを使ってください。</source>
+        <translation>%1 words cannot be copied (at most %2). Use Export instead.</translation>
+    </message>
+    <message>
+        <source>%1 ワードをコピーしました。</source>
+        <translation>Copied %1 words.</translation>
+    </message>
+    <message>
+        <source>%1 バイトを16進数でコピーしました。</source>
+        <translation>Copied %1 bytes in hexadecimal.</translation>
+    </message>
 </context>
 <context>
     <name>CStatusPanes</name>
@@ -901,6 +1029,10 @@ Then the received data is only in memory until you save it, and it is lost if th
 %2</source>
         <translation>%1 cannot be used, so this start does not check whether Vantrel already runs, and files opened later are not handed to this window.
 %2</translation>
+    </message>
+    <message>
+        <source>マークのコメントを %1 に保存できませんでした。</source>
+        <translation>The comments of the marks could not be saved to %1.</translation>
     </message>
 </context>
 <context>
@@ -1224,6 +1356,74 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>トリガー</source>
         <translation>Triggers</translation>
+    </message>
+    <message>
+        <source>16進数でコピー	%1</source>
+        <translation>Copy as &amp;Hex	%1</translation>
+    </message>
+    <message>
+        <source>選択したワード (選択がなければカーソルのある表示行) のバイトを16進数でクリップボードにコピー</source>
+        <translation>Copy the bytes of the selected words (without a selection, of the cursor&apos;s display row) to the clipboard in hexadecimal</translation>
+    </message>
+    <message>
+        <source>16進数でコピー</source>
+        <translation>Copy as hex</translation>
+    </message>
+    <message>
+        <source>バイト列の検索...	%1</source>
+        <translation>Find &amp;Byte Sequence...	%1</translation>
+    </message>
+    <message>
+        <source>16進数か文字列で指定したバイト列を探し、キャプチャ全体のヒット数を数える</source>
+        <translation>Find a byte sequence given in hexadecimal or as text and count its hits in the whole capture</translation>
+    </message>
+    <message>
+        <source>バイト列の検索</source>
+        <translation>Find byte sequence</translation>
+    </message>
+    <message>
+        <source>次のバイト列	%1</source>
+        <translation>Next Sequence Hit	%1</translation>
+    </message>
+    <message>
+        <source>最後に検索したバイト列の次のヒットへ移動</source>
+        <translation>Go to the next hit of the byte sequence found last</translation>
+    </message>
+    <message>
+        <source>次のバイト列</source>
+        <translation>Next sequence hit</translation>
+    </message>
+    <message>
+        <source>前のバイト列	%1</source>
+        <translation>Previous Sequence Hit	%1</translation>
+    </message>
+    <message>
+        <source>最後に検索したバイト列の前のヒットへ移動</source>
+        <translation>Go to the previous hit of the byte sequence found last</translation>
+    </message>
+    <message>
+        <source>前のバイト列</source>
+        <translation>Previous sequence hit</translation>
+    </message>
+    <message>
+        <source>マーク一覧	%1</source>
+        <translation>&amp;Marks List	%1</translation>
+    </message>
+    <message>
+        <source>マークしたワードの一覧を表示</source>
+        <translation>Show the list of the marked words</translation>
+    </message>
+    <message>
+        <source>開始	%1</source>
+        <translation>Start	%1</translation>
+    </message>
+    <message>
+        <source>停止	%1</source>
+        <translation>Stop	%1</translation>
+    </message>
+    <message>
+        <source>マーク一覧</source>
+        <translation>Marks list</translation>
     </message>
 </context>
 <context>

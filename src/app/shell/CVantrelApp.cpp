@@ -3,6 +3,7 @@
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CExportCommands.h"
 #include "app/commands/CFileCommands.h"
+#include "app/commands/CFindCommands.h"
 #include "app/commands/CJournalRecovery.h"
 #include "app/commands/CMonitorSession.h"
 #include "app/commands/CNotFoundNotice.h"
@@ -29,9 +30,13 @@
 #include "app/window/WindowPlacement.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
+#include "capture/CWordTimes.h"
 #include "capture/LostPageGuard.h"
+#include "capture/MarkNotes.h"
 #include "navigation/CBeeper.h"
 #include "view/CDisplayOptions.h"
+#include "view/CMarksModel.h"
+#include "view/CMarksPane.h"
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
@@ -80,7 +85,14 @@ void CVantrelApp::CloseWindow() {
     m_triggerCommands.reset();
     m_monitorSession.reset();
     m_exportCommands.reset();
+    m_findCommands.reset();
     m_readCommands.reset();
+    if (m_marksPane != nullptr) {
+        m_frame->removeDockWidget(m_marksPane);
+        delete m_marksPane;
+        m_marksPane = nullptr;
+    }
+    m_marksModel.reset();
     m_viewCommands.reset();
     m_notFound.reset();
     m_statusPanes.reset();
@@ -140,6 +152,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_fileCommands->SetDocumentChanged([this] {
         m_frame->UpdateRecentFileEntries();
         m_frame->UpdateFrame();
+        LoadMarkNotesIfOpened();
     });
     m_displayOptions = std::make_unique<CDisplayOptions>(m_viewSetting, *m_doc);
     m_view = new CVantrelView(m_doc.get(), *m_displayOptions);
@@ -151,6 +164,8 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
+    m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
+    BuildMarksList(notice);
     m_exportCommands = std::make_unique<CExportCommands>(
         *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
         [this](const QString& text) { m_statusPanes->ShowNotice(text, kResultNoticeMs); });
@@ -161,6 +176,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                      &CStatusPanes::SetMonitoring);
     m_viewCommands->SetMonitorSettingChanged([this] {
         m_statusPanes->MonitorSettingChanged();
+        m_marksModel->TimesChanged();
         m_settings.SaveSoon();
     });
     // Written when they change, not only at a clean end: a crash keeps what was chosen.
@@ -209,6 +225,42 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     return true;
 }
 
+void CVantrelApp::BuildMarksList(const std::function<void(const QString&)>& notice) {
+    m_marksModel = std::make_unique<CMarksModel>(*m_doc, [this](std::uint64_t raw) {
+        return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw,
+                                                 LineTiming::FromSetting(m_monitorSetting));
+    });
+    m_marksPane = new CMarksPane(*m_marksModel, m_frame.get());
+    m_frame->addDockWidget(Qt::RightDockWidgetArea, m_marksPane);
+    m_marksPane->hide();
+    QObject::connect(m_marksPane, &CMarksPane::goToWord, m_frame.get(), [this](std::uint64_t raw) {
+        m_readCommands->GoToRawWord(raw);
+        m_view->setFocus();
+    });
+    // A comment is kept beside the capture's file at once; a capture without a file keeps its comments
+    // until it is saved.
+    const auto save = [this, notice](const std::string& path) {
+        if (const FileResult result = SaveMarkNotes(path, m_marksModel->Notes()); !result.ok) {
+            notice(
+                QCoreApplication::translate("CVantrelApp", "マークのコメントを %1 に保存できませんでした。")
+                    .arg(QString::fromStdString(MarkNotesPath(path))));
+        }
+    };
+    QObject::connect(m_marksModel.get(), &CMarksModel::notesEdited, m_frame.get(), [this, save] {
+        if (!m_doc->GetPathName().empty()) {
+            save(m_doc->GetPathName());
+        }
+    });
+    m_fileCommands->SetSaved([save](const QString& path) { save(FileNameOf(path)); });
+}
+
+void CVantrelApp::LoadMarkNotesIfOpened() {
+    // Other words altogether took the comments with them; a capture from a file may have its own.
+    if (!m_marksModel->HasNotes() && !m_doc->GetPathName().empty()) {
+        m_marksModel->SetNotes(LoadMarkNotes(m_doc->GetPathName()));
+    }
+}
+
 void CVantrelApp::OpenHandedOverFile(const QString& path) {
     BringWindowToFront();
     if (Monitoring()) {
@@ -248,8 +300,17 @@ void CVantrelApp::BindCommands() {
     BindWindowCommands(table, *m_frame, *m_printCommands);
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
+    m_findCommands->Bind(table);
     m_monitorSession->Bind(table);
     m_triggerCommands->Bind(table);
+    table.Bind(ID_VIEW_MARKS_LIST, [this] {
+        if (m_marksPane->isVisible()) {
+            m_marksPane->hide();
+        } else {
+            m_marksPane->show();
+            m_marksPane->raise();
+        }
+    });
 }
 
 void CVantrelApp::RefreshWhenIdle() {

@@ -12,6 +12,9 @@ class CCommandTable;
 class CDisplayOptions;
 class CExportCommands;
 class CFileCommands;
+class CFindCommands;
+class CMarksModel;
+class CMarksPane;
 class CIdleRefresher;
 class CMonitorSession;
 class CTriggerCommands;
@@ -86,6 +89,8 @@ public:
     [[nodiscard]] CTriggerCommands& Triggers() const { return *m_triggerCommands; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
+    [[nodiscard]] CFindCommands& FindCommands() const { return *m_findCommands; }
+    [[nodiscard]] CMarksPane& MarksPane() const { return *m_marksPane; }
 
 private:
     // The name that the single-instance lock, the recent-file profile and the journals use.
@@ -97,6 +102,10 @@ private:
     // Ends monitoring's reader, the commands and the window, in that order.
     void CloseWindow();
     void BindCommands();
+    // The marks list: its model, its dock (hidden at first) and the comments' file beside the capture.
+    void BuildMarksList(const std::function<void(const QString&)>& notice);
+    // After a document change: the comments of a capture just opened from a file.
+    void LoadMarkNotesIfOpened();
     void RefreshWhenIdle();
 
     bool m_handedOver = false;
@@ -124,4 +133,7 @@ private:
     std::unique_ptr<CNotFoundNotice> m_notFound;
     std::unique_ptr<CReadCommands> m_readCommands;
     std::unique_ptr<CExportCommands> m_exportCommands;
+    std::unique_ptr<CFindCommands> m_findCommands;
+    std::unique_ptr<CMarksModel> m_marksModel; // outlives the pane
+    CMarksPane* m_marksPane = nullptr;         // a child of the frame
 };
