@@ -146,6 +146,18 @@
         <source>--driver: %1 がありません。%2 か D2XX ライブラリのパスを指定してください。</source>
         <translation>--driver: %1 does not exist. Give %2 or the path of a D2XX library.</translation>
     </message>
+    <message>
+        <source>%1 は 1 回だけ指定してください</source>
+        <translation>%1 may be given only once</translation>
+    </message>
+    <message>
+        <source>%1 に空の値は指定できません</source>
+        <translation>%1 needs a value that is not empty</translation>
+    </message>
+    <message>
+        <source>印刷できるキャプチャファイルは 1 つだけです</source>
+        <translation>Only one capture file can be printed</translation>
+    </message>
 </context>
 <context>
     <name>CDialogGoTo</name>
@@ -337,6 +349,10 @@
         <translation>Could not save to %1.
 %2</translation>
     </message>
+    <message>
+        <source>%1 は受信データを記録しているファイルのため、そこには保存できません。別の名前を指定してください。</source>
+        <translation>%1 is a file that keeps received data, so the capture cannot be saved there. Please choose another name.</translation>
+    </message>
 </context>
 <context>
     <name>CFileListTexts</name>
@@ -386,6 +402,16 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
 %2</source>
         <translation>Could not open %1.
 %2</translation>
+    </message>
+    <message>
+        <source>受信データを記録するフォルダー %1 は使えないため、そこに残っているデータは開きません。
+%2</source>
+        <translation>The folder %1 for keeping received data cannot be used, so the data left there is not opened.
+%2</translation>
+    </message>
+    <message>
+        <source>次の受信データのファイルは開けないため、そのままにしました。%1</source>
+        <translation>These files of received data cannot be opened and were left as they are:%1</translation>
     </message>
 </context>
 <context>
@@ -445,6 +471,12 @@ The data received until then is kept.</translation>
 %2
 The data received until then is kept. Please save it.</translation>
     </message>
+    <message>
+        <source>受信データを記録するフォルダー %1 は使えません。
+%2</source>
+        <translation>The folder %1 for keeping received data cannot be used.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>CNotFoundNotice</name>
@@ -466,6 +498,12 @@ The data received until then is kept. Please save it.</translation>
     <message>
         <source>印刷しています... %1 / %2 ページ</source>
         <translation>Printing... page %1 of %2</translation>
+    </message>
+    <message>
+        <source>%1 ページを印刷します。よろしいですか?
+一部だけを印刷するには、ページ範囲を指定してください。</source>
+        <translation>This prints %1 pages. Print them?
+To print a part only, choose a page range.</translation>
     </message>
     <message>
         <source>%1 に書き込めませんでした。
@@ -584,6 +622,16 @@ Do you want to replace it?</translation>
         <source>削除(&amp;D)</source>
         <translation>&amp;Delete</translation>
     </message>
+    <message>
+        <source>%1
+
+受信データをファイルに記録せずにモニタを開始しますか?
+記録しない場合、保存するまで受信データはメモリにだけあり、プログラムが異常終了すると失われます。</source>
+        <translation>%1
+
+Start monitoring without keeping the received data in a file?
+Then the received data is only in memory until you save it, and it is lost if the program ends abnormally.</translation>
+    </message>
 </context>
 <context>
     <name>CReadCommands</name>
@@ -632,6 +680,12 @@ Do you want to replace it?</translation>
     <message>
         <source>モニタ中は %1 を開けません。停止してから開いてください。</source>
         <translation>%1 cannot be opened while monitoring. Stop monitoring, then open it.</translation>
+    </message>
+    <message>
+        <source>%1 は使えないため、二重起動を確かめず、後から開いたファイルもこのウィンドウに渡しません。
+%2</source>
+        <translation>%1 cannot be used, so this start does not check whether Vantrel already runs, and files opened later are not handed to this window.
+%2</translation>
     </message>
 </context>
 <context>
@@ -951,6 +1005,10 @@ Do you want to replace it?</translation>
         <source>%1 に書き込めませんでした。%2</source>
         <translation>Could not write %1. %2</translation>
     </message>
+    <message>
+        <source>プログラムのパスに改行などの制御文字が含まれているため、登録できません: %1</source>
+        <translation>The program&apos;s path holds a line break or another control character, so it cannot be registered: %1</translation>
+    </message>
 </context>
 <context>
     <name>ExportFormat</name>
@@ -1253,6 +1311,37 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>印刷するページか範囲をコンマで区切って指定します。範囲は 2 つのページ番号をハイフンでつなぎます。例: 3,5-7,9 で 3、5、6、7、9 ページを印刷します。</source>
         <translation>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</translation>
+    </message>
+</context>
+<context>
+    <name>PrivatePlaceText</name>
+    <message>
+        <source>%1 はフォルダーではありません (シンボリックリンクなど)。</source>
+        <translation>%1 is not a folder (a symbolic link, for example).</translation>
+    </message>
+    <message>
+        <source>%1 の所有者がほかのユーザーです。</source>
+        <translation>%1 belongs to another user.</translation>
+    </message>
+    <message>
+        <source>%1 にはほかのユーザーも書き込めます。</source>
+        <translation>Other users can write to %1.</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクです。</source>
+        <translation>It is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>所有者がほかのユーザーです。</source>
+        <translation>It belongs to another user.</translation>
+    </message>
+    <message>
+        <source>ほかの名前 (ハードリンク) を持つファイルです。</source>
+        <translation>The file has other names (hard links).</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "capture/CCaptureJournal.h"
 
 #include "capture/StoreWriter.h"
+#include "capture/UnlinkIfSame.h"
 
 #include <algorithm>
 #include <bit>
@@ -90,8 +91,9 @@ void CCaptureJournal::Remove() {
         m_thread.join();
     }
     if (m_fd >= 0) {
-        // Unlinked while still locked, so no other program ever takes it for a left-over journal.
-        ::unlink(m_path.c_str());
+        // Unlinked while still locked, so no other program ever takes it for a left-over journal; a file
+        // saved onto its name meanwhile is not the journal and stays.
+        (void)UnlinkIfSame(m_path, m_fd);
         ::close(m_fd);
         m_fd = -1;
     }

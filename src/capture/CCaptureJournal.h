@@ -54,7 +54,7 @@ public:
     void Append(std::span<const CaptureWord> words);
     // Waits until every word appended before is written and on the disk; the errno of a failure, or 0.
     int Flush();
-    // Stops writing and deletes the file.
+    // Stops writing and deletes the file (unless its name holds another file by now).
     void Remove();
 
     [[nodiscard]] const std::string& Path() const { return m_path; }

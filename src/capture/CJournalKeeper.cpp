@@ -1,6 +1,7 @@
 #include "capture/CJournalKeeper.h"
 
 #include "capture/StoreWriter.h"
+#include "capture/UnlinkIfSame.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,11 +11,12 @@
 
 namespace {
 
-// Opens the journal `path` of a program that has ended and takes its lock.
+// Opens the journal `path` of a program that has ended and takes its lock: only a regular file of the
+// user's with no other name (EPERM otherwise), so that nothing planted there is read or written into.
 int OpenLeftover(const std::string& path, int* fd) {
     *fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (*fd < 0) {
-        return errno;
+        return errno == ELOOP ? EPERM : errno;
     }
     struct stat info {};
     int error = 0;
@@ -22,6 +24,8 @@ int OpenLeftover(const std::string& path, int* fd) {
         error = errno;
     } else if (!S_ISREG(info.st_mode)) {
         error = EINVAL;
+    } else if (info.st_uid != ::geteuid() || info.st_nlink != 1) {
+        error = EPERM;
     } else if (::flock(*fd, LOCK_EX | LOCK_NB) != 0) {
         error = errno == EWOULDBLOCK ? EBUSY : errno;
     }
@@ -62,7 +66,7 @@ CCaptureJournal* CJournalKeeper::BeginMonitoring(const WordStore& documentWords,
         written = errno;
     }
     if (written != 0) {
-        ::unlink(path.c_str());
+        (void)UnlinkIfSame(path, fd);
         ::close(fd);
         *error = written;
         return nullptr;
@@ -138,7 +142,7 @@ FileResult CJournalKeeper::Delete(const std::string& path) const {
     if (const int error = OpenLeftover(path, &fd); error != 0) {
         return {false, error};
     }
-    const int error = ::unlink(path.c_str()) == 0 ? 0 : errno;
+    const int error = UnlinkIfSame(path, fd);
     ::close(fd);
     return {error == 0, error};
 }

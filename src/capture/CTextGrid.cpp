@@ -71,10 +71,23 @@ const char* LaneLabel(const TextLayout& layout, std::size_t lane) {
     return "CDC";
 }
 
+// A blank cell would hide a byte from whoever reads or counts the text: the code's empty texts become the
+// byte's value.
+CellTexts WithoutBlanks(const CellTexts& texts) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    CellTexts shown = texts;
+    for (std::size_t b = 0; b < shown.size(); ++b) {
+        if (shown[b].empty()) {
+            shown[b] = {'<', kDigits[b >> 4], kDigits[b & 0x0F], '>'};
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 CTextGrid::CTextGrid(const TextLayout& layout, const CellTexts& texts, TextSink sink)
-    : m_layout(layout), m_texts(texts), m_sink(std::move(sink)) {
+    : m_layout(layout), m_texts(WithoutBlanks(texts)), m_sink(std::move(sink)) {
     m_layout.cols = std::max<std::int64_t>(m_layout.cols, 1);
     for (std::size_t b = 0; b < m_texts.size(); ++b) {
         const std::string& text = m_texts[b];

@@ -16,7 +16,8 @@ using TextSink = std::function<void(std::string_view)>;
 // The grid as text, the way the screen shows it: one line per lane of a display row (TXD, RXD, then the
 // chosen control lines), the row number on the first, the lane label after it, and one cell per word
 // that takes a column, in the widths measured beforehand so that the cells stand in columns:
-// - a data byte: "*" when marked, its text in the display code, its flag letter "P" or "F";
+// - a data byte: "*" when marked, its text in the display code (a byte the code has no text for as its
+//   value in angle brackets, "<B5>", so that it can be seen and counted), its flag letter "P" or "F";
 // - an idle time: its number in full on the TXD lane and its unit (msec, sec) below, as on screen;
 // - a control line of a data word: H (high) or L (low).
 // Lines carry no trailing spaces and end with "\n". The text goes to `sink` in pieces of some tens of
@@ -75,7 +76,7 @@ private:
     void Flush(std::size_t bytes);
 
     TextLayout m_layout;
-    const CellTexts& m_texts;
+    CellTexts m_texts;
     std::array<int, 256> m_textWidth{};   // columns on screen
     std::array<int, 256> m_textContent{}; // bytes up to the last one that is not a space
     int m_cellText = 1;                   // columns for the text part of a cell

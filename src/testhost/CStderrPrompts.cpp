@@ -13,3 +13,9 @@ IUserPrompts::RecoveryAnswer CStderrPrompts::AskRecoverCapture(const QString& de
     std::fflush(stderr);
     return m_recovery;
 }
+
+bool CStderrPrompts::AskMonitorWithoutJournal(const QString& reason) {
+    std::fprintf(stderr, "monitor without journal: %s\n", qPrintable(reason));
+    std::fflush(stderr);
+    return false;
+}

@@ -10,6 +10,8 @@ public:
 
     void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
+    // Told there too and answered no: an unattended run never monitors without its journal.
+    bool AskMonitorWithoutJournal(const QString& reason) override;
 
 private:
     RecoveryAnswer m_recovery;

@@ -7,6 +7,7 @@
 #include "view/FileName.h"
 #include "view/IUserPrompts.h"
 #include "view/PrintDialogTexts.h"
+#include "view/PrintPageRange.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -42,8 +43,22 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
     dialog.setMinMax(1, printer.PageCount(Printer()));
     const CPrintDialogPageLimits limits(dialog, printer);
     CompletePrintDialogTexts(dialog);
-    if (dialog.exec() != QDialog::Accepted) {
-        return false;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        const bool range = Printer().printRange() == QPrinter::PageRange;
+        const int pages = ClipPageRange(range ? Printer().fromPage() : 0, range ? Printer().toPage() : 0,
+                                        printer.PageCount(Printer()))
+                              .Count();
+        if (pages <= kPagesToConfirm ||
+            m_prompts.AskYesNo(
+                parent, QCoreApplication::translate("CPrintCommands",
+                                                    "%1 ページを印刷します。よろしいですか?\n"
+                                                    "一部だけを印刷するには、ページ範囲を指定してください。")
+                            .arg(pages))) {
+            break;
+        }
     }
 
     QProgressDialog progress(parent);

@@ -20,7 +20,9 @@ public:
     ~CPrintCommands();
 
     // Print (57607, Ctrl+P): the print dialog offering pages 1 .. page count (following the printer and
-    // paper chosen in it), then the chosen pages under a progress dialog whose cancel ends the job.
+    // paper chosen in it), then the chosen pages under a progress dialog whose cancel ends the job. A job
+    // of more than kPagesToConfirm pages is asked about first; No goes back to the dialog, where a page
+    // range can be chosen.
     void OnFilePrint(QWidget* parent);
     // Print preview (57609): the pages rendered as they would print, only those in view; its print
     // button prints them.
@@ -29,6 +31,8 @@ public:
     void OnFilePrintSetup(QWidget* parent);
 
     [[nodiscard]] QPrinter& Printer();
+
+    static constexpr int kPagesToConfirm = 1000;
 
 private:
     // The print dialog and the job; false when the user closed the dialog without printing.

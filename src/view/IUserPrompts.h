@@ -34,6 +34,12 @@ public:
     // A capture that a program which did not end properly left in its journal, described by
     // `description`: open it, keep it for the next start, or delete it.
     virtual RecoveryAnswer AskRecoverCapture(const QString& description) = 0;
+    // A question before something large or final, in front of `owner` (or the program's window when it is
+    // null); true for Yes. No is the default, so Enter and Escape never start what was asked about.
+    virtual bool AskYesNo(QWidget* owner, const QString& text) = 0;
+    // Monitoring cannot keep the received words in a journal, for the reason `reason`: whether to monitor
+    // all the same, the words then only in memory until saved. False leaves monitoring off.
+    virtual bool AskMonitorWithoutJournal(const QString& reason) = 0;
     // Progress of a long file transfer described by `label`; the callback returns false when the user
     // cancels. The display ends when the returned callback is destroyed.
     virtual FileProgress MakeProgress(const QString& label) = 0;

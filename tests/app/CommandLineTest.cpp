@@ -55,6 +55,22 @@ TEST(CommandLineTest, Forms) {
         {{"--install-desktop-entry"}, A::InstallDesktopEntry, "", "", "", {}},
         {{"--install-desktop-entry", "cap.vtr"}, A::Error, "", "", "", {}},
         {{"--install-desktop-entry", "--print", "cap.vtr"}, A::Error, "", "", "", {}},
+        // Extra files, repeated options and empty values are refused, never silently chosen among.
+        {{"--print", "a.vtr", "b.vtr"}, A::Error, "", "", "", {}},
+        {{"--print-to-pdf", "out.pdf", "a.vtr", "b.vtr"}, A::Error, "", "", "", {}},
+        {{"--print-to-pdf", "", "cap.vtr"}, A::Error, "", "", "", {}},
+        {{"--print-to-pdf=", "cap.vtr"}, A::Error, "", "", "", {}},
+        {{"--print", "a.vtr", "--print", "b.vtr"}, A::Error, "", "", "", {}},
+        {{"--export", "csv", "--export", "text", "out.csv", "cap.vtr"}, A::Error, "", "", "", {}},
+        {{"--export", "csv", "--range", "all", "--range", "marks", "out.csv", "cap.vtr"},
+         A::Error,
+         "",
+         "",
+         "",
+         {}},
+        {{"--print", "cap.vtr", "--pages", "1", "--pages", "2"}, A::Error, "", "", "", {}},
+        {{"--driver", "sim", "--driver", "sim"}, A::Error, "", "", "", {}},
+        {{"--driver", "relay", "--relay", "/dev/ttyS0", "--relay-link", ""}, A::Error, "", "", "", {}},
     };
     for (const Case& c : cases) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + c.arguments);
@@ -110,6 +126,15 @@ TEST(CommandLineTest, Forms) {
                     {QStringLiteral("vantrel"), QStringLiteral("--driver"), QStringLiteral("/x/y.so")})
                     .Text()
                     .contains(QStringLiteral("/x/y.so")));
+    // The refusal names the option.
+    const std::vector<std::pair<QStringList, QString>> named{
+        {{"--export", "csv", "--export", "text", "out.csv", "cap.vtr"}, "--export"},
+        {{"--print-to-pdf", "", "cap.vtr"}, "--print-to-pdf"},
+    };
+    for (const auto& [arguments, option] : named) {
+        const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);
+        EXPECT_TRUE(line.Text().contains(option)) << line.Text().toStdString();
+    }
     EXPECT_EQ(CCommandLine::Parse({QStringLiteral("vantrel"), QStringLiteral("--version")}).Text(),
               QStringLiteral("Vantrel 1.0.0.0"));
 }

@@ -2,10 +2,8 @@
 #include "WaitUntil.h"
 #include "app/commands/CRecentFiles.h"
 #include "app/instance/CHandOverServer.h"
-#include "app/instance/CPendingOpens.h"
 #include "app/instance/CSingleInstanceLock.h"
 #include "app/instance/HandOverClient.h"
-#include "app/instance/WindowActivation.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "view/FileName.h"
@@ -16,8 +14,14 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
 #include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -128,28 +132,6 @@ TEST(HandOverRequestTest, AnUnsoundTokenIsLeftOutAndTheRequestStillGoes) {
     }
 }
 
-TEST(WindowActivationTest, TheStartupIdentifiersTimeAndItsRemoveMessage) {
-    struct Case {
-        QByteArray id;
-        unsigned long time;
-        QByteArray remove;
-    };
-    const std::vector<Case> cases{
-        {"dolphin-4711-host-xdg_launch_TIME123456", 123456,
-         R"(remove: ID="dolphin-4711-host-xdg_launch_TIME123456")"},
-        {"kwin_TIME1_TIME99", 99, R"(remove: ID="kwin_TIME1_TIME99")"},
-        {"no-time", 0, R"(remove: ID="no-time")"},
-        {"x_TIME", 0, R"(remove: ID="x_TIME")"},
-        {"x_TIME12ab", 0, R"(remove: ID="x_TIME12ab")"},
-        {"x_TIME99999999999", 0, R"(remove: ID="x_TIME99999999999")"},
-        {R"(q"u\o)", 0, R"(remove: ID="q\"u\\o")"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(StartupIdTime(c.id), c.time) << c.id.toStdString();
-        EXPECT_EQ(StartupRemoveMessage(c.id), c.remove) << c.id.toStdString();
-    }
-}
-
 class HandOverServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -160,7 +142,11 @@ protected:
     QTemporaryDir m_dir;
     QString m_socket = m_dir.filePath(QStringLiteral("v.socket"));
     std::vector<HandOverRequest> m_received;
-    CHandOverServer m_server{[this](const HandOverRequest& request) { m_received.push_back(request); }};
+    bool m_take = true; // what the handler answers
+    CHandOverServer m_server{[this](const HandOverRequest& request) {
+        m_received.push_back(request);
+        return m_take;
+    }};
 };
 
 TEST_F(HandOverServerTest, SoundRequestsReachTheHandlerAndTheClientHearsSo) {
@@ -183,6 +169,46 @@ TEST_F(HandOverServerTest, UnsoundRequestsAreRefusedAndNeverHandled) {
     EXPECT_TRUE(m_received.empty());
 }
 
+TEST_F(HandOverServerTest, ARequestTheProgramCannotTakeIsRefused) {
+    m_take = false;
+    EXPECT_FALSE(WhileServing<bool>([&] {
+        return SendHandOver(m_socket, {Kind::Open, QStringLiteral("/tmp/a.vtr"), {}},
+                            std::chrono::milliseconds(0));
+    }));
+    EXPECT_EQ(m_received.size(), 1u);
+}
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// Connections that send nothing hold few of the server's descriptors however many there are, and a
+// sound client that comes after them is served.
+TEST_F(HandOverServerTest, IdleConnectionsAreBoundedAndASoundClientIsStillServed) {
+    constexpr int kIdle = 200;
+    const std::size_t before = OpenDescriptors();
+    std::vector<int> idle;
+    const QByteArray path = QFile::encodeName(m_socket);
+    for (int i = 0; i < kIdle; ++i) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << i;
+        idle.push_back(fd);
+    }
+    // Served after every idle one was accepted: they came first.
+    EXPECT_TRUE(WhileServing<bool>([&] { return SendHandOver(m_socket, {}, std::chrono::milliseconds(0)); }));
+    EXPECT_EQ(m_received.size(), 1u);
+    EXPECT_LE(OpenDescriptors(), before + kIdle + CHandOverServer::kMaxConnections + 4);
+    for (const int fd : idle) {
+        ::close(fd);
+    }
+}
+
 TEST_F(HandOverServerTest, OnlyTheOwnerMayUseTheSocket) {
     const QFileInfo socket(m_socket);
     EXPECT_EQ(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -192,7 +218,10 @@ TEST_F(HandOverServerTest, OnlyTheOwnerMayUseTheSocket) {
 
 TEST_F(HandOverServerTest, ASocketLeftByACrashedRunIsReplaced) {
     std::vector<HandOverRequest> received;
-    CHandOverServer next([&](const HandOverRequest& request) { received.push_back(request); });
+    CHandOverServer next([&](const HandOverRequest& request) {
+        received.push_back(request);
+        return true;
+    });
     // The first server still "owns" the path, as a crashed run's socket file would.
     ASSERT_TRUE(next.Listen(m_socket));
     EXPECT_TRUE(WhileServing<bool>([&] { return SendHandOver(m_socket, {}, std::chrono::milliseconds(0)); }));
@@ -206,33 +235,52 @@ TEST(HandOverClientTest, NoRunningProgramIsAnsweredWithinTheBound) {
     EXPECT_FALSE(SendHandOver(missing, {}, std::chrono::milliseconds(100)));
 }
 
-TEST(PendingOpensTest, FilesWaitForTheWindowAndOpenOneAfterTheOther) {
-    bool ready = false;
-    QStringList opened;
-    CPendingOpens* self = nullptr;
-    CPendingOpens pending([&] { return ready; },
-                          [&](const QString& path) {
-                              opened.append(path);
-                              if (path == QLatin1String("a")) {
-                                  // Another file arrives while the first one's save question runs its own
-                                  // event loop: it must wait for the first to finish.
-                                  self->Add(QStringLiteral("c"));
-                                  QEventLoop nested;
-                                  QTimer::singleShot(50, &nested, &QEventLoop::quit);
-                                  nested.exec();
-                                  EXPECT_EQ(opened, QStringList{QStringLiteral("a")});
-                              }
-                          });
-    self = &pending;
-    pending.Add(QStringLiteral("a"));
-    pending.Add(QStringLiteral("b"));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(pending.Count(), 2u);
-
-    ready = true;
-    RunEventsUntil([&] { return opened.size() == 3; });
-    EXPECT_EQ(opened, (QStringList{"a", "b", "c"}));
+// A listener at the socket's path that runs as another user (a throw-away uid in a child) is sent
+// neither the file name nor the focus token.
+TEST(HandOverClientTest, AListenerOfAnotherUserHearsNothing) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run a listener as another user";
+    }
+    QTemporaryDir dir;
+    const std::string socketDir = QFile::encodeName(dir.path()).toStdString();
+    ASSERT_EQ(::chown(socketDir.c_str(), 65534, 65534), 0);
+    const std::string path = socketDir + "/v.socket";
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || listener < 0 ||
+            ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 4) != 0) {
+            ::_exit(2);
+        }
+        (void)::write(report[1], "L", 1);
+        const int peer = ::accept(listener, nullptr, nullptr);
+        const timeval wait{3, 0};
+        ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char buffer[512];
+        const ssize_t heard = peer < 0 ? 0 : ::read(peer, buffer, sizeof buffer);
+        const char got = heard > 0 ? 'H' : 'N';
+        (void)::write(report[1], &got, 1);
+        (void)::send(peer, "y", 1, MSG_NOSIGNAL);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    char state = 0;
+    ASSERT_EQ(::read(report[0], &state, 1), 1);
+    ASSERT_EQ(state, 'L');
+    const HandOverRequest request{Kind::Open, QStringLiteral("/home/a/secret.vtr"), "launch_TIME42"};
+    EXPECT_FALSE(SendHandOver(QString::fromStdString(path), request, std::chrono::milliseconds(0)));
+    ASSERT_EQ(::read(report[0], &state, 1), 1);
+    EXPECT_EQ(state, 'N') << "the other user's listener heard the request";
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 // The running program's side, driven by a later start's client on another thread.

@@ -78,6 +78,22 @@ TEST_F(LifecycleTest, LockIsPerProgramName) {
     EXPECT_EQ(other.Result(), CSingleInstanceLock::Outcome::Acquired);
 }
 
+// A runtime directory that others can write to could hold a lock or a listener of theirs: it is not
+// used, and the user is told that this start neither checks for a running copy nor takes files.
+TEST_F(LifecycleTest, ARuntimeDirectoryOthersCanChangeIsRefusedWithAMessage) {
+    const QString runtime = Path(QStringLiteral("XDG_RUNTIME_DIR"));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_TRUE(m_prompts->messages[0].contains(runtime)) << m_prompts->messages[0].toStdString();
+    EXPECT_TRUE(QDir(runtime)
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                    .isEmpty())
+        << "no lock and no socket there";
+    EXPECT_EQ(CSingleInstanceLock::SocketPath("vantrel-test"), "");
+}
+
 TEST_F(LifecycleTest, FileOnTheCommandLineIsOpenAtStart) {
     WordStore words;
     words.push_back(0x02803041u);

@@ -273,6 +273,27 @@ TEST_F(ProcessTest, DesktopRegistrationIsWrittenOnlyWhenAskedFor) {
     }
 }
 
+// A mistake on the command line is told on stderr, naming the option, and ends with status 2 before
+// anything is printed or written.
+TEST_F(ProcessTest, CommandLineMistakesEndWithStatusTwoAndTheReason) {
+    const QString capture = WriteCapture(QStringLiteral("m.vtr"));
+    const QString out = m_dir.filePath(QStringLiteral("out.csv"));
+    const std::vector<std::pair<QStringList, QString>> cases{
+        {{"--export", "csv", "--export", "text", out, capture}, "--export"},
+        {{"--print-to-pdf", "", capture}, "--print-to-pdf"},
+        {{"--print", capture, capture}, ""},
+    };
+    for (const auto& [arguments, named] : cases) {
+        QProcess* refused = Launch(Program(), arguments);
+        ASSERT_TRUE(Finishes(refused)) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(refused->exitCode(), 2) << arguments.join(u' ').toStdString();
+        const QString error = QString::fromUtf8(refused->readAllStandardError());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("vantrel: ")) && error.contains(named))
+            << error.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
 // A stray variable in a user's environment must never hide a message, start or empty a capture, or end
 // the program. The switches of unattended runs belong to the test host; the installed program has none of
 // them, neither as variables nor as options.

@@ -94,6 +94,18 @@ TEST_F(ExportTest, TextOfANearlyEmptyRangeAndTheCopiedRow) {
                     "   RXD       LFF\n");
 }
 
+TEST_F(ExportTest, BytesWithoutTextAreWrittenAsTheirValue) {
+    // 0xB5 and 0x00 have no text in the fixture's code, as many bytes have none in ASCII or EBCDIC.
+    Add({kTx | 0xB5, kRx | CW_MARK | 0x00, kTx | 0x41});
+    ExportOptions options = Options(ExportFormat::Text);
+    options.layout.cols = 3;
+    EXPECT_EQ(Export(options), "       1      2      3\n"
+                               "1 TXD  <B5>          A\n"
+                               "  RXD        *<00>\n");
+    EXPECT_EQ(RowText(m_words, TextLayout{}, m_texts, 0, {0, 2}), "1 TXD  <B5>\n"
+                                                                  "  RXD        *<00>\n");
+}
+
 TEST_F(ExportTest, TextWidthsAndTimeTexts) {
     EXPECT_EQ(DisplayWidth("A"), 1);
     EXPECT_EQ(DisplayWidth("\xEF\xBC\xBC"), 2);             // fullwidth reverse solidus

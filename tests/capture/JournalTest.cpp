@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -109,7 +110,8 @@ protected:
             return failure;
         }
         fs::create_directories(m_dir);
-        const std::string size = "size=" + std::to_string(bytes);
+        // Private as the program's own directory must be (a new tmpfs is open to everyone).
+        const std::string size = "size=" + std::to_string(bytes) + ",mode=0700";
         if (::mount("vantrel-test", m_dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
             return kSkip + "no small tmpfs (" + std::strerror(errno) + ")";
         }
@@ -179,6 +181,8 @@ TEST_F(JournalTest, CreatedJournalIsPrivateLockedAndNoLeftoverWhileHeld) {
     EXPECT_EQ(info.st_mode & 0777, 0700U);
     EXPECT_TRUE(LockHeld(path));
     EXPECT_TRUE(Directory().FindLeftovers().empty());
+    // A word in it, for an empty journal is not offered.
+    ASSERT_EQ(::write(fd, "\x41\x30\x80\x02", 4), 4);
     ::close(fd);
     EXPECT_FALSE(LockHeld(path));
     const std::vector<LeftoverJournal> left = Directory().FindLeftovers();
@@ -369,6 +373,187 @@ TEST_F(JournalTest, ProgramsOfOtherNamesKeepTheirOwnJournals) {
     ASSERT_EQ(theirs.size(), 1U);
     EXPECT_EQ(fs::path(mine[0].path).filename().string().rfind("vantrel.", 0), 0U);
     EXPECT_EQ(fs::path(theirs[0].path).filename().string().rfind("vantrel-copy.", 0), 0U);
+}
+
+// The uid of nobody: files and directories another user owns are made by chown, which needs root.
+constexpr uid_t kOtherUser = 65534;
+
+// A journal directory that another user owns or may write to (or a link to one) could hold files
+// planted to be offered, or take the user's received words: it is neither written nor read.
+TEST_F(JournalTest, ADirectoryThatOthersCanChangeIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make; // false: cannot be made here (skipped)
+        DirectoryFault fault;
+    };
+    const fs::path elsewhere = m_root / "elsewhere";
+    const std::vector<Case> cases{
+        {"open to everyone", [](const fs::path& d) { return ::chmod(d.c_str(), 0777) == 0; },
+         DirectoryFault::OpenToOthers},
+        {"open to the group", [](const fs::path& d) { return ::chmod(d.c_str(), 0770) == 0; },
+         DirectoryFault::OpenToOthers},
+        {"sticky and open to everyone", [](const fs::path& d) { return ::chmod(d.c_str(), 01777) == 0; },
+         DirectoryFault::OpenToOthers},
+        {"another user's",
+         [](const fs::path& d) {
+             return ::geteuid() == 0 && ::chown(d.c_str(), kOtherUser, kOtherUser) == 0;
+         },
+         DirectoryFault::OtherOwner},
+        {"a link to a private directory",
+         [&](const fs::path& d) {
+             fs::rename(d, elsewhere);
+             fs::create_directory_symlink(elsewhere, d);
+             return true;
+         },
+         DirectoryFault::NotDirectory},
+    };
+    const std::vector<CaptureWord> planted = Counting(5);
+    for (const Case& c : cases) {
+        fs::remove_all(m_dir);
+        fs::remove_all(elsewhere);
+        fs::create_directories(m_dir);
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::replace);
+        ASSERT_TRUE(SaveCaptureFile((m_dir / "vantrel.1.0.vtr").string(), Store(planted)).ok);
+        if (!c.make(m_dir)) {
+            std::cout << "  not made here (needs root): " << c.what << "\n";
+            continue;
+        }
+        const std::vector<std::string> before = Names(m_dir);
+        EXPECT_EQ(Directory().Fault(), c.fault) << c.what;
+        std::string path;
+        int fd = -1;
+        const FileResult made = Directory().Create(&path, &fd);
+        EXPECT_FALSE(made.ok) << c.what;
+        EXPECT_EQ(made.error, EPERM) << c.what;
+        EXPECT_EQ(Names(m_dir), before) << c.what << ": nothing is made there";
+        EXPECT_TRUE(Directory().FindLeftovers().empty()) << c.what << ": nothing planted there is offered";
+        CJournalKeeper keeper(Directory());
+        int error = 0;
+        EXPECT_EQ(keeper.BeginMonitoring(Store({}), &error), nullptr) << c.what;
+        EXPECT_EQ(error, EPERM) << c.what;
+    }
+    fs::remove_all(m_dir);
+    EXPECT_EQ(Directory().Fault(), DirectoryFault::None) << "a missing directory is made when needed";
+}
+
+// Only the user's own regular files with no other name are offered and adopted: a link, a hard link
+// to a file elsewhere, another user's file or anything but a regular file is named with its reason and
+// never read, written into or cut. A journal without a whole word holds nothing to recover and goes.
+TEST_F(JournalTest, OnlyTheUsersOwnPlainJournalsAreOfferedAndTheRestAreNamed) {
+    fs::create_directories(m_dir);
+    fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path outside = m_root / "outside.vtr";
+    // Five bytes: adopting it would cut the torn last byte.
+    { std::ofstream(outside, std::ios::binary) << "\x41\x30\x80\x02\x42"; }
+    const auto inDir = [&](const char* name) { return (m_dir / name).string(); };
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        std::optional<JournalRefusal> why; // none: offered
+    };
+    const std::vector<Case> cases{
+        {"vantrel.1.0.vtr", [&](const std::string& p) { return ::symlink(outside.c_str(), p.c_str()) == 0; },
+         JournalRefusal::SymbolicLink},
+        {"vantrel.2.0.vtr", [&](const std::string& p) { return ::link(outside.c_str(), p.c_str()) == 0; },
+         JournalRefusal::HardLinked},
+        {"vantrel.3.0.vtr", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; },
+         JournalRefusal::NotRegular},
+        {"vantrel.4.0.vtr", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         JournalRefusal::NotRegular},
+        {"vantrel.5.0.vtr",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << "\x41\x30\x80\x02";
+             return ::geteuid() == 0 && ::chown(p.c_str(), kOtherUser, kOtherUser) == 0;
+         },
+         JournalRefusal::OtherOwner},
+        {"vantrel.6.0.vtr",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << "\x41\x30\x80\x02";
+             return ::geteuid() != 0 && ::chmod(p.c_str(), 0) == 0;
+         },
+         JournalRefusal::Unreadable},
+        {"vantrel.7.0.vtr", [](const std::string& p) { return std::ofstream(p).good(); }, std::nullopt},
+        {"vantrel.8.0.vtr", [](const std::string& p) { return bool(std::ofstream(p) << "abc"); },
+         std::nullopt},
+        {"vantrel.9.0.vtr", [](const std::string& p) { return bool(std::ofstream(p) << "\x41\x30\x80\x02"); },
+         std::nullopt},
+    };
+    std::vector<const Case*> made;
+    for (const Case& c : cases) {
+        if (c.make(inDir(c.name))) {
+            made.push_back(&c);
+        } else {
+            fs::remove(inDir(c.name));
+            std::cout << "  not made as this user: " << c.name << "\n";
+        }
+    }
+
+    CJournalKeeper keeper(Directory());
+    const std::vector<LeftoverJournal> offered = keeper.Leftovers();
+    ASSERT_EQ(offered.size(), 1U);
+    EXPECT_EQ(offered[0].path, inDir("vantrel.9.0.vtr"));
+    EXPECT_FALSE(fs::exists(inDir("vantrel.7.0.vtr"))) << "an empty journal goes";
+    EXPECT_FALSE(fs::exists(inDir("vantrel.8.0.vtr"))) << "a journal without a whole word goes";
+
+    const std::vector<RefusedJournal> refused = Directory().FindRefused();
+    std::vector<std::pair<std::string, JournalRefusal>> expected;
+    for (const Case* c : made) {
+        if (c->why) {
+            expected.emplace_back(inDir(c->name), *c->why);
+        }
+    }
+    ASSERT_EQ(refused.size(), expected.size());
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        EXPECT_EQ(refused[i].path, expected[i].first);
+        EXPECT_EQ(refused[i].why, expected[i].second) << refused[i].path;
+        WordStore words;
+        EXPECT_FALSE(keeper.Adopt(refused[i].path, words).ok) << refused[i].path << " is never adopted";
+        EXPECT_FALSE(keeper.Delete(refused[i].path).ok) << refused[i].path << " is never deleted";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(refused[i].path))) << refused[i].path;
+    }
+    EXPECT_EQ(fs::file_size(outside), 5U) << "the file elsewhere is not cut";
+    EXPECT_EQ(ReadBytes(outside.string()).size(), 5U);
+    WordStore words;
+    ASSERT_TRUE(keeper.Adopt(offered[0].path, words).ok);
+    EXPECT_EQ(words.size(), 1U);
+}
+
+// A capture saved onto a journal's name replaced that name: when the journal goes, the saved file
+// stays (the journal is removed only while its name is still its own).
+TEST_F(JournalTest, AFileSavedOntoTheJournalsNameOutlivesTheJournal) {
+    CJournalKeeper keeper(Directory());
+    int error = 0;
+    CCaptureJournal* journal = keeper.BeginMonitoring(Store(Counting(10)), &error);
+    ASSERT_NE(journal, nullptr);
+    const std::string path = journal->Path();
+    ASSERT_TRUE(SaveCaptureFile(path, Store(Counting(20))).ok);
+    keeper.Release();
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(ReadWords(path), Counting(20));
+}
+
+// A save to any journal's name in the directory (of this program or another), also through a link or
+// another spelling of the directory, would replace a journal; other names are no journal's.
+TEST_F(JournalTest, TheJournalsNamesAreKnownWhateverTheWayToThem) {
+    fs::create_directories(m_dir);
+    const fs::path elsewhere = m_root / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_symlink(m_dir / "vantrel.77.0.vtr", elsewhere / "link.vtr");
+    fs::create_directory_symlink(m_dir, elsewhere / "dir");
+    const std::vector<std::pair<fs::path, bool>> cases{
+        {m_dir / "vantrel.77.0.vtr", true},
+        {m_dir / "vantrel-copy.12.3.vtr", true},
+        {m_dir / ".." / "vantrel" / "vantrel.1.2.vtr", true},
+        {elsewhere / "link.vtr", true},
+        {elsewhere / "dir" / "vantrel.5.5.vtr", true},
+        {m_dir / "notes.vtr", false},
+        {m_dir / "vantrel.vtr", false},
+        {m_dir / "vantrel.1.x.vtr", false},
+        {elsewhere / "vantrel.77.0.vtr", false},
+    };
+    for (const auto& [path, holds] : cases) {
+        EXPECT_EQ(Directory().Holds(path.string()), holds) << path;
+    }
 }
 
 // Where at most `room` bytes fit: the document's words go in, then received words beyond the room make

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <deque>
 
-// A scripted user: records every question and answers from the queues (Cancel / empty / No / Keep when they
-// run dry).
+// A scripted user: records every question and answers from the queues (Cancel / empty / No / Keep / No when
+// they run dry).
 class FakeUserPrompts : public IUserPrompts {
 public:
     void ShowMessage(QWidget*, const QString& text, const QString& caption, Icon) override {
@@ -30,6 +30,14 @@ public:
         recoveryQuestions.append(description);
         return Next(recoveryAnswers, RecoveryAnswer::Keep);
     }
+    bool AskYesNo(QWidget*, const QString& text) override {
+        yesNoQuestions.append(text);
+        return Next(yesNoAnswers, false);
+    }
+    bool AskMonitorWithoutJournal(const QString& reason) override {
+        journalQuestions.append(reason);
+        return Next(journalAnswers, false);
+    }
     FileProgress MakeProgress(const QString&) override { return {}; }
 
     QStringList messages;
@@ -37,11 +45,15 @@ public:
     QStringList saveSuggestions;
     QStringList replaceQuestions;
     QStringList recoveryQuestions;
+    QStringList yesNoQuestions;
+    QStringList journalQuestions;
     std::deque<SaveAnswer> saveAnswers;
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<bool> replaceAnswers;
     std::deque<RecoveryAnswer> recoveryAnswers;
+    std::deque<bool> yesNoAnswers;
+    std::deque<bool> journalAnswers;
 
 private:
     template <typename T> static T Next(std::deque<T>& queue, T fallback) {

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
@@ -267,6 +268,103 @@ TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
     EXPECT_EQ(Doc().RawCount(), 0U);
     EXPECT_TRUE(Journals().empty());
     EXPECT_GT(more.size(), received.size());
+}
+
+// Save As onto the recovered journal's own name is refused with a message and the dialog comes again;
+// the words are saved under the next name, and nothing of them is lost.
+TEST_F(LiveJournalTest, SaveAsOntoTheJournalsOwnNameIsRefusedAndLosesNothing) {
+    Receive(300);
+    const std::vector<CaptureWord> received = DocWords();
+    EndWithoutClosing();
+    m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Open};
+    StartOnSimulatedBox();
+    ASSERT_EQ(DocWords(), received);
+    const std::vector<fs::path> journals = Journals();
+    ASSERT_EQ(journals.size(), 1U);
+    const QString journal = QString::fromStdString(journals[0].string());
+    const QString saved = Path(QStringLiteral("saved.vtr"));
+    // Also through a link to it.
+    const QString link = Path(QStringLiteral("link.vtr"));
+    fs::create_symlink(journals[0], link.toStdString());
+
+    for (const QString& target : {journal, link}) {
+        SCOPED_TRACE(target.toStdString());
+        m_prompts->messages.clear();
+        m_prompts->saveNames = {target, QString()};
+        m_prompts->replaceAnswers = {true};
+        EXPECT_FALSE(m_app->FileCommands().OnFileSaveAs());
+        ASSERT_EQ(m_prompts->messages.size(), 1);
+        EXPECT_TRUE(m_prompts->messages[0].contains(target)) << m_prompts->messages[0].toStdString();
+        EXPECT_TRUE(m_prompts->replaceQuestions.isEmpty()) << "refused before any question";
+        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_EQ(FileWords(journals[0]), received);
+    }
+    m_prompts->saveNames = {journal, saved};
+    EXPECT_TRUE(m_app->FileCommands().OnFileSaveAs());
+    EXPECT_EQ(FileWords(saved.toStdString()), received);
+    EXPECT_TRUE(Journals().empty()) << "the words are saved: the journal goes";
+}
+
+// A journal directory that another user could change is not used: at the start it is named and the
+// journal planted there is not offered; Start asks before monitoring without a journal.
+TEST_F(LiveJournalTest, AJournalDirectoryOthersCanWriteIsRefusedAndMonitoringAsksFirst) {
+    Receive(100);
+    EndWithoutClosing();
+    ASSERT_EQ(Journals().size(), 1U);
+    ASSERT_EQ(::chmod(JournalDir().c_str(), 0777), 0);
+
+    StartOnSimulatedBox();
+    EXPECT_TRUE(m_prompts->recoveryQuestions.isEmpty()) << "nothing there is offered";
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_TRUE(m_prompts->messages[0].contains(QString::fromStdString(JournalDir().string())))
+        << m_prompts->messages[0].toStdString();
+
+    m_app->Monitor().OnStart();
+    EXPECT_EQ(m_app->m_monitoring, 0) << "not without the user's leave";
+    ASSERT_EQ(m_prompts->journalQuestions.size(), 1);
+    EXPECT_TRUE(m_prompts->journalQuestions[0].contains(QString::fromStdString(JournalDir().string())));
+    EXPECT_EQ(Journals().size(), 1U);
+
+    m_prompts->journalAnswers = {true};
+    m_app->Monitor().OnStart();
+    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 100; }));
+    m_app->Monitor().OnStop();
+    m_app->Monitor().Join();
+    EXPECT_EQ(Journals().size(), 1U) << "no journal made there";
+    EXPECT_EQ(m_app->Monitor().Journal().Active(), nullptr);
+}
+
+// Journals that are not the user's own plain files are named at the start with the reason, and never
+// offered; an empty one goes without a word.
+TEST_F(LiveJournalTest, JournalsThatAreNotTheUsersOwnAreNamedAtTheStart) {
+    Receive(100);
+    EndWithoutClosing();
+    ASSERT_EQ(Journals().size(), 1U);
+    const fs::path journal = Journals()[0];
+    const fs::path linked = fs::path(Path(QStringLiteral("linked.vtr")).toStdString());
+    fs::create_hard_link(journal, linked);
+    const fs::path empty = JournalDir() / "vantrel-test.1.0.vtr";
+    std::ofstream{empty};
+    const auto sizeBefore = fs::file_size(linked);
+
+    StartOnSimulatedBox();
+    EXPECT_TRUE(m_prompts->recoveryQuestions.isEmpty());
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_TRUE(m_prompts->messages[0].contains(QString::fromStdString(journal.string())))
+        << m_prompts->messages[0].toStdString();
+    EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("ハードリンク")))
+        << m_prompts->messages[0].toStdString();
+    EXPECT_FALSE(fs::exists(empty));
+    // Monitoring makes a journal of its own and leaves the linked one alone.
+    m_app->Monitor().OnStart();
+    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 50; }));
+    m_app->Monitor().OnStop();
+    m_app->Monitor().Join();
+    ASSERT_NE(m_app->Monitor().Journal().Active(), nullptr);
+    EXPECT_NE(m_app->Monitor().Journal().Active()->Path(), journal.string());
+    EXPECT_EQ(fs::file_size(linked), sizeBefore);
 }
 
 // A journal that can no longer grow stops monitoring with a message; the document keeps every word.

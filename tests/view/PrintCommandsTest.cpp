@@ -1,5 +1,6 @@
 // The print command once its dialog is accepted: the pages come out, and a job that cannot start is
 // reported to the user.
+#include "FakeUserPrompts.h"
 #include "PdfProbe.h"
 #include "ViewTestSupport.h"
 #include "view/CPrintCommands.h"
@@ -94,6 +95,41 @@ TEST_F(PrintCommandsTest, JobThatCannotStartIsReported) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::Ok);
     EXPECT_FALSE(QFile::exists(Pdf()));
+}
+
+TEST_F(PrintCommandsTest, AJobOfManyPagesIsAskedAboutAndNoGoesBackToTheDialog) {
+    ViewHarness big;
+    big.m_setting.Cols = 16;
+    FakeUserPrompts user;
+    CPrintCommands commands{big.m_doc, big.m_setting, user};
+    commands.Printer().setOutputFormat(QPrinter::PdfFormat);
+    commands.Printer().setOutputFileName(Pdf());
+    big.Load(DataWords(16 * 80'000));
+    int offered = 0;
+    const int answered = AnswerModals([&] { commands.OnFilePrint(nullptr); },
+                                      {[&](QWidget& modal) {
+                                           auto* dialog = qobject_cast<QPrintDialog*>(&modal);
+                                           ASSERT_NE(dialog, nullptr);
+                                           offered = dialog->maxPage();
+                                           dialog->printer()->setPrintRange(QPrinter::AllPages);
+                                           dialog->done(QDialog::Accepted);
+                                           modal.setProperty("vantrel-answered", QVariant()); // shown again
+                                       },
+                                       [&](QWidget& modal) {
+                                           // After No the dialog comes back; a short range needs no question.
+                                           auto* dialog = qobject_cast<QPrintDialog*>(&modal);
+                                           ASSERT_NE(dialog, nullptr);
+                                           dialog->printer()->setPrintRange(QPrinter::PageRange);
+                                           dialog->printer()->setFromTo(2, 3);
+                                           dialog->done(QDialog::Accepted);
+                                       }});
+    ASSERT_EQ(answered, 2);
+    ASSERT_GT(offered, CPrintCommands::kPagesToConfirm);
+    ASSERT_EQ(user.yesNoQuestions.size(), 1);
+    EXPECT_TRUE(
+        user.yesNoQuestions[0].startsWith(QString::number(offered) + QStringLiteral(" ページを印刷します。")))
+        << user.yesNoQuestions[0].toStdString();
+    EXPECT_EQ(PdfPageCount(Pdf()), 2);
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 // icon asked for, the caption and the text, and only an OK button.
 #include "view/CQtUserPrompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,45 @@ TEST(QtUserPrompts, MessageBoxHasItsOwnerIconCaptionAndOnlyOk) {
         EXPECT_EQ(shown.caption, QStringLiteral("見出し")) << icon;
         EXPECT_EQ(shown.text, QStringLiteral("本文")) << icon;
         EXPECT_EQ(shown.buttons, QMessageBox::Ok) << icon;
+    }
+}
+
+// The question whether to monitor without a journal names the reason, and Enter or Escape answer no:
+// only a deliberate はい monitors with the words in memory alone.
+TEST(QtUserPrompts, MonitoringWithoutAJournalIsOnlyOnAYes) {
+    QWidget window;
+    CQtUserPrompts prompts;
+    prompts.SetParent(&window);
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox&)> answer;
+        bool monitor;
+    };
+    const std::vector<Case> cases{
+        {"Enter", [](QMessageBox& box) { box.defaultButton()->click(); }, false},
+        {"Escape", [](QMessageBox& box) { box.escapeButton()->click(); }, false},
+        {"はい",
+         [](QMessageBox& box) {
+             for (QAbstractButton* button : box.buttons()) {
+                 if (box.buttonRole(button) == QMessageBox::YesRole) {
+                     button->click();
+                 }
+             }
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                c.answer(*box);
+            }
+        });
+        poll.start(10);
+        EXPECT_EQ(prompts.AskMonitorWithoutJournal(QStringLiteral("理由")), c.monitor) << c.what;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("理由"))) << c.what;
     }
 }
 

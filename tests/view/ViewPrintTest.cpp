@@ -6,7 +6,6 @@
 #include "view/CPrintPreviewDialog.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CViewPrinter.h"
-#include "view/PrintPageRange.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,26 +84,6 @@ protected:
     CViewPrinter m_viewPrinter{m_view.m_doc, m_view.m_setting};
     QPrinter m_printer{QPrinter::HighResolution};
 };
-
-TEST(PrintPageRangeTest, ClipsTheRequestToTheJob) {
-    struct Case {
-        int from;
-        int to;
-        int pages;
-        int first;
-        int last;
-    };
-    const Case cases[] = {
-        {0, 0, 5, 1, 5}, {2, 3, 5, 2, 3},   {4, 9, 5, 4, 5}, {0, 2, 5, 1, 2},
-        {3, 0, 5, 3, 5}, {-4, -1, 5, 1, 5}, {6, 9, 5, 6, 5}, {3, 2, 5, 3, 2},
-    };
-    for (const Case& c : cases) {
-        const PrintPageRange range = ClipPageRange(c.from, c.to, c.pages);
-        EXPECT_EQ(range.first, c.first) << c.from << "-" << c.to;
-        EXPECT_EQ(range.last, c.last) << c.from << "-" << c.to;
-        EXPECT_EQ(range.IsEmpty(), c.last < c.first);
-    }
-}
 
 TEST_F(ViewPrintTest, PagesHoldConsecutiveSlicesOfRows) {
     struct Case {
@@ -483,9 +462,11 @@ TEST_F(ViewPrintTest, PrintDialogPageLimitsFollowTheOrientationChosenInIt) {
 }
 
 TEST_F(ViewPrintTest, CancelInTheProgressDialogEndsTheJobWithoutOutputOrComplaint) {
-    LoadRows(20'000); // hundreds of A4 pages: the job runs long after its progress window shows
+    LoadRows(12'000); // hundreds of A4 pages: the job runs long after its progress window shows
     CPrintCommands commands(m_view.m_doc, m_view.m_setting, m_prompts);
     MakePdfPrinter(commands.Printer(), Pdf());
+    ASSERT_LE(m_viewPrinter.PageCount(commands.Printer()),
+              CPrintCommands::kPagesToConfirm); // no question first
     const QString pages = QStringLiteral("/ %1 ページ").arg(m_viewPrinter.PageCount(commands.Printer()));
     QString seen;
     QTimer poll;

@@ -78,7 +78,12 @@ bool CFileCommands::OnFileSaveAs() {
             path += kExtension;
         }
         // Asked about the file that is written, extension included and links followed; "No" offers the
-        // dialog again. A name that cannot be written is not asked about: the save says why.
+        // dialog again, as does a journal's name. A name that cannot be written is not asked about: the
+        // save says why.
+        if (RefusedAsJournal(path)) {
+            suggestion = path;
+            continue;
+        }
         const QString absolute = AbsoluteFileName(path);
         const WriteTarget target = ResolveWriteTarget(FileNameOf(absolute));
         const bool replaces = target.result.ok && (target.exists || target.linked);
@@ -162,7 +167,24 @@ CFileCommands::Load CFileCommands::LoadFile(const QString& path) {
     return Load::Done;
 }
 
+bool CFileCommands::RefusedAsJournal(const QString& path) {
+    const QString absolute = AbsoluteFileName(path);
+    if (!m_journal.isJournal || !m_journal.isJournal(absolute)) {
+        return false;
+    }
+    m_prompts.ShowMessage(nullptr,
+                          QCoreApplication::translate(
+                              "CFileCommands", "%1 は受信データを記録しているファイルのため、そこには保存"
+                                               "できません。別の名前を指定してください。")
+                              .arg(DisplayFileName(absolute)),
+                          kCaption, IUserPrompts::Icon::Error);
+    return true;
+}
+
 bool CFileCommands::SaveFile(const QString& path) {
+    if (RefusedAsJournal(path)) {
+        return false;
+    }
     const QString absolute = AbsoluteFileName(path);
     FileResult result;
     std::shared_ptr<const FileHandle> written;

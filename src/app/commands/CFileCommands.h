@@ -24,10 +24,11 @@ public:
 
     // The journal that holds the document's words while they are in no file: words it holds unsaved
     // make the save question come as a modification does, and it is released once the words are saved
-    // or the user has discarded them.
+    // or the user has discarded them. No capture is saved onto a journal's name (`isJournal`).
     struct JournalHooks {
         std::function<bool()> holdsUnsavedWords;
         std::function<void()> release;
+        std::function<bool(const QString& path)> isJournal;
     };
     void SetJournalHooks(JournalHooks hooks) { m_journal = std::move(hooks); }
     // The program ends (after SaveModified agreed): the document's words are saved or discarded.
@@ -57,6 +58,8 @@ private:
     enum class Load { Done, Failed, Cancelled };
     Load LoadFile(const QString& path);
     bool SaveFile(const QString& path);
+    // Whether `path` is a journal's name, which no save may replace; the user is told so.
+    bool RefusedAsJournal(const QString& path);
     void Changed() const;
     void ReleaseJournal() const;
 

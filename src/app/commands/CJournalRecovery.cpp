@@ -1,6 +1,7 @@
 #include "app/commands/CJournalRecovery.h"
 
 #include "app/commands/CFileCommands.h"
+#include "app/shell/PrivatePlaceText.h"
 #include "capture/CJournalKeeper.h"
 #include "view/FileErrorText.h"
 #include "view/IUserPrompts.h"
@@ -9,12 +10,14 @@
 #include <QDateTime>
 #include <QLocale>
 #include <cerrno>
+#include <cstdio>
 #include <new>
 
 CJournalRecovery::CJournalRecovery(CJournalKeeper& journal, CFileCommands& files, IUserPrompts& prompts)
     : m_journal(journal), m_files(files), m_prompts(prompts) {}
 
 void CJournalRecovery::Offer() {
+    TellRefused();
     for (const LeftoverJournal& left : m_journal.Leftovers()) {
         const QString path = QString::fromStdString(left.path);
         const QString description =
@@ -45,6 +48,32 @@ void CJournalRecovery::Offer() {
             }
             break;
         }
+    }
+}
+
+void CJournalRecovery::TellRefused() {
+    const CJournalDirectory& directory = m_journal.Directory();
+    const QString path = QString::fromStdString(directory.Path());
+    QString text;
+    if (const DirectoryFault fault = directory.Fault(); fault != DirectoryFault::None) {
+        text =
+            QCoreApplication::translate(
+                "CJournalRecovery",
+                "受信データを記録するフォルダー %1 は使えないため、そこに残っているデータは開きません。\n%2")
+                .arg(path, DirectoryFaultText(path, fault));
+    } else if (const std::vector<RefusedJournal> refused = directory.FindRefused(); !refused.empty()) {
+        QString list;
+        for (const RefusedJournal& journal : refused) {
+            list += u'\n' + QString::fromStdString(journal.path) + QStringLiteral(": ") +
+                    JournalRefusalText(journal);
+        }
+        text = QCoreApplication::translate("CJournalRecovery",
+                                           "次の受信データのファイルは開けないため、そのままにしました。%1")
+                   .arg(list);
+    }
+    if (!text.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
+        m_prompts.ShowMessage(nullptr, text, QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CommandIds.h"
 #include "app/commands/OpenFailureMessage.h"
+#include "app/shell/PrivatePlaceText.h"
 #include "app/shell/TranslatedUserText.h"
 #include "capture/CVantrelDoc.h"
 #include "device/DriverPath.h"
@@ -79,18 +80,30 @@ void CMonitorCommands::OnStart() {
     m_controller.Stop();
     m_controller.Join();
     m_controller.DeliverPending();
-    int journalError = 0;
-    CCaptureJournal* journal = m_journal.BeginMonitoring(m_view.Document()->Words(), &journalError);
-    if (journal == nullptr) {
-        const QString message =
-            tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
-                .arg(QString::fromStdString(m_journal.Directory().Path()), SystemErrorText(journalError));
-        std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
-        m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
-        return;
+    const QString directory = QString::fromStdString(m_journal.Directory().Path());
+    CCaptureJournal* journal = nullptr;
+    if (const DirectoryFault fault = m_journal.Directory().Fault(); fault != DirectoryFault::None) {
+        // Another user could read or replace what is written there: the user decides.
+        const QString reason = tr("受信データを記録するフォルダー %1 は使えません。\n%2")
+                                   .arg(directory, DirectoryFaultText(directory, fault));
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + reason + u'\n'), stderr);
+        if (!m_prompts.AskMonitorWithoutJournal(reason)) {
+            return;
+        }
+    } else {
+        int journalError = 0;
+        journal = m_journal.BeginMonitoring(m_view.Document()->Words(), &journalError);
+        if (journal == nullptr) {
+            const QString message =
+                tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
+                    .arg(directory, SystemErrorText(journalError));
+            std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
+            m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
+            return;
+        }
     }
     // The words the journal has on the disk are read back from it rather than kept in memory.
-    m_view.Document()->FollowJournal(journal->Tail());
+    m_view.Document()->FollowJournal(journal != nullptr ? journal->Tail() : nullptr);
     if (!m_controller.Start(m_setting, &m_view, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -69,20 +70,21 @@ public:
         case HandOverRequest::Parse::Complete:
             break;
         }
-        Answer(HandOverRequest::kAccepted);
-        m_handler(request);
+        Answer(m_handler(request) ? HandOverRequest::kAccepted : HandOverRequest::kRefused);
+    }
+
+    [[nodiscard]] bool Open() const { return m_fd >= 0; }
+
+    // Closed at once, so that the client sees the end; the object goes when the event loop is back.
+    void Finish() {
+        Close();
+        deleteLater();
     }
 
 private:
     void Answer(char answer) {
         (void)::send(m_fd, &answer, 1, MSG_NOSIGNAL);
         Finish();
-    }
-
-    // Closed at once, so that the client sees the end; the object goes when the event loop is back.
-    void Finish() {
-        Close();
-        deleteLater();
     }
 
     void Close() {
@@ -163,6 +165,21 @@ void CHandOverServer::Accept() {
             ::close(fd);
             continue;
         }
+        DropOldestBeyondBound();
         (new Connection(fd, *this, m_handler))->Read();
+    }
+}
+
+void CHandOverServer::DropOldestBeyondBound() {
+    std::vector<Connection*> open;
+    for (QObject* child : children()) {
+        if (auto* connection = dynamic_cast<Connection*>(child);
+            connection != nullptr && connection->Open()) {
+            open.push_back(connection);
+        }
+    }
+    // Children are kept in the order they were made: the first ones have waited longest.
+    for (std::size_t i = 0; i + kMaxConnections <= open.size(); ++i) {
+        open[i]->Finish();
     }
 }

@@ -14,10 +14,13 @@ class QSocketNotifier;
 // The running program's end of the hand-over: a Unix stream socket that only this user can reach, served
 // from the user-interface thread's event loop, taking one request per connection from later starts. A
 // peer running as another user is dropped unheard; each request is checked (HandOverRequest::Decode)
-// before the handler sees it; a connection that sends nothing sound within a few seconds is dropped.
+// before the handler sees it; a connection that sends nothing sound within a few seconds is dropped, and
+// so is the oldest one when kMaxConnections are open, so that a flood holds few descriptors.
 class CHandOverServer : public QObject {
 public:
-    using Handler = std::function<void(const HandOverRequest&)>;
+    // Whether the request is taken (the later start hears so).
+    using Handler = std::function<bool(const HandOverRequest&)>;
+    static constexpr int kMaxConnections = 16;
 
     explicit CHandOverServer(Handler handler);
     CHandOverServer(const CHandOverServer&) = delete;
@@ -30,6 +33,8 @@ public:
 
 private:
     void Accept();
+    // Makes room for one more connection.
+    void DropOldestBeyondBound();
 
     Handler m_handler;
     int m_listenFd = -1;

@@ -1,5 +1,7 @@
 #include "app/instance/CPendingOpens.h"
 
+#include <algorithm>
+
 namespace {
 
 // How often a file that had to wait looks again whether the window can take it.
@@ -13,9 +15,15 @@ CPendingOpens::CPendingOpens(std::function<bool()> ready, std::function<void(con
     QObject::connect(&m_timer, &QTimer::timeout, [this] { OpenNext(); });
 }
 
-void CPendingOpens::Add(const QString& path) {
-    m_paths.push_back(path);
+bool CPendingOpens::Add(const QString& path) {
+    if (std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end()) {
+        if (m_paths.size() >= kMaxWaiting) {
+            return false;
+        }
+        m_paths.push_back(path);
+    }
     m_timer.start(0);
+    return true;
 }
 
 void CPendingOpens::OpenNext() {

@@ -5,6 +5,7 @@
 #include "app/instance/CSingleInstanceLock.h"
 #include "app/instance/HandOverClient.h"
 #include "app/instance/HandOverRequest.h"
+#include "app/shell/PrivatePlaceText.h"
 #include "view/IUserPrompts.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,16 @@ bool CSingleInstance::HandOver(const QString& file, const QByteArray& activation
 }
 
 void CSingleInstance::Listen(Window window) {
+    if (m_lock && m_lock->Result() == CSingleInstanceLock::Outcome::Refused) {
+        const QString directory = QString::fromStdString(m_lock->Place().directory);
+        const QString text =
+            QCoreApplication::translate(
+                "CVantrelApp", "%1 は使えないため、二重起動を確かめず、後から開いたファイルもこのウィンドウ"
+                               "に渡しません。\n%2")
+                .arg(directory, DirectoryFaultText(directory, m_lock->Place().fault));
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + text + u'\n'), stderr);
+        m_prompts.ShowMessage(nullptr, text, QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
+    }
     const QString socketPath =
         QString::fromStdString(CSingleInstanceLock::SocketPath(m_programName.toStdString()));
     if (!m_lock || m_lock->Result() != CSingleInstanceLock::Outcome::Acquired || socketPath.isEmpty()) {
@@ -57,7 +68,7 @@ void CSingleInstance::Listen(Window window) {
     }
     m_window = std::move(window);
     m_pendingOpens = std::make_unique<CPendingOpens>(m_window.ready, m_window.open);
-    m_server = std::make_unique<CHandOverServer>([this](const HandOverRequest& r) { OnRequest(r); });
+    m_server = std::make_unique<CHandOverServer>([this](const HandOverRequest& r) { return OnRequest(r); });
     if (!m_server->Listen(socketPath)) {
         const QString text = QCoreApplication::translate(
             "CVantrelApp", "%1 を作れないため、後から開いたファイルをこのウィンドウに渡せません。");
@@ -75,11 +86,9 @@ void CSingleInstance::Release() {
     m_lock.reset();
 }
 
-void CSingleInstance::OnRequest(const HandOverRequest& request) {
+bool CSingleInstance::OnRequest(const HandOverRequest& request) {
     if (m_window.shown()) {
         m_window.bringToFront(request.activationToken);
     }
-    if (request.kind == HandOverRequest::Kind::Open) {
-        m_pendingOpens->Add(request.path);
-    }
+    return request.kind != HandOverRequest::Kind::Open || m_pendingOpens->Add(request.path);
 }

@@ -36,14 +36,16 @@ public:
     // start's focus token; a start without a file, or one the running copy did not take, is told
     // "すでに起動されています。". True when the running copy took the file.
     bool HandOver(const QString& file, const QByteArray& activationToken);
-    // When this copy holds the lock: takes later starts' requests for `window` until StopListening.
+    // When this copy holds the lock: takes later starts' requests for `window` until StopListening. When
+    // the lock's place cannot be trusted, tells the user that this start checks no second copy.
     void Listen(Window window);
     void StopListening();
     // Lets a later start run (at the end of the program).
     void Release();
 
 private:
-    void OnRequest(const HandOverRequest& request);
+    // False when the file cannot wait to be opened (too many wait).
+    bool OnRequest(const HandOverRequest& request);
 
     QString m_programName;
     IUserPrompts& m_prompts;

@@ -7,23 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+CSingleInstanceLock::CSingleInstanceLock(const std::string& programName)
+    : CSingleInstanceLock(programName, FindPlace()) {}
 
-// A directory we made or own, not reachable by others: refuses a planted directory or symlink.
-bool IsPrivateDirectory(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-} // namespace
-
-CSingleInstanceLock::CSingleInstanceLock(const std::string& programName) {
-    const std::string directory = LockDirectory();
-    if (directory.empty()) {
+CSingleInstanceLock::CSingleInstanceLock(const std::string& programName, LockPlace place)
+    : m_place(std::move(place)) {
+    if (m_place.fault != DirectoryFault::None) {
+        m_outcome = Outcome::Refused;
         return;
     }
-    const std::string path = directory + "/" + programName + ".lock";
+    if (m_place.directory.empty()) {
+        return;
+    }
+    const std::string path = m_place.directory + "/" + programName + ".lock";
     m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0) {
         return;
@@ -44,17 +40,20 @@ CSingleInstanceLock::~CSingleInstanceLock() {
 }
 
 std::string CSingleInstanceLock::SocketPath(const std::string& programName) {
-    const std::string directory = LockDirectory();
-    return directory.empty() ? std::string() : directory + "/" + programName + ".socket";
+    const LockPlace place = FindPlace();
+    return place.directory.empty() || place.fault != DirectoryFault::None
+               ? std::string()
+               : place.directory + "/" + programName + ".socket";
 }
 
-std::string CSingleInstanceLock::LockDirectory() {
+LockPlace CSingleInstanceLock::FindPlace(const std::string& fallbackParent) {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
-        return runtime;
+        return {runtime, PrivateDirectoryFault(runtime)};
     }
-    const std::string fallback = "/tmp/vantrel-" + std::to_string(getuid());
+    const std::string fallback = fallbackParent + "/vantrel-" + std::to_string(getuid());
     if (mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) {
         return {};
     }
-    return IsPrivateDirectory(fallback) ? fallback : std::string();
+    // A directory or link planted there by another user is refused, not used.
+    return {fallback, PrivateDirectoryFault(fallback)};
 }

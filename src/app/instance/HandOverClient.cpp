@@ -48,6 +48,14 @@ bool Connect(int fd, const sockaddr_un& address) {
     }
 }
 
+// File names and the focus token go only to a program of this user: whoever else listens at the path
+// (a socket planted in a directory others can write to) hears nothing.
+bool ListenerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid();
+}
+
 bool SendAll(int fd, const QByteArray& bytes) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
@@ -96,7 +104,7 @@ bool SendHandOver(const QString& socketPath, const HandOverRequest& request,
             return false;
         }
         if (Connect(socket.Fd(), address)) {
-            return SendAll(socket.Fd(), request.Encode()) &&
+            return ListenerIsThisUser(socket.Fd()) && SendAll(socket.Fd(), request.Encode()) &&
                    ReadAnswer(socket.Fd()) == HandOverRequest::kAccepted;
         }
         if (std::chrono::steady_clock::now() >= deadline) {

@@ -142,6 +142,27 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         }
         return line;
     }
+    // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
+    std::vector<const QCommandLineOption*> valueOptions{&driver, &print, &pdf, &pages, &exportAs, &range};
+    for (const QCommandLineOption& option : providerOptions) {
+        valueOptions.push_back(&option);
+    }
+    for (const QCommandLineOption* option : valueOptions) {
+        const QString name = QStringLiteral("--") + option->names().constLast();
+        const QStringList values = parser.values(*option);
+        if (values.size() > 1) {
+            line.m_action = Action::Error;
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "%1 は 1 回だけ指定してください").arg(name);
+            return line;
+        }
+        if (!values.isEmpty() && values.constFirst().isEmpty()) {
+            line.m_action = Action::Error;
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "%1 に空の値は指定できません").arg(name);
+            return line;
+        }
+    }
     line.m_driver = parser.value(driver);
     const ProviderInfo* provider = FindProvider(line.m_driver.toStdString());
     if (parser.isSet(driver) && provider == nullptr && !QFileInfo(line.m_driver).isFile()) {
@@ -230,6 +251,10 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             line.m_action = Action::Error;
             line.m_text =
                 QCoreApplication::translate("CCommandLine", "印刷するキャプチャファイルが指定されていません");
+        } else if (positional.size() > (parser.isSet(print) ? 0 : 1)) {
+            line.m_action = Action::Error;
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "印刷できるキャプチャファイルは 1 つだけです");
         }
         return line;
     }

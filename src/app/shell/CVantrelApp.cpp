@@ -11,19 +11,27 @@
 #include "app/commands/CRecentFiles.h"
 #include "app/commands/CViewCommands.h"
 #include "app/commands/CommandIds.h"
+#include "app/instance/CHandOverServer.h"
+#include "app/instance/CPendingOpens.h"
 #include "app/instance/CSingleInstance.h"
+#include "app/instance/CSingleInstanceLock.h"
+#include "app/instance/HandOverClient.h"
 #include "app/instance/WindowActivation.h"
 #include "app/shell/AppInfo.h"
 #include "app/shell/CCommandLine.h"
+#include "app/window/CAboutDlg.h"
 #include "app/window/CIdleRefresher.h"
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
 #include "app/window/WindowCommands.h"
+#include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
 #include "navigation/CBeeper.h"
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
+#include "view/FileName.h"
+#include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
 
 #include <QApplication>
@@ -143,6 +151,9 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
              if (m_monitorCommands) {
                  m_monitorCommands->ReleaseJournal();
              }
+         },
+         [this](const QString& path) {
+             return m_monitorCommands && m_monitorCommands->Journal().Directory().Holds(FileNameOf(path));
          }});
 
     // Before the file of the command line, which then asks whether to save a capture just recovered.

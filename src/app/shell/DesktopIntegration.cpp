@@ -35,7 +35,28 @@ bool WriteIfDifferent(const QString& path, const QByteArray& content, DesktopIns
     return true;
 }
 
-// The program as one argument of an Exec line: quoted when it holds anything but plain characters.
+// Whether `path` holds a character that no Exec line can carry as it is: a line break would start a key
+// of its own, and the other control characters are not allowed in a desktop file's values.
+bool HoldsControlCharacter(const QString& path) {
+    return std::any_of(path.begin(), path.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+// `path` with each control character shown as "\xNN", for a message on one line.
+QString Printable(const QString& path) {
+    QString shown;
+    for (const QChar c : path) {
+        shown += c.unicode() < 0x20 || c.unicode() == 0x7f
+                     ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                     : QString(c);
+    }
+    return shown;
+}
+
+// The program as one argument of an Exec line: quoted when it holds anything but plain characters,
+// with the quoting rules of the desktop entry format: inside the quotes '"', '`', '$' and '\' take a
+// backslash, a literal '%' is written "%%" (a single one starts a field code), and the value's own
+// string escaping doubles every backslash once more.
 QString ExecProgram(const QString& path) {
     static const QString plain = QStringLiteral("/._-+");
     const bool simple = std::all_of(path.begin(), path.end(),
@@ -49,8 +70,10 @@ QString ExecProgram(const QString& path) {
             quoted += u'\\';
         }
         quoted += c;
+        if (c == u'%') {
+            quoted += u'%';
+        }
     }
-    // The desktop file's own string escaping doubles every backslash again.
     quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
     return u'"' + quoted + u'"';
 }
@@ -65,6 +88,9 @@ void RunIfPresent(const QString& tool, const QStringList& arguments) {
 } // namespace
 
 QString DesktopEntryFor(const QString& executablePath) {
+    if (HoldsControlCharacter(executablePath)) {
+        return {};
+    }
     QString entry = QString::fromUtf8(ReadAll(QStringLiteral(":/vantrel.desktop")));
     entry.replace(QStringLiteral("\nExec=vantrel "),
                   u'\n' + QStringLiteral("Exec=") + ExecProgram(executablePath) + u' ');
@@ -75,6 +101,13 @@ DesktopInstallResult InstallDesktopIntegration(const QString& executablePath, co
     // The resources live in a static library; this keeps the linker from dropping them.
     Q_INIT_RESOURCE(vantrel);
     DesktopInstallResult result;
+    if (HoldsControlCharacter(executablePath)) {
+        result.error = QCoreApplication::translate(
+                           "DesktopIntegration",
+                           "プログラムのパスに改行などの制御文字が含まれているため、登録できません: %1")
+                           .arg(Printable(executablePath));
+        return result;
+    }
     const QString applications = dataDirectory + QStringLiteral("/applications");
     std::vector<std::pair<QString, QByteArray>> files{
         {applications + QStringLiteral("/vantrel.desktop"), DesktopEntryFor(executablePath).toUtf8()},

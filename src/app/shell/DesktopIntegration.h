@@ -17,5 +17,6 @@ struct DesktopInstallResult {
 [[nodiscard]] DesktopInstallResult InstallDesktopIntegration(const QString& executablePath,
                                                              const QString& dataDirectory);
 
-// The launcher text for `executablePath` (its Exec lines run that program).
+// The launcher text for `executablePath` (its Exec lines run that program); empty when the path holds a
+// control character (a line break, a tab, ...), which no Exec line can carry.
 [[nodiscard]] QString DesktopEntryFor(const QString& executablePath);

@@ -1,11 +1,11 @@
 #include "providers/relay/CPseudoTerminal.h"
 
 #include "device/UserText.h"
+#include "providers/relay/PlacedLink.h"
 #include "providers/serial/TermiosSpeed.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -13,10 +13,7 @@
 
 CPseudoTerminal::~CPseudoTerminal() {
     if (!m_linkPath.empty()) {
-        std::error_code error;
-        if (std::filesystem::read_symlink(m_linkPath, error) == m_slavePath) {
-            std::filesystem::remove(m_linkPath, error);
-        }
+        RemoveLink(m_slavePath, m_linkPath);
     }
     if (m_master >= 0) {
         ::close(m_master);
@@ -47,22 +44,17 @@ provider::Error CPseudoTerminal::Create(const std::string& linkPath) {
     if (linkPath.empty()) {
         return {};
     }
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(linkPath, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_symlink(status)) {
+    if (const int error = PlaceLink(m_slavePath, linkPath); error == EEXIST) {
         return {
             provider::Cause::Settings,
             usertext::Compose(
                 QT_TRANSLATE_NOOP(
                     "UserText", "%1 はシンボリックリンクでないファイルとしてあるため、そのままにしました。"),
                 {linkPath})};
-    }
-    std::filesystem::remove(linkPath, error);
-    std::filesystem::create_symlink(m_slavePath, linkPath, error);
-    if (error) {
+    } else if (error != 0) {
         return {provider::Cause::Settings,
                 usertext::Compose(QT_TRANSLATE_NOOP("UserText", "リンク %1 を作れません。%2"),
-                                  {linkPath, usertext::ErrorNumber(error.value())})};
+                                  {linkPath, usertext::ErrorNumber(error)})};
     }
     m_linkPath = linkPath;
     return {};
