@@ -3,16 +3,19 @@
 #include "capture/CaptureWord.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class CAtomicFile;
 
 inline constexpr std::uint32_t kLinktypeRtacSerial = 250;
 // The serial header's event types.
+inline constexpr std::uint8_t kPcapStatusChange = 0x00;
 inline constexpr std::uint8_t kPcapDataTxStart = 0x01;
 inline constexpr std::uint8_t kPcapDataRxStart = 0x02;
 inline constexpr std::uint8_t kPcapFramingError = 0x07;
 inline constexpr std::uint8_t kPcapParityError = 0x08;
+inline constexpr std::uint8_t kPcapSerialBreak = 0x09;
 
 // The serial header's control lines of a data word: CTS 0x01, DCD ("CDC") 0x02, DSR 0x04, RTS ("RTX")
 // 0x08, DTR 0x10.
@@ -23,7 +26,9 @@ inline constexpr std::uint8_t kPcapParityError = 0x08;
 // zero bytes) and their payload.
 class CPcapWriter {
 public:
-    explicit CPcapWriter(CAtomicFile& out) : m_out(out) {}
+    explicit CPcapWriter(CAtomicFile& out) : m_file(&out) {}
+    // Appends to `out` instead, for a writer that places the bytes itself (the recorder).
+    explicit CPcapWriter(std::string& out) : m_buffer(&out) {}
 
     void FileHeader();
     // One packet at `microseconds` from 1970-01-01 00:00:00 UTC: the record header, the serial header,
@@ -31,5 +36,9 @@ public:
     void Packet(std::uint64_t microseconds, std::uint8_t event, std::uint8_t lines, std::string_view payload);
 
 private:
-    CAtomicFile& m_out;
+    [[nodiscard]] char* Room(std::size_t bytes);
+    void Appended(std::size_t bytes);
+
+    CAtomicFile* m_file = nullptr;
+    std::string* m_buffer = nullptr;
 };
