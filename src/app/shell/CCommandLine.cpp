@@ -103,11 +103,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             "CCommandLine",
             "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
             ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
+    const QCommandLineOption installExtcap(
+        QStringLiteral("install-extcap"),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "vantrel-extcap を Wireshark のユーザー用 extcap フォルダー (~/.local/lib/wireshark/extcap) "
+            "にリンクして終了します。Wireshark のキャプチャインターフェースに装置が並びます。"));
     parser.addOptions({help, version, driver});
     for (const QCommandLineOption& option : providerOptions) {
         parser.addOption(option);
     }
-    parser.addOptions({print, pdf, pages, exportAs, range, protocol, gap, terminator, installDesktop});
+    parser.addOptions(
+        {print, pdf, pages, exportAs, range, protocol, gap, terminator, installDesktop, installExtcap});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
@@ -139,6 +146,15 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         if (!alone) {
             line.m_text = QCoreApplication::translate("CCommandLine",
                                                       "--install-desktop-entry は単独で指定してください");
+        }
+        return line;
+    }
+    if (parser.isSet(installExtcap)) {
+        const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
+        line.m_action = alone ? Action::InstallExtcap : Action::Error;
+        if (!alone) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--install-extcap は単独で指定してください");
         }
         return line;
     }

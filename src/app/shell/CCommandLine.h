@@ -10,7 +10,16 @@
 // What the command line asks for: `vantrel [FILE]`, --driver, and the batch printing and export requests.
 class CCommandLine {
 public:
-    enum class Action { Run, Print, Export, InstallDesktopEntry, ShowHelp, ShowVersion, Error };
+    enum class Action {
+        Run,
+        Print,
+        Export,
+        InstallDesktopEntry,
+        InstallExtcap,
+        ShowHelp,
+        ShowVersion,
+        Error
+    };
 
     // Reads the arguments (argv[0] included).
     [[nodiscard]] static CCommandLine Parse(const QStringList& arguments);
