@@ -3,10 +3,12 @@
 // The simulated box flooding through the driver binding, the reader thread, posted events, the document
 // and the view, with the real event loop: shared by the end-to-end benchmarks.
 #include "capture/CCaptureJournal.h"
+#include "capture/CJournalBorrowing.h"
 #include "capture/CVantrelDoc.h"
 #include "device/CCaptureLink.h"
 #include "device/DriverPath.h"
 #include "link/CCaptureController.h"
+#include "link/CCaptureReceiver.h"
 #include "view/CVantrelView.h"
 
 #include <QApplication>
@@ -70,16 +72,24 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
     setenv("VANTREL_BOXSIM", options, 1);
     CViewSetting settings;
     settings.NewScroll = 1;
-    CVantrelDoc doc(settings);
-    CVantrelView view(&doc, settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
+    CDisplayOptions displayOptions(settings, doc);
+    CVantrelView view(&doc, displayOptions);
+    // The program's path: the reader's events go to the receiver, which appends to the observed capture.
+    CCaptureReceiver receiver(doc);
     view.resize(1280, 800);
     view.show();
     FloodRun result;
     CCaptureController controller(link);
+    // Lent to the journal as the monitor commands do, on a timer.
+    CJournalBorrowing borrowing(doc);
+    QTimer borrowTick;
+    QObject::connect(&borrowTick, &QTimer::timeout, [&borrowing] { borrowing.Borrow(); });
     if (journal != nullptr) {
-        doc.FollowJournal(journal->Tail());
+        borrowing.Follow(journal->Tail());
+        borrowTick.start(100);
     }
-    if (!controller.Start(CMonitorSetting{}, &view, journal)) {
+    if (!controller.Start(CMonitorSetting{}, &receiver, journal)) {
         return result;
     }
     QElapsedTimer run;
@@ -98,7 +108,7 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
             result.flushSeconds = static_cast<double>(flush.nsecsElapsed()) / 1e9;
         }
         controller.DeliverPending();
-        doc.BorrowJournaledWords();
+        borrowing.Borrow();
         result.documentBytes = static_cast<double>(doc.MemoryBytes());
     }
     if (doc.RawCount() > 0) {

@@ -38,7 +38,7 @@ double DocumentAppendRate() {
     const std::vector<std::uint8_t> bytes = MakeFloodPattern(1, CWordAssembler::kMaxBatchWords);
     const std::vector<CaptureWord> batch = CWordAssembler::Assemble(bytes);
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     const auto t0 = std::chrono::steady_clock::now();
     std::chrono::duration<double> elapsed{};
     while (elapsed < std::chrono::milliseconds(kRunMs)) {

@@ -62,7 +62,7 @@ std::string FilePath() {
 // The document the rebuild and scan measurements work on.
 struct Loaded {
     CViewSetting settings;
-    CVantrelDoc doc{settings};
+    CVantrelDoc doc{RowLayoutOptions::Of(settings)};
     Loaded() {
         WordStore words;
         LoadCaptureFile(FilePath(), words);
@@ -97,7 +97,7 @@ void BM_OpenCapture(benchmark::State& state) {
     const std::string path = FilePath();
     CViewSetting settings;
     for (auto _ : state) {
-        CVantrelDoc doc(settings);
+        CVantrelDoc doc(RowLayoutOptions::Of(settings));
         WordStore words;
         if (!LoadCaptureFile(path, words).ok) {
             state.SkipWithError("load failed");
@@ -165,11 +165,11 @@ void BM_SummingPass(benchmark::State& state) {
 void Rebuild(benchmark::State& state, Loaded& loaded, std::int32_t idleTime) {
     loaded.settings.IdleTime = idleTime;
     for (auto _ : state) {
-        loaded.doc.RebuildRows();
+        loaded.doc.RebuildRows(RowLayoutOptions::Of(loaded.settings));
         benchmark::DoNotOptimize(loaded.doc.RowCount());
     }
     loaded.settings.IdleTime = 1;
-    loaded.doc.RebuildRows();
+    loaded.doc.RebuildRows(RowLayoutOptions::Of(loaded.settings));
 }
 
 void BM_RebuildHidden(benchmark::State& state) {
@@ -203,7 +203,7 @@ void BM_AppendDocument(benchmark::State& state) {
     const auto& batch = Batch();
     CViewSetting settings;
     for (auto _ : state) {
-        CVantrelDoc doc(settings);
+        CVantrelDoc doc(RowLayoutOptions::Of(settings));
         for (std::size_t n = 0; n < kWords; n += kBatch) {
             doc.AppendWords(batch);
         }
@@ -216,7 +216,7 @@ void BM_AppendDocumentIdleHidden(benchmark::State& state) {
     CViewSetting settings;
     settings.IdleTime = 0;
     for (auto _ : state) {
-        CVantrelDoc doc(settings);
+        CVantrelDoc doc(RowLayoutOptions::Of(settings));
         for (std::size_t n = 0; n < kWords; n += kBatch) {
             doc.AppendWords(batch);
         }
@@ -245,11 +245,11 @@ void CheckMemory(BenchVerdict& verdict) {
     verdict.Ratio("memory, idle times shown / the words' bytes", static_cast<double>(big.doc.MemoryBytes()),
                   wordBytes, 0.1 / 4);
     big.settings.IdleTime = 0;
-    big.doc.RebuildRows();
+    big.doc.RebuildRows(RowLayoutOptions::Of(big.settings));
     verdict.Ratio("memory, idle times hidden / the words' bytes", static_cast<double>(big.doc.MemoryBytes()),
                   wordBytes, 4.5 / 4);
     big.settings.IdleTime = 1;
-    big.doc.RebuildRows();
+    big.doc.RebuildRows(RowLayoutOptions::Of(big.settings));
 }
 
 // The memory beyond the page cache that a capture opened and read row by row to its end (as a scroll to
@@ -259,7 +259,7 @@ void CheckOpenedMemory(BenchVerdict& verdict, std::int32_t idleTime, double byte
     const long before = StatusKiB("RssAnon:");
     CViewSetting settings;
     settings.IdleTime = idleTime;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     WordStore words;
     if (!LoadCaptureFile(FilePath(), words).ok) {
         return verdict.Ratio("open failed", 0, 1, 0);

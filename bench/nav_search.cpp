@@ -41,7 +41,7 @@ struct Capture {
         }
     }
     CViewSetting setting;
-    CVantrelDoc doc{setting};
+    CVantrelDoc doc{RowLayoutOptions::Of(setting)};
 };
 
 const CVantrelDoc& TheCapture() {

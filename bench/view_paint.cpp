@@ -70,13 +70,14 @@ WordStore MakeWords(std::uint64_t count) {
 void Repaint(benchmark::State& state, std::uint64_t words, std::vector<double>& samples) {
     CViewSetting setting;
     Configure(setting);
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     doc.ReplaceWords(MakeWords(words));
-    CVantrelView view(&doc, setting);
+    CDisplayOptions options(setting, doc);
+    CVantrelView view(&doc, options);
     view.resize(kClient);
     // Look at the middle of the capture.
     view.verticalScrollBar()->setSliderPosition(static_cast<int>(doc.RowCount() / 2));
-    view.SetCursor({view.TopRow(), 3});
+    view.MoveCursor({view.TopRow(), 3}, false);
     QImage image(kClient, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         const double start = CpuMilliseconds();
@@ -102,9 +103,10 @@ void BM_RepaintHundredMillionWords(benchmark::State& state) {
 void BM_PlainTextScreenful(benchmark::State& state) {
     CViewSetting setting;
     Configure(setting);
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     doc.ReplaceWords(MakeWords(128 * 8));
-    CVantrelView view(&doc, setting);
+    CDisplayOptions options(setting, doc);
+    CVantrelView view(&doc, options);
     view.resize(kClient);
     QImage image(kClient, QImage::Format_ARGB32_Premultiplied);
     {

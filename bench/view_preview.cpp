@@ -86,7 +86,7 @@ std::pair<double, double> OpenPreview(CViewPrinter& printer, QPrinter& paper) {
 void Preview(benchmark::State& state, bool big, std::vector<double>& samples, double& growthKiB) {
     const CViewSetting setting = Setting();
     CViewSetting docSetting = setting;
-    CVantrelDoc doc(docSetting);
+    CVantrelDoc doc(RowLayoutOptions::Of(docSetting));
     QPrinter paper(QPrinter::HighResolution);
     UsePaper(paper);
     CViewPrinter printer(doc, setting);

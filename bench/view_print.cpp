@@ -55,7 +55,7 @@ void PrintPage(benchmark::State& state, std::uint64_t words, bool deep, std::vec
     setting.Cols = 16;
     setting.LineStatus = 1;
     setting.Cts = setting.Dtr = setting.Rtx = setting.Dsr = setting.Cdc = 1;
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     doc.ReplaceWords(MakeWords(words));
     CViewPrinter printer(doc, setting);
     QImage image(kPage, QImage::Format_ARGB32_Premultiplied);

@@ -361,6 +361,12 @@
         <source>%1 は受信データを記録しているファイルのため、そこには保存できません。別の名前を指定してください。</source>
         <translation>%1 is a file that keeps received data, so the capture cannot be saved there. Please choose another name.</translation>
     </message>
+    <message>
+        <source>%1 が他のプログラムによって短くされたため、%2 語のうち後ろの %3 語が読めなくなりました。
+読める %4 語を残しました。</source>
+        <translation>Another program has shortened %1: of its %2 words, the last %3 can no longer be read.
+The %4 words that can be read were kept.</translation>
+    </message>
 </context>
 <context>
     <name>CFileListTexts</name>
@@ -438,7 +444,7 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
     </message>
 </context>
 <context>
-    <name>CMonitorCommands</name>
+    <name>CMonitorSession</name>
     <message>
         <source>ドライバなし</source>
         <translation>No driver</translation>
@@ -484,6 +490,22 @@ The data received until then is kept. Please save it.</translation>
 %2</source>
         <translation>The folder %1 for keeping received data cannot be used.
 %2</translation>
+    </message>
+    <message>
+        <source>受信データを記録するファイル %1 への書き込みが受信に追いつかないため、モニタを停止しました。
+ディスクへの書き込みを待つデータが %2 MB を超えました。
+それまでに受信したデータは保持されています。</source>
+        <translation>Monitoring was stopped because writing to the file %1 that records the received data cannot keep up with the line.
+More than %2 MB of data were waiting to be written to the disk.
+The data received until then is kept.</translation>
+    </message>
+    <message>
+        <source>受信データの表示が受信に追いつかないため、モニタを停止しました。
+表示を待つデータが %1 MB を超えました。
+それまでに受信したデータは保持されています。</source>
+        <translation>Monitoring was stopped because the display cannot keep up with the received data.
+More than %1 MB of data were waiting to be displayed.
+The data received until then is kept.</translation>
     </message>
 </context>
 <context>
@@ -1184,6 +1206,10 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>誰でも書き込めるフォルダーにある他のユーザーのシンボリックリンクです。安全のため、リンク先には書き込みません。</source>
         <translation>This is another user&apos;s symbolic link in a folder everyone may write to. For safety, the file it points to is not written.</translation>
+    </message>
+    <message>
+        <source>キャプチャの読み出し元のファイルが他のプログラムによって短くされました。</source>
+        <translation>Another program has shortened the file the capture is read from.</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,8 @@
 
 CCaptureJournal::CCaptureJournal(std::string path, int fd, std::uint64_t bytes, Timing timing)
     : m_path(std::move(path)), m_fd(fd), m_timing(timing),
-      m_clock(timing.clock != nullptr ? *timing.clock : SteadyJournalClock()), m_bytes(bytes) {
+      m_clock(timing.clock != nullptr ? *timing.clock : SteadyJournalClock()), m_bytes(bytes),
+      m_startBytes(bytes), m_durableBytes(bytes) {
     // Its own descriptor, so that the mappings outlive this journal (also a removed one).
     if (const int reader = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); reader >= 0) {
         m_tail = std::make_shared<JournalTail>(std::make_shared<const FileHandle>(reader), bytes);
@@ -152,12 +153,17 @@ void CCaptureJournal::Run() {
                 unsyncedSince = m_clock.Now();
             }
         }
-        if (error == 0 && unsynced && (hurry || m_clock.Now() - unsyncedSince >= m_timing.syncDelay)) {
-            const std::uint64_t written = m_bytes.load();
+        const std::uint64_t written = m_bytes.load();
+        // A flood flushes by amount too: the memory holds what is not on the disk.
+        const bool much = written - m_durableBytes.load() >= kEagerSyncBytes;
+        if (error == 0 && unsynced && (hurry || much || m_clock.Now() - unsyncedSince >= m_timing.syncDelay)) {
             error = m_timing.syncFile(m_fd) == 0 ? 0 : errno;
             unsynced = false;
-            if (error == 0 && m_tail) {
-                m_tail->SetDurableBytes(written);
+            if (error == 0) {
+                m_durableBytes.store(written);
+                if (m_tail) {
+                    m_tail->SetDurableBytes(written);
+                }
             }
         }
         if (error != 0) {

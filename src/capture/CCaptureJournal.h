@@ -64,12 +64,18 @@ public:
     [[nodiscard]] std::uint64_t Bytes() const { return m_bytes.load(); }
     // Words appended through Append since the journal was opened.
     [[nodiscard]] std::uint64_t AppendedWords() const { return m_appended.load(); }
+    // The bytes of the words appended that are not yet on the disk: what the memory holds for want of it.
+    [[nodiscard]] std::uint64_t BytesNotOnDisk() const {
+        return m_startBytes + m_appended.load() * sizeof(CaptureWord) - m_durableBytes.load();
+    }
     // The file for mapping what is on the disk; null when it cannot be read.
     [[nodiscard]] std::shared_ptr<const JournalTail> Tail() const { return m_tail; }
 
 private:
     // A write wakes the thread early once this many words wait.
     static constexpr std::size_t kEagerWords = std::size_t{1} << 18;
+    // A round flushes to the disk once this many bytes are written and not flushed, whatever the time.
+    static constexpr std::uint64_t kEagerSyncBytes = std::uint64_t{32} << 20;
     // Waiting words are kept in blocks of this many that never move, so that appending during a flood
     // the disk cannot keep up with copies each word once, however many wait.
     static constexpr std::size_t kBlockWords = std::size_t{1} << 16;
@@ -92,6 +98,8 @@ private:
     std::function<void(int)> m_onFailure;
     std::atomic<std::uint64_t> m_bytes;
     std::atomic<std::uint64_t> m_appended{0};
+    const std::uint64_t m_startBytes;
+    std::atomic<std::uint64_t> m_durableBytes; // written and flushed to the disk
     std::atomic<int> m_error{0};
     std::shared_ptr<JournalTail> m_tail;
 

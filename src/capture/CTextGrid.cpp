@@ -1,5 +1,6 @@
 #include "capture/CTextGrid.h"
 
+#include "capture/ControlLines.h"
 #include "capture/TextWidth.h"
 
 #include <algorithm>
@@ -56,19 +57,7 @@ const char* LaneLabel(const TextLayout& layout, std::size_t lane) {
     if (lane < 2) {
         return lane == 0 ? "TXD" : "RXD";
     }
-    switch (layout.lines[lane - 2]) {
-    case ControlLine::Cts:
-        return "CTS";
-    case ControlLine::Dtr:
-        return "DTR";
-    case ControlLine::Rtx:
-        return "RTX";
-    case ControlLine::Dsr:
-        return "DSR";
-    case ControlLine::Cdc:
-        break;
-    }
-    return "CDC";
+    return LineInfo(layout.lines[lane - 2]).label;
 }
 
 // A blank cell would hide a byte from whoever reads or counts the text: the code's empty texts become the

@@ -1,23 +1,25 @@
 #include "capture/CVantrelDoc.h"
 
-#include "capture/CDocObserver.h"
+#include "capture/ICaptureObserver.h"
 
 #include <algorithm>
 #include <new>
-#include <thread>
 
-CVantrelDoc::CVantrelDoc(const CViewSetting& viewSetting) : m_viewSetting(viewSetting) {
-    TakeLayout();
+CVantrelDoc::CVantrelDoc(RowLayoutOptions layout) : m_layout(layout) {}
+
+void CVantrelDoc::AddObserver(ICaptureObserver* observer) {
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
+        m_observers.push_back(observer);
+    }
 }
 
-void CVantrelDoc::TakeLayout() {
-    m_layoutCols = m_viewSetting.Cols >= 1 ? m_viewSetting.Cols : 1;
-    m_layoutShowsIdle = m_viewSetting.IdleTime != 0;
+void CVantrelDoc::RemoveObserver(ICaptureObserver* observer) {
+    std::erase(m_observers, observer);
 }
 
-void CVantrelDoc::NotifyRowsChanged() {
-    if (m_observer != nullptr) {
-        m_observer->OnRowsChanged();
+template <typename Tell> void CVantrelDoc::Notify(Tell tell) const {
+    for (ICaptureObserver* observer : m_observers) {
+        tell(*observer);
     }
 }
 
@@ -30,9 +32,8 @@ bool CVantrelDoc::OnNewDocument() {
     m_modified = false;
     m_pathName.clear();
     m_words.clear();
-    FollowJournal(nullptr);
-    ClearRows();
-    NotifyRowsChanged();
+    m_layout.Clear();
+    Notify([](ICaptureObserver& o) { o.OnCaptureReplaced(); });
     return true;
 }
 
@@ -45,170 +46,58 @@ bool CVantrelDoc::AppendWords(std::span<const CaptureWord> words) {
         return true;
     }
     const std::uint64_t first = m_words.size();
-    const std::uint64_t placedBefore = m_rowIndex.size();
-    bool placed = true;
+    const std::uint64_t placedBefore = m_layout.PlacedCount();
+    std::uint64_t placed = 0;
     try {
         m_words.append(words.data(), words.size());
-        if (!m_layoutShowsIdle) {
-            m_rowIndex.AppendUnlessIdle(words.data(), words.size(), first);
-            placed = m_rowIndex.size() != placedBefore;
-        }
+        placed = m_layout.Append(words.data(), words.size(), first);
     } catch (const std::bad_alloc&) {
         // A part of the batch may have gone in; the words and their rows must stay in step.
         m_words.Truncate(first);
-        m_rowIndex.Truncate(placedBefore);
+        m_layout.Truncate(first, placedBefore);
         return false;
     }
-    if (placed) {
+    if (placed > 0) {
         m_modified = true;
-        NotifyRowsChanged();
     }
-    BorrowJournaledWords();
+    Notify([appended = WordsAppended{first, words.size(), placed}](ICaptureObserver& o) {
+        o.OnWordsAppended(appended);
+    });
     return true;
 }
 
-void CVantrelDoc::FollowJournal(std::shared_ptr<const JournalTail> tail) {
-    m_journal = WordStore::CanBorrow() ? std::move(tail) : nullptr;
-    m_journalChunk = 0;
-}
-
-void CVantrelDoc::BorrowJournaledWords() {
-    if (!m_journal || ((m_journalChunk + 1) << WordStore::kChunkShift) > m_words.size()) {
-        return;
-    }
-    const std::uint64_t durable = m_journal->DurableBytes();
-    for (; ((m_journalChunk + 1) << WordStore::kChunkShift) <= m_words.size(); ++m_journalChunk) {
-        if (m_words.Borrowed(m_journalChunk)) {
-            continue;
-        }
-        const std::uint64_t offset = std::uint64_t{m_journalChunk} * WordStore::kChunkBytes;
-        if (offset + WordStore::kChunkBytes > durable) {
-            return;
-        }
-        int error = 0;
-        std::shared_ptr<const MappedWords> map =
-            MappedWords::Map(m_journal->File(), offset, WordStore::kChunkBytes, &error, true);
-        if (!map || !m_words.Lend(m_journalChunk, std::move(map))) {
-            // No more mappings to be had, or a journal out of step: the words stay in memory.
-            m_journal.reset();
-            return;
-        }
-        JoinJournaled(m_journalChunk);
-    }
-}
-
-void CVantrelDoc::JoinJournaled(std::size_t last) {
-    if ((last + 1) % kJoinedChunks != 0) {
-        return;
-    }
-    const std::size_t first = last + 1 - kJoinedChunks;
-    int error = 0;
-    const std::shared_ptr<const MappedWords> map =
-        MappedWords::Map(m_journal->File(), std::uint64_t{first} * WordStore::kChunkBytes,
-                         kJoinedChunks * WordStore::kChunkBytes, &error);
-    // Should either fail, the chunks keep the mappings they have.
-    if (map) {
-        m_words.JoinBorrowed(first, kJoinedChunks, map);
-    }
-}
-
 void CVantrelDoc::WordsSaved(const std::shared_ptr<const FileHandle>& file) {
-    FollowJournal(nullptr);
     if (file) {
         m_words.Rebase(file);
     }
 }
 
+std::uint64_t CVantrelDoc::KeepReadable() {
+    const std::size_t readable = m_words.ReadableWords();
+    const std::uint64_t lost = m_words.size() - readable;
+    if (lost == 0) {
+        return 0;
+    }
+    m_words.Truncate(readable);
+    m_modified = true;
+    RebuildRows(m_layout.Options());
+    return lost;
+}
+
 void CVantrelDoc::ReplaceWords(WordStore&& words) {
-    // The row index is built before anything changes, so that running out of memory leaves the
+    // The rows are laid out aside before anything changes, so that running out of memory leaves the
     // document as it was.
-    PlacedIndex rowIndex;
-    if (m_viewSetting.IdleTime == 0) {
-        IndexPlaced(words, rowIndex);
-    }
+    CRowLayout layout;
+    layout.Rebuild(words, m_layout.Options());
     m_words = std::move(words);
-    m_rowIndex = std::move(rowIndex);
-    FollowJournal(nullptr);
-    TakeLayout();
+    m_layout = std::move(layout);
     m_modified = false;
-    NotifyRowsChanged();
+    Notify([](ICaptureObserver& o) { o.OnCaptureReplaced(); });
 }
 
-void CVantrelDoc::IndexPlaced(const WordStore& words, PlacedIndex& rowIndex) {
-    static_assert(WordStore::kChunkSize == PlacedIndex::kChunkWords);
-    // Threads pay off once the index is larger than the caches.
-    constexpr std::size_t kParallelChunks = 8;
-    constexpr unsigned kMostThreads = 4;
-    const unsigned threads = words.ChunkCount() < kParallelChunks
-                                 ? 1
-                                 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-    rowIndex.Build(
-        words.ChunkCount(), [&words](std::size_t k) { return words.Chunk(k); }, threads);
-}
-
-void CVantrelDoc::ClearRows() {
-    m_rowIndex.clear();
-    TakeLayout();
-}
-
-void CVantrelDoc::RebuildRows() {
-    TakeLayout();
-    if (m_layoutShowsIdle) {
-        m_rowIndex.clear();
-    } else {
-        m_rowIndex.Reset();
-        IndexPlaced(m_words, m_rowIndex);
-    }
-    NotifyRowsChanged();
-}
-
-std::uint64_t CVantrelDoc::PlacedCount() const {
-    return m_layoutShowsIdle ? m_words.size() : m_rowIndex.size();
-}
-
-std::uint64_t CVantrelDoc::PlacedRawIndex(std::uint64_t position) const {
-    return m_layoutShowsIdle ? position : m_rowIndex[position];
-}
-
-std::int64_t CVantrelDoc::RowCount() const {
-    const std::uint64_t placed = PlacedCount();
-    const auto cols = static_cast<std::uint64_t>(m_layoutCols);
-    return static_cast<std::int64_t>((placed + cols - 1) / cols);
-}
-
-std::int64_t CVantrelDoc::RowLength(std::int64_t row) const {
-    const std::uint64_t begin = PlacedIndexOf(row, 0);
-    const std::uint64_t placed = PlacedCount();
-    return static_cast<std::int64_t>(
-        std::min<std::uint64_t>(placed - begin, static_cast<std::uint64_t>(m_layoutCols)));
-}
-
-CaptureWord CVantrelDoc::WordAt(std::int64_t row, std::int64_t column) const {
-    return m_words[RawIndexAt(row, column)];
-}
-
-std::uint64_t CVantrelDoc::RawIndexAt(std::int64_t row, std::int64_t column) const {
-    return PlacedRawIndex(PlacedIndexOf(row, column));
-}
-
-void CVantrelDoc::PositionOf(std::uint64_t position, std::int64_t* row, std::int64_t* column) const {
-    const auto cols = static_cast<std::uint64_t>(m_layoutCols);
-    *row = static_cast<std::int64_t>(position / cols);
-    *column = static_cast<std::int64_t>(position % cols);
-}
-
-bool CVantrelDoc::FindRowOf(std::uint64_t raw, std::int64_t* row, std::int64_t* column) const {
-    std::int64_t position = -1;
-    if (m_layoutShowsIdle) {
-        position = raw < m_words.size() ? static_cast<std::int64_t>(raw) : -1;
-    } else {
-        position = m_rowIndex.Find(raw);
-    }
-    if (position < 0) {
-        return false;
-    }
-    PositionOf(static_cast<std::uint64_t>(position), row, column);
-    return true;
+void CVantrelDoc::RebuildRows(RowLayoutOptions layout) {
+    m_layout.Rebuild(m_words, layout);
+    Notify([](ICaptureObserver& o) { o.OnLayoutRebuilt(); });
 }
 
 bool CVantrelDoc::ToggleMark(std::int64_t row, std::int64_t column) {
@@ -220,6 +109,7 @@ bool CVantrelDoc::ToggleMark(std::int64_t row, std::int64_t column) {
         return false;
     }
     m_modified = true;
+    Notify([](ICaptureObserver& o) { o.OnMarksChanged(); });
     return true;
 }
 
@@ -275,13 +165,9 @@ void CVantrelDoc::ClearAllMarks() {
             m_words.Set(raw, m_words[raw] & ~CW_MARK);
         }
     };
-    if (m_layoutShowsIdle) {
-        for (std::uint64_t raw = 0; raw < m_words.size(); ++raw) {
-            clear(raw);
-        }
-        return;
+    const std::uint64_t placed = PlacedCount();
+    for (std::uint64_t p = 0; p < placed; ++p) {
+        clear(PlacedRawIndex(p));
     }
-    for (std::uint64_t p = 0; p < m_rowIndex.size(); ++p) {
-        clear(m_rowIndex[p]);
-    }
+    Notify([](ICaptureObserver& o) { o.OnMarksChanged(); });
 }

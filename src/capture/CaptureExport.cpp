@@ -1,8 +1,10 @@
 #include "capture/CaptureExport.h"
 
 #include "capture/CAtomicFile.h"
+#include "capture/ControlLines.h"
 #include "capture/ExportFormats.h"
 #include "capture/IFrameExport.h"
+#include "capture/LostPageGuard.h"
 
 #include <cerrno>
 
@@ -21,18 +23,11 @@ std::optional<ExportRange> MarkedRange(const WordStore& words) {
 
 TextLayout TextLayout::FromSetting(const CViewSetting& setting) {
     TextLayout layout;
-    layout.cols = setting.Cols >= 1 ? setting.Cols : 1;
-    layout.showIdle = setting.IdleTime != 0;
-    if (setting.LineStatus == 1) {
-        const std::pair<ControlLine, std::int32_t> flags[] = {{ControlLine::Cts, setting.Cts},
-                                                              {ControlLine::Dtr, setting.Dtr},
-                                                              {ControlLine::Rtx, setting.Rtx},
-                                                              {ControlLine::Dsr, setting.Dsr},
-                                                              {ControlLine::Cdc, setting.Cdc}};
-        for (const auto& [line, flag] : flags) {
-            if (flag == 1) {
-                layout.lines.push_back(line);
-            }
+    layout.cols = setting.RowCols();
+    layout.showIdle = setting.ShowsIdle();
+    for (const ControlLineInfo& info : kControlLines) {
+        if (setting.ShowsLine(info.line)) {
+            layout.lines.push_back(info.line);
         }
     }
     return layout;
@@ -47,6 +42,14 @@ FileResult ExportCapture(const std::string& path, const WordStore& words, const 
     const ExportTick tick = [&progress, total](std::uint64_t done) {
         return !progress || progress(done, total);
     };
+    // Words that another program cut off the file read as zeros (lost_page_guard): an export that met
+    // any, or that would read past the cut, fails rather than writing them.
+    FileResult shortened{false, EIO};
+    shortened.shortened = true;
+    const std::uint64_t lostBefore = lost_page_guard::LostPages();
+    if (words.ReadableWords() < range.end) {
+        return shortened;
+    }
     CAtomicFile file(path);
     if (const FileResult opened = file.Open(); !opened.ok) {
         return opened;
@@ -61,6 +64,9 @@ FileResult ExportCapture(const std::string& path, const WordStore& words, const 
     if (!(framed ? options.frames->Write(file, words, clamped, tick)
                  : format.write(file, words, clamped, tick))) {
         return {false, ECANCELED};
+    }
+    if (lost_page_guard::LostPages() != lostBefore && words.ReadableWords() < range.end) {
+        return shortened;
     }
     return file.Commit();
 }

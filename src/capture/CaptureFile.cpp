@@ -128,6 +128,9 @@ std::string FileResult::Reason() const {
     case RefusedFile::None:
         break;
     }
+    if (shortened) {
+        return "another program shortened the file the capture is read from";
+    }
     return ok ? std::string() : std::strerror(error);
 }
 
@@ -171,9 +174,8 @@ FileResult LoadCaptureFile(const std::string& path, WordStore& words, const File
             if (!map) {
                 return Failure(error);
             }
-            for (std::uint64_t at = 0; at < mapped; at += WordStore::kChunkBytes) {
-                loaded.AppendBorrowed(map, map->Words() + at / sizeof(CaptureWord));
-            }
+            loaded.AppendBorrowed(map, map->Words(),
+                                  static_cast<std::size_t>(mapped / WordStore::kChunkBytes));
             // The rest is read into memory of the store's own, which appending goes on filling.
             readFd = file->Fd();
             if (::lseek(readFd, static_cast<off_t>(mapped), SEEK_SET) < 0) {

@@ -20,6 +20,7 @@ struct FileResult {
     int error = 0;                           // errno of the failing call; ENOMEM when the memory ran out
     RefusedFile refused = RefusedFile::None; // with error ENOTSUP
     bool writing = false;                    // the refusal was of a write, not of a read
+    bool shortened = false; // with error EIO: another program shortened the file the words came from
     [[nodiscard]] std::string Reason() const;
 };
 

@@ -54,26 +54,6 @@ enum class ControlLine { Cts, Dtr, Rtx, Dsr, Cdc };
     return (w & (CW_DATA | CW_IDLE)) != 0;
 }
 
-[[nodiscard]] constexpr CaptureWord LineMask(ControlLine line) {
-    switch (line) {
-    case ControlLine::Cts:
-        return CW_CTS;
-    case ControlLine::Dtr:
-        return CW_DTR;
-    case ControlLine::Rtx:
-        return CW_RTX;
-    case ControlLine::Dsr:
-        return CW_DSR;
-    case ControlLine::Cdc:
-        return CW_CDC;
-    }
-    return 0;
-}
-
-[[nodiscard]] constexpr int LineState(CaptureWord w, ControlLine line) {
-    return (w & LineMask(line)) != 0 ? 1 : 0;
-}
-
 // "P" wins over "F"; nullptr when the byte carries no flag.
 [[nodiscard]] constexpr const char* FlagLetter(CaptureWord w) {
     if ((w & CW_P) != 0) {

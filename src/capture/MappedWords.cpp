@@ -1,5 +1,7 @@
 #include "capture/MappedWords.h"
 
+#include "capture/LostPageGuard.h"
+
 #include <cerrno>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -23,7 +25,13 @@ std::unique_ptr<MappedWords> MappedWords::Map(std::shared_ptr<const FileHandle> 
         new MappedWords(std::move(file), static_cast<CaptureWord*>(address), offset, bytes));
 }
 
+MappedWords::MappedWords(std::shared_ptr<const FileHandle> file, CaptureWord* words, std::uint64_t offset,
+                         std::size_t bytes)
+    : m_file(std::move(file)), m_words(words), m_offset(offset), m_bytes(bytes),
+      m_guardPlace(lost_page_guard::Add(words, bytes)) {}
+
 MappedWords::~MappedWords() {
+    lost_page_guard::Remove(m_guardPlace);
     ::munmap(m_words, m_bytes);
 }
 

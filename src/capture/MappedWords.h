@@ -22,7 +22,8 @@ private:
 };
 
 // A private mapping of a region of a capture file, read-only until a part of it is made writable: a
-// written page is then the process's own copy, and the file never changes.
+// written page is then the process's own copy, and the file never changes. A page that another program
+// cuts off the file reads as zeros (see lost_page_guard).
 class MappedWords {
 public:
     // Maps `bytes` bytes from the page-aligned `offset` of `file`; null, with the errno in *error, when it
@@ -43,11 +44,11 @@ public:
 
 private:
     MappedWords(std::shared_ptr<const FileHandle> file, CaptureWord* words, std::uint64_t offset,
-                std::size_t bytes)
-        : m_file(std::move(file)), m_words(words), m_offset(offset), m_bytes(bytes) {}
+                std::size_t bytes);
 
     std::shared_ptr<const FileHandle> m_file;
     CaptureWord* m_words;
     std::uint64_t m_offset;
     std::size_t m_bytes;
+    int m_guardPlace; // in lost_page_guard: a page lost from the file reads as zeros, not a crash
 };

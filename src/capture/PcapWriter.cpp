@@ -1,6 +1,7 @@
 #include "capture/PcapWriter.h"
 
 #include "capture/CAtomicFile.h"
+#include "capture/ControlLines.h"
 
 #include <bit>
 #include <cstring>
@@ -28,11 +29,9 @@ void PutBig32(char* out, std::uint32_t v) {
 
 std::uint8_t PcapControlLines(CaptureWord w) {
     std::uint8_t lines = 0;
-    lines |= (w & CW_CTS) != 0 ? 0x01 : 0;
-    lines |= (w & CW_CDC) != 0 ? 0x02 : 0;
-    lines |= (w & CW_DSR) != 0 ? 0x04 : 0;
-    lines |= (w & CW_RTX) != 0 ? 0x08 : 0;
-    lines |= (w & CW_DTR) != 0 ? 0x10 : 0;
+    for (const ControlLineInfo& info : kControlLines) {
+        lines |= (w & info.mask) != 0 ? info.pcapBit : 0;
+    }
     return lines;
 }
 

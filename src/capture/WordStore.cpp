@@ -4,12 +4,27 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
+void WordStore::RoomForChunks(std::size_t count) {
+    // Doubling: room for one more each time would move every slot at every chunk, the square of the
+    // chunk count for an open. Both first, so that the two lists cannot grow apart on a failure.
+    const auto grow = [count](auto& vector) {
+        const std::size_t want = vector.size() + count;
+        if (want > vector.capacity()) {
+            vector.reserve(std::max({std::size_t{16}, want, 2 * vector.capacity()}));
+        }
+    };
+    grow(m_chunks);
+    grow(m_slots);
+}
+
 void WordStore::AddChunk() {
     auto heap = std::unique_ptr<CaptureWord[]>(new CaptureWord[kChunkSize]);
-    m_slots.reserve(m_slots.size() + 1);
+    RoomForChunks(1);
     m_chunks.push_back(heap.get());
     m_slots.push_back(Slot{std::move(heap), nullptr});
 }
@@ -71,6 +86,38 @@ std::span<const CaptureWord> WordStore::Chunk(std::size_t k) const {
     return {m_chunks[k], std::min(m_size - begin, kChunkSize)};
 }
 
+void WordStore::Advise(std::size_t k, Access access) const {
+    if (k < m_slots.size() && m_slots[k].map) {
+        // A borrowed chunk is whole pages at a page boundary; advice only, so a failure changes nothing.
+        static_cast<void>(::madvise(m_chunks[k], kChunkBytes,
+                                    access == Access::Sequential ? MADV_SEQUENTIAL : MADV_NORMAL));
+    }
+}
+
+std::size_t WordStore::ReadableWords() const {
+    int fd = -1;
+    std::uint64_t fileBytes = 0;
+    for (std::size_t k = 0; k < ChunkCount(); ++k) {
+        const Slot& slot = m_slots[k];
+        if (!slot.map) {
+            continue;
+        }
+        // Chunks borrow from few files, mostly one after the other: each asked once in a row.
+        if (slot.map->File().Fd() != fd) {
+            fd = slot.map->File().Fd();
+            struct stat info {};
+            fileBytes = ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+        }
+        const auto at = slot.map->Offset() +
+                        static_cast<std::uint64_t>(m_chunks[k] - slot.map->Words()) * sizeof(CaptureWord);
+        const std::uint64_t bytes = Chunk(k).size_bytes();
+        if (at + bytes > fileBytes) {
+            return (k << kChunkShift) + (fileBytes > at ? (fileBytes - at) / sizeof(CaptureWord) : 0);
+        }
+    }
+    return m_size;
+}
+
 void WordStore::Truncate(std::size_t count) {
     if (count >= m_size) {
         return;
@@ -111,14 +158,19 @@ bool WordStore::CanBorrow() {
     return page > 0 && kChunkBytes % static_cast<std::size_t>(page) == 0;
 }
 
-void WordStore::AppendBorrowed(std::shared_ptr<const MappedWords> map, CaptureWord* words) {
-    // Spare chunks go: the borrowed one comes right after the words.
-    m_chunks.resize(ChunkCount());
-    m_slots.resize(ChunkCount());
-    m_slots.reserve(m_slots.size() + 1);
-    m_chunks.push_back(words);
-    m_slots.push_back(Slot{nullptr, std::move(map)});
-    m_size += kChunkSize;
+void WordStore::AppendBorrowed(const std::shared_ptr<const MappedWords>& map, CaptureWord* words,
+                               std::size_t chunks) {
+    // Spare chunks go: the borrowed ones come right after the words.
+    const std::size_t first = ChunkCount();
+    m_chunks.resize(first);
+    m_slots.resize(first);
+    RoomForChunks(chunks);
+    // One pass over the new slots, each written once: an open of a long capture is nothing but this.
+    for (std::size_t k = 0; k < chunks; ++k) {
+        m_chunks.push_back(words + (k << kChunkShift));
+        m_slots.push_back(Slot{nullptr, map});
+    }
+    m_size += chunks << kChunkShift;
 }
 
 bool WordStore::Lend(std::size_t k, std::shared_ptr<const MappedWords> map) {

@@ -56,6 +56,16 @@ public:
     // The words held by chunk k.
     [[nodiscard]] std::span<const CaptureWord> Chunk(std::size_t k) const;
 
+    // How the words of chunk k are about to be read, for the system's reading of the file behind it
+    // (see ScanReadAhead); nothing for a chunk held in memory.
+    enum class Access { Normal, Sequential };
+    void Advise(std::size_t k, Access access) const;
+
+    // The words from the first on that are still in their files: another program may have shortened a
+    // file whose words are borrowed, and the words that were past its new end are gone (they read as
+    // zeros). size() when none is gone.
+    [[nodiscard]] std::size_t ReadableWords() const;
+
     // Drops the words from `count` on; chunks of memory of its own stay for reuse.
     void Truncate(std::size_t count);
     void clear();
@@ -66,8 +76,10 @@ public:
     // Whether chunks can borrow mapped words here: the file's byte order is the host's, and a chunk is a
     // whole number of pages.
     [[nodiscard]] static bool CanBorrow();
-    // Appends a full chunk whose words are at `words` inside `map`. The store must end at a chunk boundary.
-    void AppendBorrowed(std::shared_ptr<const MappedWords> map, CaptureWord* words);
+    // Appends `chunks` full chunks whose words are at `words` on inside `map`. The store must end at a
+    // chunk boundary.
+    void AppendBorrowed(const std::shared_ptr<const MappedWords>& map, CaptureWord* words,
+                        std::size_t chunks = 1);
     // Lets the full chunk k, held in memory, borrow its words from `map` (one chunk long, the same words
     // apart from marks, which are copied into it) and frees its memory. False, with nothing changed, when
     // the words differ otherwise or the marks cannot be copied.
@@ -99,6 +111,8 @@ private:
         bool changed = false;                   // a borrowed word differs from its file
     };
 
+    // Room for `count` more chunks in both lists, doubling them when full.
+    void RoomForChunks(std::size_t count);
     void AddChunk();
     // Gives the borrowed chunk k memory of its own, with its words.
     void ToHeap(std::size_t k);

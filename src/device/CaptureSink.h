@@ -6,8 +6,10 @@
 
 // Why a reader ended by itself.
 enum class CaptureEnd {
-    DeviceLost,  // the driver failed: unplugged, read or write error
-    OutOfMemory, // a batch could not be allocated
+    DeviceLost,   // the driver failed: unplugged, read or write error
+    OutOfMemory,  // a batch could not be allocated
+    DiskBehind,   // the journal's disk fell too far behind the line: the memory would hold ever more
+    WindowBehind, // the window fell too far behind the line: the same
 };
 
 // Where the reader thread hands its results. Called on the reader thread; the receiver passes them on

@@ -55,6 +55,7 @@ bool CCaptureController::Start(const CMonitorSetting& setting, QObject* target, 
         std::scoped_lock lock(m_mutex, m_journalMutex);
         PostWaitingLocked(true);
         m_journal = journal;
+        m_overrun = false;
     }
     m_target = target;
     ++m_session;
@@ -92,20 +93,45 @@ void CCaptureController::DetachJournal() {
 }
 
 void CCaptureController::PostWords(std::vector<CaptureWord>&& words) {
+    std::optional<CaptureEnd> end;
     {
         // Before the words are posted, so that the journal holds every word the receiver has.
         std::lock_guard journalLock(m_journalMutex);
+        if (m_overrun) {
+            // The session has ended: as words after Stop, these are not taken.
+            return;
+        }
         if (m_journal != nullptr) {
             m_journal->Append(words); // a copy into memory: the disk is the journal's own thread's
+            if (m_journal->BytesNotOnDisk() > m_mostBytesWaiting) {
+                end = CaptureEnd::DiskBehind;
+            }
         }
     }
+    const std::size_t waiting = PostBatch(std::move(words));
+    if (!end && waiting * sizeof(CaptureWord) > m_mostBytesWaiting) {
+        end = CaptureEnd::WindowBehind;
+    }
+    if (end) {
+        {
+            std::lock_guard journalLock(m_journalMutex);
+            m_overrun = true;
+        }
+        // These words are the last: the reader ends at its next poll, and the end follows them.
+        m_link.Stop();
+        PostEnded(*end);
+    }
+}
+
+std::size_t CCaptureController::PostBatch(std::vector<CaptureWord>&& words) {
     std::lock_guard lock(m_mutex);
     if (m_inFlight < kMaxBatchesInFlight && m_waiting.empty() && words.size() <= m_maxEventWords) {
         auto* event = new DataEvent(m_session, std::move(words), *this);
         ++m_inFlight;
         PostLocked(event);
-        return;
+        return 0;
     }
+    m_waitingWords += words.size();
     auto next = words.begin();
     while (next != words.end()) {
         if (m_waiting.empty() || m_waiting.back().size() == m_maxEventWords) {
@@ -120,6 +146,7 @@ void CCaptureController::PostWords(std::vector<CaptureWord>&& words) {
     if (m_inFlight < kMaxBatchesInFlight) {
         PostWaitingLocked(false);
     }
+    return m_waitingWords;
 }
 
 void CCaptureController::PostPaint() {
@@ -158,6 +185,7 @@ void CCaptureController::PostWaitingLocked(bool all) {
         return;
     }
     while (!m_waiting.empty() && (all || m_inFlight < kMaxBatchesInFlight)) {
+        m_waitingWords -= m_waiting.front().size();
         auto* event = new DataEvent(m_session, std::move(m_waiting.front()), *this);
         m_waiting.pop_front();
         ++m_inFlight;

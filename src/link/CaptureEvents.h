@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-// Events the capture reader hands to the view through QCoreApplication::postEvent, which keeps their
+// Events the capture reader hands to the receiver through QCoreApplication::postEvent, which keeps their
 // order. Each carries the monitoring session it belongs to (numbered from 1 by the controller), so the
 // end of a stopped session never ends the next one. The posted event owns its words; the queue deletes
 // it after delivery.

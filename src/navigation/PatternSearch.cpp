@@ -1,6 +1,7 @@
 #include "navigation/PatternSearch.h"
 
 #include "capture/CVantrelDoc.h"
+#include "capture/ScanReadAhead.h"
 
 #include <cstddef>
 
@@ -100,9 +101,11 @@ std::optional<std::uint64_t> Forward(const CVantrelDoc& doc, std::span<const std
                                      std::uint64_t from, CaptureWord key) {
     const WordStore& words = doc.Words();
     const std::uint64_t total = doc.RawCount();
+    ScanReadAhead ahead(words, false);
     std::uint64_t pos = from;
     while (pos < total) {
         const std::uint64_t chunk = pos / WordStore::kChunkSize;
+        ahead.At(chunk);
         const std::uint64_t base = chunk * WordStore::kChunkSize;
         const std::span<const CaptureWord> span = words.Chunk(chunk);
         const std::size_t i = FindFirstKey(span.data(), pos - base, span.size(), key);
@@ -127,8 +130,10 @@ std::optional<std::uint64_t> Backward(const CVantrelDoc& doc, std::span<const st
                                       std::uint64_t before, CaptureWord key) {
     const WordStore& words = doc.Words();
     std::uint64_t end = before < doc.RawCount() ? before : doc.RawCount();
+    ScanReadAhead ahead(words, true);
     while (end > 0) {
         const std::uint64_t chunk = (end - 1) / WordStore::kChunkSize;
+        ahead.At(chunk);
         const std::uint64_t base = chunk * WordStore::kChunkSize;
         const std::size_t i = FindLastKey(words.Chunk(chunk).data(), end - base, key);
         if (i == kNone) {

@@ -1,6 +1,6 @@
 // vantrel-testhost: the program with the switches of unattended runs (TestHostOptions.h), for tests, the
 // soak run and the benchmarks. Built beside the program from the same libraries; never installed.
-#include "app/commands/CMonitorCommands.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/shell/CVantrelApp.h"
 #include "app/shell/ProgramMain.h"
 #include "app/window/CMainFrame.h"

@@ -71,8 +71,8 @@ IUserPrompts::SaveAnswer CQtUserPrompts::AskSaveChanges(const QString& title) {
     return box.clickedButton() == no ? SaveAnswer::No : SaveAnswer::Cancel;
 }
 
-QString CQtUserPrompts::AskOpenFileName() {
-    QFileDialog dialog(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"), QString(), Filter());
+QString CQtUserPrompts::AskOpenFileName(const QString& folder) {
+    QFileDialog dialog(m_parent, QCoreApplication::translate("CQtUserPrompts", "開く"), folder, Filter());
     dialog.setFileMode(QFileDialog::ExistingFile);
     return ChosenFile(dialog);
 }

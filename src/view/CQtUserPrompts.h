@@ -13,7 +13,7 @@ public:
 
     void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     SaveAnswer AskSaveChanges(const QString& title) override;
-    QString AskOpenFileName() override;
+    QString AskOpenFileName(const QString& folder) override;
     QString AskSaveFileName(const QString& suggestion) override;
     bool AskReplaceFile(const QString& path) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;

@@ -1,6 +1,5 @@
 #include "view/CVantrelView.h"
 
-#include "link/CaptureEvents.h"
 #include "view/ViewFont.h"
 
 #include <QKeyEvent>
@@ -11,11 +10,6 @@
 #include <optional>
 
 namespace {
-
-// The on/off rule of every display command: 0 becomes 1, anything else 0.
-void Toggle(std::int32_t& flag) {
-    flag = flag == 0 ? 1 : 0;
-}
 
 std::optional<int> RequestOf(int action) {
     switch (action) {
@@ -69,27 +63,11 @@ std::optional<JumpKey> JumpKeyOf(const QKeyEvent& event) {
     }
 }
 
-std::int32_t& LineFlag(CViewSetting& setting, ControlLine line) {
-    switch (line) {
-    case ControlLine::Cts:
-        return setting.Cts;
-    case ControlLine::Dtr:
-        return setting.Dtr;
-    case ControlLine::Rtx:
-        return setting.Rtx;
-    case ControlLine::Dsr:
-        return setting.Dsr;
-    case ControlLine::Cdc:
-        break;
-    }
-    return setting.Cdc;
-}
-
 } // namespace
 
-CVantrelView::CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* parent)
-    : QAbstractScrollArea(parent), m_doc(doc), m_setting(setting), m_navigator(m_state, *doc, setting),
-      m_painter(setting, m_codes, m_metrics),
+CVantrelView::CVantrelView(CVantrelDoc* doc, CDisplayOptions& options, QWidget* parent)
+    : QAbstractScrollArea(parent), m_doc(doc), m_options(options), m_setting(options.Setting()),
+      m_navigator(m_state, *doc, m_setting), m_painter(m_setting, m_codes, m_metrics),
       m_liveRefresh([this] { ShowLiveData(); }, kLiveRefreshMs, this) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -115,16 +93,29 @@ CVantrelView::CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* par
     connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this,
             [this] { OnThumbReleased(ScrollBarKind::Horizontal); });
 
-    m_doc->SetObserver(this);
+    connect(&m_options, &CDisplayOptions::changed, this, &CVantrelView::OnOptionsChanged);
+    m_doc->AddObserver(this);
     UpdateScrollBars();
 }
 
 CVantrelView::~CVantrelView() {
-    m_doc->SetObserver(nullptr);
+    m_doc->RemoveObserver(this);
 }
 
-void CVantrelView::SetCursor(Cell cursor) {
-    m_state.cursor = cursor;
+void CVantrelView::MoveCursor(Cell cell, bool reveal) {
+    m_state.cursor = cell;
+    if (reveal) {
+        ScrollCursorIntoView();
+        viewport()->update();
+    }
+    TellCursor();
+}
+
+void CVantrelView::TellCursor() {
+    if (m_state.cursor != m_toldCursor) {
+        m_toldCursor = m_state.cursor;
+        emit cursorChanged(m_toldCursor);
+    }
 }
 
 PageSize CVantrelView::WindowPageSize() const {
@@ -149,6 +140,7 @@ void CVantrelView::ScrollCursorIntoView() {
 void CVantrelView::UpdateScrollBars() {
     m_navigator.ClampToDocument();
     SyncScrollBars();
+    TellCursor();
 }
 
 QScrollBar* CVantrelView::ScrollBarOf(ScrollBarKind bar) const {
@@ -188,13 +180,24 @@ void CVantrelView::ShowLiveData() {
     viewport()->update();
 }
 
-void CVantrelView::OnRowsChanged() {
-    if (m_takingCaptureData) {
-        // The positions follow at once; the live refresh after the batch shows them.
-        m_navigator.ClampToDocument();
-        return;
-    }
+void CVantrelView::ShowChangedRows() {
     UpdateScrollBars();
+    viewport()->update();
+}
+
+void CVantrelView::OnWordsAppended(const WordsAppended& appended) {
+    if (appended.placed > 0) {
+        // The positions follow at once; the live refresh shows them.
+        m_navigator.ClampToDocument();
+    }
+    if (m_doc->RowCount() > 0 && m_setting.FollowsNewest()) {
+        m_navigator.FollowNewestWord(WindowPageSize());
+    }
+    m_liveRefresh.Request();
+    TellCursor();
+}
+
+void CVantrelView::OnMarksChanged() {
     viewport()->update();
 }
 
@@ -263,6 +266,7 @@ void CVantrelView::keyPressEvent(QKeyEvent* event) {
             (jump && m_navigator.HandleJump(*jump, WindowPageSize()))) {
             SyncScrollBars();
             viewport()->update();
+            TellCursor();
         }
     }
     if (key || jump) {
@@ -280,6 +284,7 @@ void CVantrelView::mousePressEvent(QMouseEvent* event) {
     if (m_navigator.HandleClick(event->position().toPoint(), viewport()->size(), m_metrics)) {
         SyncScrollBars();
         viewport()->update();
+        TellCursor();
     }
     event->accept();
 }
@@ -289,40 +294,6 @@ void CVantrelView::resizeEvent(QResizeEvent* event) {
     CalcMetrics(viewport(), ScreenFontPoints(m_setting.FontSize));
     CalcPageSize();
     UpdateScrollBars();
-}
-
-bool CVantrelView::event(QEvent* event) {
-    if (event->type() == CaptureDataEvent::kType) {
-        const auto* data = static_cast<CaptureDataEvent*>(event);
-        const unsigned session = data->Session();
-        if (session != m_failedSession && !OnCaptureData(data->Words())) {
-            m_failedSession = session;
-            viewport()->update();
-            emit captureEnded(session, CaptureEnd::OutOfMemory);
-        }
-        return true;
-    }
-    if (event->type() == CapturePaintEvent::EventType()) {
-        m_liveRefresh.Request();
-        return true;
-    }
-    if (event->type() == CaptureEndedEvent::EventType()) {
-        const auto* ended = static_cast<CaptureEndedEvent*>(event);
-        emit captureEnded(ended->Session(), ended->Reason());
-        return true;
-    }
-    return QAbstractScrollArea::event(event);
-}
-
-bool CVantrelView::OnCaptureData(std::span<const CaptureWord> words) {
-    m_takingCaptureData = true;
-    const bool taken = m_doc->AppendWords(words);
-    m_takingCaptureData = false;
-    if (taken && m_doc->RowCount() > 0 && m_setting.NewScroll == 1) {
-        m_navigator.FollowNewestWord(WindowPageSize());
-    }
-    m_liveRefresh.Request();
-    return taken;
 }
 
 void CVantrelView::paintEvent(QPaintEvent* /*event*/) {
@@ -340,39 +311,7 @@ void CVantrelView::OnDraw(QPainter& painter, QSize client) {
     m_painter.DrawGrid(painter, *m_doc, {m_state.topRow, m_state.firstColumn, client, m_state.cursor});
 }
 
-void CVantrelView::SetViewText(DisplayCode code) {
-    m_setting.ViewText = ViewTextOf(code);
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ToggleIdleTime() {
-    Toggle(m_setting.IdleTime);
-    m_doc->RebuildRows();
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ToggleLineStatus() {
-    Toggle(m_setting.LineStatus);
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ToggleLine(ControlLine line) {
-    Toggle(LineFlag(m_setting, line));
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ToggleNewScroll() {
-    Toggle(m_setting.NewScroll);
-    viewport()->update();
-    UpdateScrollBars();
-}
-
-void CVantrelView::ApplyViewSettings() {
-    m_doc->RebuildRows();
+void CVantrelView::OnOptionsChanged() {
     CalcMetrics(viewport(), ScreenFontPoints(m_setting.FontSize));
     CalcPageSize();
     UpdateScrollBars();

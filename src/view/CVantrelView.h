@@ -1,10 +1,10 @@
 #pragma once
 
-#include "capture/CDocObserver.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CViewSetting.h"
 #include "capture/CaptureWord.h"
-#include "device/CaptureSink.h"
+#include "capture/ICaptureObserver.h"
+#include "view/CDisplayOptions.h"
 #include "view/CThrottledRefresh.h"
 #include "view/CViewPainter.h"
 #include "view/DisplayCodes.h"
@@ -16,7 +16,6 @@
 #include <QAbstractScrollArea>
 #include <climits>
 #include <cstdint>
-#include <span>
 
 class QPaintDevice;
 class QPainter;
@@ -24,18 +23,21 @@ class QScrollBar;
 
 // The monitor view: the capture as a grid of display rows, painted whole on every repaint from the
 // document, the navigation state and the view settings. Scroll bars count rows and words, never pixels.
-class CVantrelView : public QAbstractScrollArea, public CDocObserver {
+// An observer of the capture: words appended while a capture runs show within kLiveRefreshMs.
+class CVantrelView : public QAbstractScrollArea, public ICaptureObserver {
     Q_OBJECT
 
 public:
-    // `doc` must outlive the view; the view registers itself as its observer.
-    CVantrelView(CVantrelDoc* doc, CViewSetting& setting, QWidget* parent = nullptr);
+    // `doc` and `options` must outlive the view; the view observes both. It reads the settings the
+    // options hold.
+    CVantrelView(CVantrelDoc* doc, CDisplayOptions& options, QWidget* parent = nullptr);
     CVantrelView(const CVantrelView&) = delete;
     CVantrelView& operator=(const CVantrelView&) = delete;
     ~CVantrelView() override;
 
     [[nodiscard]] CVantrelDoc* Document() const { return m_doc; }
-    [[nodiscard]] CViewSetting& Settings() const { return m_setting; }
+    [[nodiscard]] const CViewSetting& Settings() const { return m_setting; }
+    [[nodiscard]] CDisplayOptions& Options() const { return m_options; }
 
     [[nodiscard]] std::int64_t TopRow() const { return m_state.topRow; }
     [[nodiscard]] int FirstColumn() const { return m_state.firstColumn; }
@@ -44,11 +46,10 @@ public:
     [[nodiscard]] int VisibleColumns() const { return m_state.visibleColumns; }
     [[nodiscard]] const ViewMetrics& Metrics() const { return m_metrics; }
 
-    // Puts the cursor on `cursor` ((-1, -1): no cursor). Neither scrolls nor
-    // repaints: callers follow with ScrollCursorIntoView and viewport()->update().
-    void SetCursor(Cell cursor);
-    // Scrolls the least amount that shows the cursor cell in the whole rows and cells of the window.
-    void ScrollCursorIntoView();
+    // Puts the cursor on `cell` ((-1, -1): no cursor). With `reveal` it is shown: the view scrolls the
+    // least amount that shows it in the whole rows and cells of the window, and repaints; without, the
+    // cursor is only stored (a cursor held inside the rows), as tests set it up.
+    void MoveCursor(Cell cell, bool reveal);
     // Holds the positions and the cursor within the document and Cols and sets both scroll bars.
     void UpdateScrollBars();
     // The largest value of the vertical scroll bar, INT_MAX; a test lowers it to see the scaled bar of a
@@ -67,31 +68,19 @@ public:
     // Paints the whole client area of size `client`: header, rows from TopRow, cells from FirstColumn.
     void OnDraw(QPainter& painter, QSize client);
 
-    // Display option commands: each changes a setting, repaints and updates the scroll bars; the
-    // document's modified flag is left alone.
-    void SetViewText(DisplayCode code);
-    void ToggleIdleTime(); // also lays the rows out again
-    void ToggleLineStatus();
-    void ToggleLine(ControlLine line);
-    void ToggleNewScroll();
-    // After the view settings dialog was accepted: rows, metrics, page size, scroll bars, repaint.
-    void ApplyViewSettings();
-    // The five line commands are available only while line status is not 0.
-    [[nodiscard]] bool LineCommandsEnabled() const { return m_setting.LineStatus != 0; }
-
-    // One batch from the capture reader: appended, then followed when the latest-data option is on; the
-    // scroll bars and the window show it within kLiveRefreshMs. False when the document could not take it.
-    bool OnCaptureData(std::span<const CaptureWord> words);
-
-    void OnRowsChanged() override;
+    // Words appended (a batch from the box): followed when the latest-data option is on; the scroll bars
+    // and the window show them within kLiveRefreshMs.
+    void OnWordsAppended(const WordsAppended& appended) override;
+    void OnLayoutRebuilt() override { ShowChangedRows(); }
+    void OnMarksChanged() override;
+    void OnCaptureReplaced() override { ShowChangedRows(); }
 
 signals:
-    // Monitoring session `session` has ended by itself: the reader stopped (device lost, no memory for a
-    // batch) or the document could not take a batch (no memory).
-    void captureEnded(unsigned session, CaptureEnd reason);
+    // The cursor moved, appeared or went: keys, clicks, MoveCursor, new words followed, rows that no
+    // longer hold it.
+    void cursorChanged(Cell cursor);
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -100,6 +89,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ScrollCursorIntoView();
+    // Emits cursorChanged when the cursor is not where it was when last told.
+    void TellCursor();
     void OnScrollAction(ScrollBarKind bar, int action);
     void OnThumbReleased(ScrollBarKind bar);
     void OnBarValueChanged(ScrollBarKind bar, int value);
@@ -112,10 +104,15 @@ private:
     void SyncScrollBars();
     // The live refresh: scroll bars and window.
     void ShowLiveData();
+    // Other rows altogether: positions held within them, scroll bars and window at once.
+    void ShowChangedRows();
+    // The display options changed: metrics, page size, scroll bars, repaint.
+    void OnOptionsChanged();
     [[nodiscard]] PageSize WindowPageSize() const;
 
     CVantrelDoc* m_doc;
-    CViewSetting& m_setting;
+    CDisplayOptions& m_options;
+    const CViewSetting& m_setting;
     CDisplayCodes m_codes;
     ViewMetrics m_metrics;
     NavigationState m_state;
@@ -128,8 +125,5 @@ private:
     // the user interface busy.
     static constexpr int kLiveRefreshMs = 40;
     CThrottledRefresh m_liveRefresh;
-    bool m_takingCaptureData = false;
-    // A session whose batch the document could not take: its later batches are dropped, so that the
-    // capture never has a gap in its middle.
-    unsigned m_failedSession = 0;
+    Cell m_toldCursor;
 };

@@ -1,6 +1,7 @@
 #include "view/CViewPainter.h"
 
 #include "capture/CVantrelDoc.h"
+#include "capture/ControlLines.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -19,19 +20,7 @@ constexpr int kSingleCentre = Qt::TextSingleLine | Qt::AlignCenter;
 const QColor kFlagColour(255, 0, 0);
 
 QString LineLabel(ControlLine line) {
-    switch (line) {
-    case ControlLine::Cts:
-        return QStringLiteral("CTS");
-    case ControlLine::Dtr:
-        return QStringLiteral("DTR");
-    case ControlLine::Rtx:
-        return QStringLiteral("RTX");
-    case ControlLine::Dsr:
-        return QStringLiteral("DSR");
-    case ControlLine::Cdc:
-        return QStringLiteral("CDC");
-    }
-    return {};
+    return QString::fromLatin1(LineInfo(line).label);
 }
 
 QPen CosmeticPen(const QColor& colour, int width) {

@@ -48,6 +48,10 @@ QString FileErrorText(const FileResult& result) {
     case RefusedFile::None:
         break;
     }
+    if (result.shortened) {
+        return QCoreApplication::translate(
+            "FileErrorText", "キャプチャの読み出し元のファイルが他のプログラムによって短くされました。");
+    }
     return result.ok ? QString() : SystemErrorText(result.error);
 }
 

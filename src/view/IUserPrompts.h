@@ -24,8 +24,9 @@ public:
     virtual void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) = 0;
     // Asks whether to save the changes of the document titled `title` before they are dropped.
     virtual SaveAnswer AskSaveChanges(const QString& title) = 0;
-    // The file to open or to save to; empty when the user cancels.
-    virtual QString AskOpenFileName() = 0;
+    // The file to open (the dialog starting in `folder`, the current directory when it is empty) or to save
+    // to; empty when the user cancels.
+    virtual QString AskOpenFileName(const QString& folder) = 0;
     // The file dialog of Save As leaves the question about an existing file to AskReplaceFile, which is
     // asked about the name that will really be written.
     virtual QString AskSaveFileName(const QString& suggestion) = 0;

@@ -43,7 +43,7 @@ std::unique_ptr<QPrinter> PdfPrinter(const QString& pdfOut) {
 int PrintCaptureFile(const QString& file, const QString& pdfOut, int fromPage, int toPage,
                      const CViewSetting& setting, QString* error) {
     CViewSetting viewSetting = setting;
-    CVantrelDoc doc(viewSetting);
+    CVantrelDoc doc(RowLayoutOptions::Of(viewSetting));
     WordStore words;
     FileResult read = LoadCaptureFile(FileNameOf(file), words);
     if (read.ok) {

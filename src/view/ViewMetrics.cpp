@@ -1,5 +1,7 @@
 #include "view/ViewMetrics.h"
 
+#include "capture/ControlLines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -22,17 +24,9 @@ const char* CellSample(DisplayCode code) {
 
 ShownLineList ShownLines(const CViewSetting& setting) {
     ShownLineList lines;
-    if (setting.LineStatus != 1) {
-        return lines;
-    }
-    const std::pair<std::int32_t, ControlLine> flags[] = {{setting.Cts, ControlLine::Cts},
-                                                          {setting.Dtr, ControlLine::Dtr},
-                                                          {setting.Rtx, ControlLine::Rtx},
-                                                          {setting.Dsr, ControlLine::Dsr},
-                                                          {setting.Cdc, ControlLine::Cdc}};
-    for (const auto& [flag, line] : flags) {
-        if (flag == 1) {
-            lines.lines[lines.count++] = line;
+    for (const ControlLineInfo& info : kControlLines) {
+        if (setting.ShowsLine(info.line)) {
+            lines.lines[lines.count++] = info.line;
         }
     }
     return lines;

@@ -1,5 +1,6 @@
 #include "view/WordDescription.h"
 
+#include "capture/ControlLines.h"
 #include "capture/TimeText.h"
 
 #include <QCoreApplication>

@@ -82,12 +82,12 @@ TEST_F(BigCaptureTest, LargerThanTheMemoryOpensScrollsSearchesMarksPrintsAndSave
 
     // The last rows, painted.
     const std::int64_t lastRow = doc.RowCount() - 1;
-    view.SetCursor({lastRow, 0});
+    view.MoveCursor({lastRow, 0}, false);
     EXPECT_FALSE(view.grab().isNull());
     EXPECT_EQ(view.Cursor().row, lastRow);
 
     // A search from the top reads every word up to the one near the end.
-    view.SetCursor({0, 0});
+    view.MoveCursor({0, 0}, false);
     g_searchMode = SearchMode::Text;
     g_searchText = QStringLiteral("Z");
     m_app->Commands().Execute(ID_SEARCH_NEXT);

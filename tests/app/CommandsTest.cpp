@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "app/commands/CCommandTable.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/commands/CRecentFiles.h"
 #include "app/commands/CommandIds.h"
 #include "app/window/CMainFrame.h"
@@ -227,7 +228,7 @@ TEST_F(CommandsTest, IdleRefresherBringsCommandsAndIndicatorsUpToDate) {
     Frame().SetLockKeySource([&] { return keys; });
     // Nothing here calls an update: the program's idle refresh must notice each change by itself.
     for (const int monitoring : {1, 0}) {
-        m_app->m_monitoring = monitoring;
+        m_app->Monitor().SetMonitoringForTest(monitoring == 1);
         keys.caps = monitoring == 1;
         EXPECT_TRUE(RunLoopUntil([&] {
             return Action(ID_MONITOR_START)->isEnabled() == (monitoring == 0) &&
@@ -285,7 +286,7 @@ TEST_F(CommandsTest, MonitoringFlagDecidesEnabling) {
         ID_FILE_SAVE,        ID_FILE_SAVE_AS,    ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
         ID_FILE_PRINT_SETUP, ID_APP_ABOUT,       ID_APP_EXIT};
     for (const int monitoring : {0, 1, 0}) {
-        m_app->m_monitoring = monitoring;
+        m_app->Monitor().SetMonitoringForTest(monitoring == 1);
         m_app->Commands().UpdateAll();
         for (const int id : idleOnly) {
             EXPECT_EQ(Action(id)->isEnabled(), monitoring == 0) << id << " monitoring " << monitoring;
@@ -299,7 +300,7 @@ TEST_F(CommandsTest, RecentFilesAreGreyedWhileMonitoring) {
     m_app->RecentFiles().Add(Path(QStringLiteral("b.vtr")));
     Frame().UpdateRecentFileEntries();
     for (const int monitoring : {0, 1, 0}) {
-        m_app->m_monitoring = monitoring;
+        m_app->Monitor().SetMonitoringForTest(monitoring == 1);
         m_app->Commands().UpdateAll();
         EXPECT_EQ(Action(ID_FILE_MRU_FILE1)->isEnabled(), monitoring == 0);
         EXPECT_EQ(Action(ID_FILE_MRU_FILE1 + 1)->isEnabled(), monitoring == 0);
@@ -396,15 +397,15 @@ TEST_F(CommandsTest, MarkCommandsWorkThroughTheTable) {
     CVantrelView& view = m_app->View();
     Action(ID_MARK_TOGGLE)->trigger(); // no cursor: nothing
     EXPECT_FALSE(doc.IsModified());
-    view.SetCursor({1, 3});
+    view.MoveCursor({1, 3}, false);
     Action(ID_MARK_TOGGLE)->trigger();
     EXPECT_TRUE(IsMarked(doc.RawWord(19)));
     EXPECT_TRUE(doc.IsModified());
-    view.SetCursor({-1, -1});
+    view.MoveCursor({-1, -1}, false);
     Action(ID_MARK_NEXT)->trigger();
     EXPECT_EQ(view.Cursor().row, 1);
     EXPECT_EQ(view.Cursor().column, 3);
-    view.SetCursor({2, 7});
+    view.MoveCursor({2, 7}, false);
     Action(ID_MARK_PREV)->trigger();
     EXPECT_EQ(view.Cursor().row, 1);
     EXPECT_EQ(view.Cursor().column, 3);
@@ -418,7 +419,7 @@ TEST_F(CommandsTest, BoundHandlersKeepTheMonitoringRule) {
     int runs = 0;
     m_app->Commands().SetHandler(ID_MONITOR_START, [&] {
         ++runs;
-        m_app->m_monitoring = 1;
+        m_app->Monitor().SetMonitoringForTest(true);
     });
     Action(ID_MONITOR_START)->trigger();
     m_app->Commands().UpdateAll();
@@ -431,14 +432,14 @@ TEST_F(CommandsTest, BoundHandlersKeepTheMonitoringRule) {
                          ID_SEARCH_NEXT, ID_MARK_TOGGLE, ID_MARK_CLEAR}) {
         EXPECT_TRUE(Action(id)->isEnabled()) << id;
     }
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
 }
 
 TEST_F(CommandsTest, WindowCannotBeClosedWhileMonitoring) {
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     EXPECT_FALSE(Frame().close());
     EXPECT_TRUE(Frame().isVisible());
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
     EXPECT_TRUE(Frame().close());
 }
 

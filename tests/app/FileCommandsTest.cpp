@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "MemoryLimit.h"
 #include "app/commands/CFileCommands.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/commands/CRecentFiles.h"
 #include "app/window/CMainFrame.h"
 #include "capture/CVantrelDoc.h"
@@ -63,9 +64,9 @@ TEST_F(FileCommandsTest, DroppedFileOpens) {
 
 TEST_F(FileCommandsTest, DropIsRefusedWhileMonitoring) {
     const QString path = WriteCapture(QStringLiteral("dropped.vtr"), {1u});
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     Drop(path);
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
     EXPECT_EQ(Doc().RawCount(), 0u);
 }
 
@@ -122,8 +123,10 @@ TEST_F(FileCommandsTest, SaveAsAsksAboutTheFinalNameBeforeReplacingIt) {
     struct Case {
         const char* typed;
         bool answer;
+        bool savedBefore; // an earlier case saved, so the dialog starts in that file's folder
     };
-    for (const Case& c : {Case{"run1", false}, Case{"run1", true}, Case{"run1.vtr", false}}) {
+    for (const Case& c :
+         {Case{"run1", false, false}, Case{"run1", true, false}, Case{"run1.vtr", false, true}}) {
         SCOPED_TRACE(std::string(c.typed) + (c.answer ? " Yes" : " No"));
         const QString existing = WriteCapture(QStringLiteral("run1.vtr"), {9u, 9u});
         Doc().OnNewDocument();
@@ -138,7 +141,9 @@ TEST_F(FileCommandsTest, SaveAsAsksAboutTheFinalNameBeforeReplacingIt) {
         EXPECT_EQ(QFile(existing).size(), c.answer ? 4 : 8);
         EXPECT_EQ(Doc().IsModified(), !c.answer);
         if (!c.answer) {
-            EXPECT_EQ(m_prompts->saveSuggestions, (QStringList{QStringLiteral("無題.vtr"), existing}));
+            const QString untitled =
+                c.savedBefore ? Path(QStringLiteral("無題.vtr")) : QStringLiteral("無題.vtr");
+            EXPECT_EQ(m_prompts->saveSuggestions, (QStringList{untitled, existing}));
         }
     }
 }
@@ -280,6 +285,23 @@ TEST_F(FileCommandsTest, FileLargerThanTheMemoryIsAnOpenErrorAndKeepsTheDocument
     });
     EXPECT_EQ(result, 0) << "126: std::bad_alloc went through, -1: the child died, 1: opened, 2: wrong "
                             "message, 3: the document changed";
+}
+
+// Open and Save As start where the user last opened or saved, also in the next run of the program.
+TEST_F(FileCommandsTest, OpenAndSaveAsStartInTheFolderLastUsedAfterARestart) {
+    Files().OnFileOpen();
+    ASSERT_EQ(m_prompts->openFolders, QStringList{QString()}); // nothing used yet: the current directory
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("runs"))));
+    const QString path = WriteCapture(QStringLiteral("runs/first.vtr"), {1u});
+    Files().OpenDocumentFile(path);
+
+    MakeApp();
+    ASSERT_TRUE(Start());
+    Files().OnFileOpen();
+    EXPECT_EQ(m_prompts->openFolders, QStringList{Path(QStringLiteral("runs"))});
+    Modify();
+    EXPECT_FALSE(Files().OnFileSaveAs()); // the fake cancels
+    EXPECT_EQ(m_prompts->saveSuggestions, QStringList{Path(QStringLiteral("runs/無題.vtr"))});
 }
 
 TEST_F(FileCommandsTest, RecentEntryThatCannotBeOpenedLeavesTheList) {

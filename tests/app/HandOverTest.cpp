@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "WaitUntil.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/commands/CRecentFiles.h"
 #include "app/instance/CHandOverServer.h"
 #include "app/instance/CSingleInstanceLock.h"
@@ -325,13 +326,13 @@ TEST_F(HandOverAppTest, AHandedFileOpensAsOpenWouldAskingAboutUnsavedChangesFirs
 }
 
 TEST_F(HandOverAppTest, WhileMonitoringTheFileIsRefusedWithAMessage) {
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     ASSERT_TRUE(HandOver(m_file));
     RunEventsUntil([&] { return !m_prompts->messages.isEmpty(); });
     EXPECT_TRUE(m_prompts->messages[0].contains(m_file));
     EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("モニタ中")));
     EXPECT_TRUE(m_app->Document().GetPathName().empty());
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_F(LifecycleTest, StoredSettingsAreInEffectWhenTheWindowAppears) {
     EXPECT_EQ(m_app->m_viewSetting.Cols, 32);
     EXPECT_EQ(m_app->m_viewSetting.ViewText, 1);
     EXPECT_EQ(m_app->m_monitorSetting.BaudRate, 31250);
-    EXPECT_EQ(m_app->m_monitoring, 0);
+    EXPECT_FALSE(m_app->Monitoring());
     EXPECT_TRUE(m_app->MainFrame()->isVisible());
 }
 

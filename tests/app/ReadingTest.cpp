@@ -1,7 +1,9 @@
 #include "AppFixture.h"
 #include "FakeExportPrompts.h"
 #include "RunProgram.h"
+#include "WaitUntil.h"
 #include "app/commands/CCommandTable.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/commands/CReadCommands.h"
 #include "app/commands/CommandIds.h"
 #include "app/window/CMainFrame.h"
@@ -55,18 +57,18 @@ protected:
 TEST_F(ReadingTest, TheCursorPaneTellsEverythingAboutTheWord) {
     Panes().Refresh();
     EXPECT_TRUE(Panes().CursorText().isEmpty()); // no cursor, no pane
-    View().SetCursor({0, 1});
+    View().MoveCursor({0, 1}, false);
     Doc().ToggleMark(0, 1);
     Panes().Refresh();
     // 9600 baud 8N1: the second word starts with the first, on the other line.
     EXPECT_EQ(Panes().CursorText(), QStringLiteral("ワード 1 / 40  データ RXD  0x42 = 66 = 01000010 「B」  "
                                                    "CTS=1 DTR=0 RTX=0 DSR=0 CDC=0  ≈0.000000 秒  マーク"));
-    View().SetCursor({1, 4});
+    View().MoveCursor({1, 4}, false);
     Panes().Refresh();
     EXPECT_EQ(Panes().CursorText(),
               QStringLiteral("ワード 20 / 40  アイドル時間 16777.215 sec (4:39:37.215)  ≈0.010416 秒"));
     // Another display code and other line settings show at the next refresh.
-    View().SetCursor({1, 5});
+    View().MoveCursor({1, 5}, false);
     m_app->Commands().Execute(ID_VIEW_HEX);
     m_app->m_monitorSetting.BaudRate = 115200;
     Panes().Refresh();
@@ -76,10 +78,40 @@ TEST_F(ReadingTest, TheCursorPaneTellsEverythingAboutTheWord) {
         << Panes().CursorText().toStdString();
 }
 
+// Nothing here refreshes the panes: each change they show is announced to them where it is made.
+TEST_F(ReadingTest, ThePanesFollowTheCursorTheOptionsTheMarksAndTheMonitoringState) {
+    EXPECT_TRUE(Panes().CursorText().isEmpty());
+    View().MoveCursor({0, 1}, true);
+    EXPECT_TRUE(Panes().CursorText().startsWith(QStringLiteral("ワード 1 / 40  データ RXD  0x42 = 66")))
+        << Panes().CursorText().toStdString();
+    EXPECT_FALSE(Panes().CursorText().endsWith(QStringLiteral("マーク")));
+    m_app->Commands().Execute(ID_MARK_TOGGLE);
+    EXPECT_TRUE(Panes().CursorText().endsWith(QStringLiteral("マーク")))
+        << Panes().CursorText().toStdString();
+    m_app->Commands().Execute(ID_VIEW_HEX);
+    EXPECT_TRUE(Panes().CursorText().contains(QStringLiteral("「0x42」")))
+        << Panes().CursorText().toStdString();
+
+    m_app->Monitor().SetMonitoringForTest(true);
+    EXPECT_TRUE(Panes().MonitorPaneShown());
+    Doc().AppendWords(std::vector<CaptureWord>(7, kTx));
+    const auto counted = [&] {
+        return Panes().MonitorText().startsWith(QStringLiteral("モニタ中  受信 7 ワード")) &&
+               Panes().CursorText().contains(QStringLiteral("/ 47"));
+    };
+    EXPECT_TRUE(
+        WaitUntil(counted, kWaitBound, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }))
+        << Panes().MonitorText().toStdString() << " | " << Panes().CursorText().toStdString();
+    m_app->Monitor().SetMonitoringForTest(false);
+    EXPECT_FALSE(Panes().MonitorPaneShown());
+    Doc().OnNewDocument();
+    EXPECT_TRUE(Panes().CursorText().isEmpty());
+}
+
 TEST_F(ReadingTest, TheMonitorPaneCountsWordsWhileMonitoring) {
     Panes().Refresh();
     EXPECT_FALSE(Panes().MonitorPaneShown());
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     Panes().Refresh();
     Doc().AppendWords(std::vector<CaptureWord>(25, kTx));
     Panes().Refresh();
@@ -93,7 +125,7 @@ TEST_F(ReadingTest, TheMonitorPaneCountsWordsWhileMonitoring) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     }
     EXPECT_EQ(Panes().MonitorText(), QStringLiteral("モニタ中  受信 25 ワード  0 ワード/秒"));
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
     Panes().Refresh();
     EXPECT_FALSE(Panes().MonitorPaneShown());
 }
@@ -157,7 +189,7 @@ TEST_F(ReadingTest, CopyPutsTheCursorRowOnTheClipboard) {
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     m_app->m_viewSetting.LineStatus = 1;
     m_app->m_viewSetting.Cts = 1;
-    View().SetCursor({2, 3});
+    View().MoveCursor({2, 3}, false);
     m_app->Commands().Execute(ID_EDIT_COPY);
     const QString expected = QStringLiteral("3 TXD  G       I       K       M\n"
                                             "  RXD      H       J       L       N\n"
@@ -213,10 +245,10 @@ TEST_F(ReadingTest, ExportWritesTheChosenFormatAndRange) {
     EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("missing/out.txt に書き出せませんでした。")));
 
     // Unavailable while monitoring, like Save.
-    m_app->m_monitoring = 1;
+    m_app->Monitor().SetMonitoringForTest(true);
     m_app->Commands().UpdateAll();
     EXPECT_FALSE(m_app->Commands().Action(ID_FILE_EXPORT)->isEnabled());
-    m_app->m_monitoring = 0;
+    m_app->Monitor().SetMonitoringForTest(false);
 }
 
 // The program run as a command: `vantrel --export FORMAT OUT FILE [--range all|marks]`.

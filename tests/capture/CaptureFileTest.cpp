@@ -270,7 +270,7 @@ TEST_F(CaptureFileTest, SaveKeepsTheOwnerAndGroupOfTheReplacedFile) {
 TEST_F(CaptureFileTest, HiddenIdleWordsAndMarksAreSavedAndComeBack) {
     CViewSetting settings;
     settings.IdleTime = 0;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     for (const CaptureWord w : {CW_DATA | 0x41u, CW_IDLE | 250u, CW_DATA | CW_TXD | 0x42u}) {
         doc.AppendWord(w);
     }
@@ -278,7 +278,7 @@ TEST_F(CaptureFileTest, HiddenIdleWordsAndMarksAreSavedAndComeBack) {
     ASSERT_TRUE(SaveCaptureFile(Path("d.vtr"), doc.Words()).ok);
 
     settings.IdleTime = 1;
-    CVantrelDoc reopened(settings);
+    CVantrelDoc reopened(RowLayoutOptions::Of(settings));
     reopened.AppendWord(0x12345678);
     WordStore words;
     ASSERT_TRUE(LoadCaptureFile(Path("d.vtr"), words).ok);

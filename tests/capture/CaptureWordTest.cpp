@@ -1,5 +1,7 @@
 #include "capture/CaptureWord.h"
 
+#include "capture/ControlLines.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 

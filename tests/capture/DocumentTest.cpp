@@ -1,6 +1,6 @@
 #include "MemoryLimit.h"
-#include "capture/CDocObserver.h"
 #include "capture/CVantrelDoc.h"
+#include "capture/ICaptureObserver.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -17,14 +17,20 @@ constexpr CaptureWord Idle(std::uint32_t ms) {
     return CW_IDLE | ms;
 }
 
-struct CountingObserver : CDocObserver {
+// Counts what changes the rows: placed words, a rebuild, a replaced capture.
+struct CountingObserver : ICaptureObserver {
     int notifications = 0;
-    void OnRowsChanged() override { ++notifications; }
+    void OnWordsAppended(const WordsAppended& appended) override {
+        notifications += appended.placed > 0 ? 1 : 0;
+    }
+    void OnLayoutRebuilt() override { ++notifications; }
+    void OnCaptureReplaced() override { ++notifications; }
 };
 
 class DocumentTest : public ::testing::Test {
 protected:
-    DocumentTest() { doc.SetObserver(&observer); }
+    DocumentTest() { doc.AddObserver(&observer); }
+    ~DocumentTest() override { doc.RemoveObserver(&observer); }
 
     void Append(const std::vector<CaptureWord>& words) {
         for (const CaptureWord w : words) {
@@ -45,7 +51,7 @@ protected:
     }
 
     CViewSetting settings;
-    CVantrelDoc doc{settings};
+    CVantrelDoc doc{RowLayoutOptions::Of(settings)};
     CountingObserver observer;
 };
 
@@ -68,31 +74,31 @@ TEST_F(DocumentTest, FortyWordsInRowsOfSixteen) {
 
 TEST_F(DocumentTest, HiddenIdleWordsStayInTheWordsButOutOfTheRows) {
     settings.IdleTime = 0;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     Append({Data('a'), Idle(5), Data('b'), Idle(7)});
     EXPECT_EQ(doc.RawCount(), 4u);
     EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0, 2}}));
 
     settings.IdleTime = 1;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0, 1, 2, 3}}));
 }
 
 TEST_F(DocumentTest, AnyNonZeroIdleTimeShowsIdleWordsAndBothKindFlagsAreHidden) {
     settings.IdleTime = 7;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     Append({Idle(1), 0x06000041});
     EXPECT_EQ(doc.PlacedCount(), 2u);
 
     settings.IdleTime = 0;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     EXPECT_EQ(doc.PlacedCount(), 0u);
     EXPECT_EQ(doc.RowCount(), 0);
 }
 
 TEST_F(DocumentTest, HiddenIdleWordLeavesModifiedFlagAndViewAlone) {
     settings.IdleTime = 0;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     const int before = observer.notifications;
     doc.AppendWord(Idle(3));
     EXPECT_FALSE(doc.IsModified());
@@ -104,7 +110,7 @@ TEST_F(DocumentTest, HiddenIdleWordLeavesModifiedFlagAndViewAlone) {
 
 TEST_F(DocumentTest, FullRowIsNeverExtendedWhateverTheDirection) {
     settings.Cols = 2;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     Append({Data('a', true), Data('b', true), Data('c', false)});
     EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0, 1}, {2}}));
 }
@@ -115,7 +121,7 @@ TEST_F(DocumentTest, ColsChangeTakesEffectOnRebuild) {
     }
     settings.Cols = 8;
     EXPECT_EQ(doc.RowCount(), 3) << "the layout changes only when the rows are rebuilt";
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     EXPECT_EQ(doc.RowCount(), 5);
     for (std::int64_t r = 0; r < 5; ++r) {
         EXPECT_EQ(doc.RowLength(r), 8);
@@ -125,7 +131,7 @@ TEST_F(DocumentTest, ColsChangeTakesEffectOnRebuild) {
 TEST_F(DocumentTest, ColsBelowOneGivesOneWordPerRow) {
     for (const std::int32_t cols : {0, -1, -2147483647 - 1}) {
         settings.Cols = cols;
-        doc.RebuildRows();
+        doc.RebuildRows(RowLayoutOptions::Of(settings));
         doc.OnNewDocument();
         Append({Data('a'), Data('b'), Data('c')});
         EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0}, {1}, {2}})) << cols;
@@ -134,13 +140,13 @@ TEST_F(DocumentTest, ColsBelowOneGivesOneWordPerRow) {
 
 TEST_F(DocumentTest, HugeColsGivesOneRow) {
     settings.Cols = 2147483647;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     Append({Data('a'), Data('b'), Data('c')});
     EXPECT_EQ(Layout(), (std::vector<std::vector<std::uint64_t>>{{0, 1, 2}}));
 }
 
 TEST_F(DocumentTest, RebuildKeepsModifiedFlagAndNotifiesOnce) {
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     EXPECT_EQ(doc.RowCount(), 0);
     EXPECT_FALSE(doc.IsModified());
 
@@ -148,7 +154,7 @@ TEST_F(DocumentTest, RebuildKeepsModifiedFlagAndNotifiesOnce) {
     doc.SetModifiedFlag(false);
     const int before = observer.notifications;
     settings.IdleTime = 0;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(observer.notifications, before + 1);
 }
@@ -180,7 +186,7 @@ TEST_F(DocumentTest, TitleIsTheFileName) {
 TEST_F(DocumentTest, FindRowOfHiddenAndPlacedWords) {
     settings.IdleTime = 0;
     settings.Cols = 2;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     Append({Data('a'), Idle(1), Data('b'), Data('c'), 0x06000041});
     std::int64_t row = -1;
     std::int64_t column = -1;
@@ -208,7 +214,7 @@ TEST_F(DocumentTest, ToggleMarkTwiceRestoresTheExactWord) {
 
 TEST_F(DocumentTest, MarkSearchesScanRowsInOrderWithoutWrapping) {
     settings.Cols = 4;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     // Row 0: 0..3, row 1: 4..7, row 2: 8..9; marks on 2 and 5.
     for (int i = 0; i < 10; ++i) {
         doc.AppendWord(Data('m') | (i == 2 || i == 5 ? CW_MARK : 0));
@@ -242,14 +248,14 @@ TEST_F(DocumentTest, MarkSearchesScanRowsInOrderWithoutWrapping) {
 TEST_F(DocumentTest, HiddenIdleWordsKeepTheirMarksAndAreNotFound) {
     Append({Data('a'), Idle(10) | CW_MARK, Data('b')});
     settings.IdleTime = 0;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     std::int64_t r = 0;
     std::int64_t k = 0;
     EXPECT_FALSE(doc.FindNextMark(0, 0, &r, &k));
     doc.ClearAllMarks();
     EXPECT_TRUE(IsMarked(doc.RawWord(1)));
     settings.IdleTime = 1;
-    doc.RebuildRows();
+    doc.RebuildRows(RowLayoutOptions::Of(settings));
     EXPECT_TRUE(doc.FindNextMark(0, 0, &r, &k));
     EXPECT_EQ(k, 1);
     doc.ClearAllMarks();
@@ -372,9 +378,9 @@ TEST(DocumentOutOfMemory, ABatchThatDoesNotFitLeavesTheDocumentAsItWas) {
             CViewSetting settings;
             settings.Cols = 16;
             settings.IdleTime = idleTime;
-            CVantrelDoc doc(settings);
+            CVantrelDoc doc(RowLayoutOptions::Of(settings));
             CountingObserver observer;
-            doc.SetObserver(&observer);
+            doc.AddObserver(&observer);
             // Odd words are idle-time words, so hidden idle times place half of each batch.
             std::vector<CaptureWord> batch(3'000'000);
             for (std::size_t i = 0; i < batch.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "WaitUntil.h"
 #include "capture/CCaptureJournal.h"
+#include "capture/CJournalBorrowing.h"
 #include "capture/CJournalDirectory.h"
 #include "capture/CJournalKeeper.h"
 #include "capture/CVantrelDoc.h"
@@ -705,12 +706,13 @@ protected:
         return doc.FindRowOf(raw, &row, &column) && doc.ToggleMark(row, column);
     }
     // A journal begun with the document's words, which the document follows from now on.
-    static CCaptureJournal* BeginFollowed(CJournalKeeper& keeper, CVantrelDoc& doc) {
+    static CCaptureJournal* BeginFollowed(CJournalKeeper& keeper, CVantrelDoc& doc,
+                                          CJournalBorrowing& borrowing) {
         int error = 0;
         CCaptureJournal* journal = keeper.BeginMonitoring(doc.Words(), &error);
         EXPECT_NE(journal, nullptr) << std::strerror(error);
         if (journal != nullptr) {
-            doc.FollowJournal(journal->Tail());
+            borrowing.Follow(journal->Tail());
         }
         return journal;
     }
@@ -727,9 +729,10 @@ TEST_F(JournalBackedWords, FlushedChunksAreTheJournalsAndKeepTheirMarks) {
     constexpr std::size_t kChunk = WordStore::kChunkSize;
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     ASSERT_TRUE(doc.AppendWords(Counting(kChunk / 2, 1)));
-    CCaptureJournal* journal = BeginFollowed(keeper, doc);
+    CJournalBorrowing borrowing(doc);
+    CCaptureJournal* journal = BeginFollowed(keeper, doc, borrowing);
     ASSERT_NE(journal, nullptr);
     Receive(*journal, doc, Counting(kChunk, 50));
     // Marks set while the chunk is still in memory go with it into the mapping, not into the journal.
@@ -738,7 +741,7 @@ TEST_F(JournalBackedWords, FlushedChunksAreTheJournalsAndKeepTheirMarks) {
     Receive(*journal, doc, Counting(2 * kChunk + 9, 7000));
     const std::vector<CaptureWord> expected = Raw(doc);
     ASSERT_EQ(journal->Flush(), 0);
-    doc.BorrowJournaledWords();
+    borrowing.Borrow();
     const std::size_t full = doc.RawCount() / kChunk;
     for (std::size_t k = 0; k < full; ++k) {
         EXPECT_TRUE(doc.Words().Borrowed(k)) << "chunk " << k;
@@ -767,8 +770,9 @@ TEST_F(JournalBackedWords, LentChunksAreMappedTogether) {
     constexpr std::size_t kChunks = 33;
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
-    CVantrelDoc doc(settings);
-    CCaptureJournal* journal = BeginFollowed(keeper, doc);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
+    CJournalBorrowing borrowing(doc);
+    CCaptureJournal* journal = BeginFollowed(keeper, doc, borrowing);
     ASSERT_NE(journal, nullptr);
     const std::uint64_t marked = 20 * kChunk + 5;
     for (std::size_t k = 0; k < kChunks; ++k) {
@@ -780,7 +784,7 @@ TEST_F(JournalBackedWords, LentChunksAreMappedTogether) {
     std::vector<CaptureWord> expected = Counting(kChunks * kChunk);
     expected[marked] |= CW_MARK;
     ASSERT_EQ(journal->Flush(), 0);
-    doc.BorrowJournaledWords();
+    borrowing.Borrow();
     for (std::size_t k = 0; k < kChunks; ++k) {
         ASSERT_TRUE(doc.Words().Borrowed(k)) << "chunk " << k;
     }
@@ -795,13 +799,14 @@ TEST_F(JournalBackedWords, JournalOutOfStepLendsNothing) {
     constexpr std::size_t kChunk = WordStore::kChunkSize;
     CJournalKeeper keeper(Directory());
     CViewSetting settings;
-    CVantrelDoc doc(settings);
-    CCaptureJournal* journal = BeginFollowed(keeper, doc);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
+    CJournalBorrowing borrowing(doc);
+    CCaptureJournal* journal = BeginFollowed(keeper, doc, borrowing);
     ASSERT_NE(journal, nullptr);
     journal->Append(Counting(10, 3)); // words the document never took
     Receive(*journal, doc, Counting(2 * kChunk, 100));
     ASSERT_EQ(journal->Flush(), 0);
-    doc.BorrowJournaledWords();
+    borrowing.Borrow();
     EXPECT_FALSE(doc.Words().Borrowed(0));
     EXPECT_EQ(Raw(doc), Counting(2 * kChunk, 100));
 }
@@ -817,7 +822,7 @@ TEST_F(JournalBackedWords, JournalOfAnOpenedCaptureBeginsWithItsWords) {
     const std::string path = (m_root / "opened.vtr").string();
     ASSERT_TRUE(SaveCaptureFile(path, Store(Counting(3 * kChunk + 3, 11))).ok);
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     WordStore opened;
     ASSERT_TRUE(LoadCaptureFile(path, opened).ok);
     doc.ReplaceWords(std::move(opened));

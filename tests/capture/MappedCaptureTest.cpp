@@ -7,12 +7,15 @@
 #include "capture/CaptureFile.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -119,7 +122,7 @@ TEST_F(MappedCapture, AppendingAfterOpenKeepsTheFileAsItWas) {
     const std::string path = WriteCapture("a.vtr", kChunk + 3);
     const std::vector<char> before = ReadBytes(path);
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     doc.ReplaceWords(Load(path));
     std::vector<CaptureWord> more(kChunk, CW_DATA | 0x55);
     ASSERT_TRUE(doc.AppendWords(more));
@@ -139,7 +142,7 @@ TEST_F(MappedCapture, MarksReachTheFileOnlyBySaving) {
         const std::vector<char> before = ReadBytes(path);
         CViewSetting settings;
         settings.Cols = 16;
-        CVantrelDoc doc(settings);
+        CVantrelDoc doc(RowLayoutOptions::Of(settings));
         doc.ReplaceWords(Load(path));
         const std::uint64_t marked[] = {0, kChunk - 1, kChunk + 16, 2 * kChunk + 6};
         for (const std::uint64_t raw : marked) {
@@ -174,7 +177,7 @@ TEST_F(MappedCapture, AfterASaveTheWordsAreTheSavedFiles) {
         const std::string path = WriteCapture("m.vtr", 2 * kChunk + 7);
         CViewSetting settings;
         settings.Cols = 16;
-        CVantrelDoc doc(settings);
+        CVantrelDoc doc(RowLayoutOptions::Of(settings));
         doc.ReplaceWords(Load(path));
         ASSERT_TRUE(doc.ToggleMark(0, 3));
         ASSERT_TRUE(Mapped(path));
@@ -220,7 +223,7 @@ TEST_F(MappedCapture, AfterASaveTheWordsAreTheSavedFiles) {
 TEST_F(MappedCapture, ClearingNoMarksLeavesTheChunksAsTheFile) {
     const std::string path = WriteCapture("n.vtr", 2 * kChunk);
     CViewSetting settings;
-    CVantrelDoc doc(settings);
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
     doc.ReplaceWords(Load(path));
     doc.ClearAllMarks();
     EXPECT_TRUE(doc.Words().CleanSource(0).has_value());
@@ -280,6 +283,49 @@ TEST_F(MappedCapture, KernelCopyThatStopsPartWayIsCompletedByWriting) {
     options.copyRange = stingyCopy;
     ASSERT_TRUE(SaveCaptureFile(Path("copy.vtr"), Load(path), {}, options).ok);
     EXPECT_EQ(ReadBytes(Path("copy.vtr")), ReadBytes(path));
+}
+
+} // namespace
+
+namespace {
+
+// A file cut under an opened capture: its words past the cut read as zeros, the store tells how many
+// are left, and the document keeps those, marks included, and can go on appending; a cut page of a
+// mapping that is no capture's still ends the program as before, so that no other fault is hidden.
+TEST_F(MappedCapture, ACutFileLosesOnlyTheWordsPastTheCut) {
+    const std::string path = WriteCapture("cut.vtr", 3 * kChunk + 10);
+    CViewSetting settings;
+    CVantrelDoc doc(RowLayoutOptions::Of(settings));
+    WordStore words;
+    ASSERT_TRUE(LoadCaptureFile(path, words).ok);
+    doc.ReplaceWords(std::move(words));
+    ASSERT_TRUE(doc.ToggleMark(0, 5));
+    const std::size_t kept = kChunk + 3000;
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept * sizeof(CaptureWord))), 0);
+
+    EXPECT_EQ(doc.RawWord(2 * kChunk + 7), 0U);
+    EXPECT_EQ(doc.Words().ReadableWords(), kept);
+    EXPECT_EQ(doc.KeepReadable(), 3 * kChunk + 10 - kept);
+    ASSERT_EQ(doc.RawCount(), kept);
+    EXPECT_EQ(doc.RawWord(5), WordOf(5) | CW_MARK);
+    EXPECT_EQ(doc.RawWord(kept - 1), WordOf(kept - 1));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.KeepReadable(), 0U);
+    ASSERT_TRUE(doc.AppendWord(CW_DATA | 'x'));
+    EXPECT_EQ(doc.RawWord(kept), CW_DATA | 'x');
+    EXPECT_EQ(doc.RawWord(kept - 1), WordOf(kept - 1));
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string other = WriteCapture("other.vtr", kChunk);
+            const int fd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+            void* map = ::mmap(nullptr, WordStore::kChunkBytes, PROT_READ, MAP_PRIVATE, fd, 0);
+            static_cast<void>(::truncate(other.c_str(), 0));
+            std::_Exit(static_cast<int>(static_cast<volatile CaptureWord*>(map)[kChunk / 2]));
+        },
+        // Killed by SIGBUS, or ended by a sanitizer's own handler; never a read of zeros.
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
 }
 
 } // namespace

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(words[i] == ExpectedWord(bytes, i), "words are the bytes, least significant first");
     }
 
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     doc.ReplaceWords(std::move(words));
     Require(!doc.IsModified(), "a loaded capture is not modified");
     Require(layout_check::CheckRows(doc, setting.Cols, setting.IdleTime));
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool modified = doc.IsModified();
             setting.Cols = s.cols;
             setting.IdleTime = s.idleTime;
-            doc.RebuildRows();
+            doc.RebuildRows(RowLayoutOptions::Of(setting));
             Require(doc.IsModified() == modified, "RebuildRows keeps the modified flag");
             for (std::uint64_t i = 0; i < doc.RawCount(); ++i) {
                 Require(doc.RawWord(i) == before[i], "RebuildRows changes no word");

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = words.size() - 1 - startValue % words.size();
     }
 
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     // Arrival in batches and a rebuild give the same rows as a single append.
     doc.AppendWords(std::span(words).first(words.size() / 2));
     doc.AppendWords(std::span(words).subspan(words.size() / 2));

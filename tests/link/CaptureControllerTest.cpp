@@ -2,6 +2,7 @@
 #include "RefusedPosts.h"
 #include "WaitUntil.h"
 #include "boxsim/FloodPattern.h"
+#include "capture/CCaptureJournal.h"
 #include "device/CCaptureLink.h"
 #include "device/CDriverBinding.h"
 #include "device/CWordAssembler.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <gmock/gmock.h>
@@ -21,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -157,6 +161,68 @@ TEST_P(ControllerFixture, AReceiverThatFallsBehindNeverStopsTheReader) {
     for (const auto& item : m_receiver.items) {
         EXPECT_EQ(item.session, 1U);
     }
+}
+
+// Words wait in memory for the receiver or the journal's disk up to a bound only: beyond it the session
+// ends by itself, the reason told after every word it took, which are the journal's too. (A line faster
+// than the window or the disk would otherwise cost ever more memory.)
+class WaitingBound : public ControllerFixture {
+protected:
+    static constexpr std::size_t kMostWords = 16;
+
+    // Feeds words one at a time until the reader ends; the receiver takes none unless `withJournal`,
+    // whose journal writes but never flushes to the disk meanwhile.
+    void ExpectTheSessionEnds(bool withJournal, CaptureEnd reason) {
+        m_controller.SetMostBytesWaiting(kMostWords * sizeof(CaptureWord));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("controller-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::unique_ptr<CCaptureJournal> journal;
+        if (withJournal) {
+            const std::string path = (dir / "journal.vtr").string();
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            ASSERT_GE(fd, 0);
+            journal = std::make_unique<CCaptureJournal>(
+                path, fd, 0, CCaptureJournal::Timing{10ms, std::chrono::hours(1), ::fdatasync});
+        }
+        ASSERT_TRUE(m_controller.Start(CMonitorSetting{}, &m_receiver, journal.get()));
+        std::vector<CaptureWord> fed;
+        for (CaptureWord word = 0x02000000; m_link.Running() && fed.size() < 1000; ++word) {
+            m_driver.Feed(WordBytes(word));
+            ASSERT_TRUE(WaitUntil([&] { return m_driver.Waiting() == 0 || !m_link.Running(); }));
+            if (m_driver.Waiting() == 0) {
+                fed.push_back(word);
+            }
+            if (withJournal) {
+                QCoreApplication::processEvents();
+            }
+        }
+        EXPECT_FALSE(m_link.Running()) << "the reader still reads with " << fed.size() << " words waiting";
+        m_controller.Join();
+        ASSERT_TRUE(
+            ProcessUntil([&] { return !m_receiver.items.empty() && m_receiver.items.back().kind == 'E'; }));
+        EXPECT_EQ(m_receiver.items.back().reason, reason);
+        EXPECT_EQ(m_receiver.Kinds().find('E'), m_receiver.Kinds().size() - 1);
+        EXPECT_EQ(m_receiver.words, fed);
+        EXPECT_LE(fed.size(), kMostWords + 2 * CCaptureController::kMaxBatchesInFlight);
+        if (journal) {
+            EXPECT_EQ(journal->Flush(), 0);
+            EXPECT_EQ(journal->AppendedWords(), fed.size());
+        }
+        journal.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EventBounds, WaitingBound,
+                         ::testing::Values(CCaptureController::kMaxEventWords, std::size_t{3}));
+
+TEST_P(WaitingBound, AReceiverTooFarBehindEndsTheSession) {
+    ExpectTheSessionEnds(false, CaptureEnd::WindowBehind);
+}
+
+TEST_P(WaitingBound, ADiskTooFarBehindEndsTheSession) {
+    ExpectTheSessionEnds(true, CaptureEnd::DiskBehind);
 }
 
 // A paint or an end that came after waiting words is delivered after them.

@@ -21,17 +21,17 @@ struct TestDoc {
     TestDoc(std::vector<CaptureWord> words, std::int32_t cols = 4, bool showIdle = true) {
         setting.Cols = cols;
         setting.IdleTime = showIdle ? 1 : 0;
-        doc.RebuildRows();
+        doc.RebuildRows(RowLayoutOptions::Of(setting));
         doc.AppendWords(words);
     }
     void Relayout(std::int32_t cols, bool showIdle) {
         setting.Cols = cols;
         setting.IdleTime = showIdle ? 1 : 0;
-        doc.RebuildRows();
+        doc.RebuildRows(RowLayoutOptions::Of(setting));
     }
 
     CViewSetting setting;
-    CVantrelDoc doc{setting};
+    CVantrelDoc doc{RowLayoutOptions::Of(setting)};
 };
 
 class CountingSignal final : public INotFoundSignal {

@@ -83,7 +83,7 @@ TEST_P(ContentFile, LoadsAsItsBytes) {
     EXPECT_EQ(Vector(words), WordsOf(GetParam().bytes));
 
     CViewSetting setting;
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     doc.ReplaceWords(std::move(words));
     EXPECT_EQ(doc.RowCount(), GetParam().bytes.empty() ? 0 : 1);
     EXPECT_FALSE(doc.IsModified());

@@ -57,7 +57,7 @@ TEST(OutOfMemory, CaptureWhoseRowsDoNotFitLeavesTheDocumentAsItWas) {
     const int result = InChildProcess([] {
         CViewSetting setting;
         setting.IdleTime = 0;
-        CVantrelDoc doc(setting);
+        CVantrelDoc doc(RowLayoutOptions::Of(setting));
         doc.AppendWord(CW_DATA | 0x41);
         WordStore words;
         for (std::uint64_t i = 0; i < 16 * kMiB; ++i) {

@@ -71,7 +71,7 @@ TEST_P(ExtremeLayout, AnyColsAndIdleTimeLayOutTheWholeCapture) {
         CViewSetting setting;
         setting.Cols = cols;
         setting.IdleTime = idleTime;
-        CVantrelDoc doc(setting);
+        CVantrelDoc doc(RowLayoutOptions::Of(setting));
         doc.ReplaceWords(MixedCapture());
         ASSERT_EQ(layout_check::CheckRows(doc, cols, idleTime), "") << "IdleTime " << idleTime;
 

@@ -17,7 +17,10 @@ public:
         saveQuestions.append(title);
         return Next(saveAnswers, SaveAnswer::Cancel);
     }
-    QString AskOpenFileName() override { return Next(openNames, QString()); }
+    QString AskOpenFileName(const QString& folder) override {
+        openFolders.append(folder);
+        return Next(openNames, QString());
+    }
     QString AskSaveFileName(const QString& suggestion) override {
         saveSuggestions.append(suggestion);
         return Next(saveNames, QString());
@@ -42,6 +45,7 @@ public:
 
     QStringList messages;
     QStringList saveQuestions;
+    QStringList openFolders;
     QStringList saveSuggestions;
     QStringList replaceQuestions;
     QStringList recoveryQuestions;

@@ -4,7 +4,7 @@
 #include "SimulatedBoxFixture.h"
 #include "WaitUntil.h"
 #include "app/commands/CCommandTable.h"
-#include "app/commands/CMonitorCommands.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/commands/CommandIds.h"
 #include "app/window/CMainFrame.h"
 #include "boxsim/FloodPattern.h"
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <sys/resource.h>
@@ -63,7 +64,7 @@ protected:
     // Start and Stop as the user finds them.
     void ExpectIdleCommands(const char* where) const {
         m_app->Commands().UpdateAll();
-        EXPECT_EQ(m_app->m_monitoring, 0) << where;
+        EXPECT_FALSE(m_app->Monitoring()) << where;
         EXPECT_TRUE(m_app->Commands().Action(ID_MONITOR_START)->isEnabled()) << where;
         EXPECT_FALSE(m_app->Commands().Action(ID_MONITOR_STOP)->isEnabled()) << where;
     }
@@ -72,7 +73,7 @@ protected:
     std::vector<CaptureWord> Conversation(int seed, int bytes) {
         const std::uint64_t first = Doc().RawCount();
         StartOn("scenario=unplug,seed=" + std::to_string(seed) + ",after=" + std::to_string(bytes));
-        EXPECT_TRUE(RunUntil([&] { return m_app->m_monitoring == 0; })) << "reference run, seed " << seed;
+        EXPECT_TRUE(RunUntil([&] { return !m_app->Monitoring(); })) << "reference run, seed " << seed;
         StopAndDrain();
         return WordsFrom(first);
     }
@@ -113,8 +114,8 @@ TEST_F(DeviceFaultsTest, UnpluggedAtAHundredMomentsKeepsEveryWordAndStartsAgain)
                               : std::uniform_int_distribution<int>(1, quick)(random);
         const std::uint64_t first = Doc().RawCount();
         StartOn("scenario=unplug,seed=" + std::to_string(seed) + ",after=" + std::to_string(after));
-        ASSERT_EQ(m_app->m_monitoring, 1) << n;
-        ASSERT_TRUE(RunUntil([&] { return m_app->m_monitoring == 0; })) << n << " after " << after;
+        ASSERT_TRUE(m_app->Monitoring()) << n;
+        ASSERT_TRUE(RunUntil([&] { return !m_app->Monitoring(); })) << n << " after " << after;
         ExpectIdleCommands("after an unplug");
 
         // Every word delivered up to the failure is held, in order, and nothing else.
@@ -133,7 +134,7 @@ TEST_F(DeviceFaultsTest, UnpluggedAtAHundredMomentsKeepsEveryWordAndStartsAgain)
     // The box back: Start works as before.
     const std::uint64_t held = Doc().RawCount();
     StartOn("scenario=demo,seed=1");
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= held + 20; }));
     StopAndDrain();
     ExpectIdleCommands("after the box came back");
@@ -144,7 +145,7 @@ TEST_F(DeviceFaultsTest, UnpluggedAtAHundredMomentsKeepsEveryWordAndStartsAgain)
 
 TEST_F(DeviceFaultsTest, BoxThatNeverAnswersKeepsMonitoringIdleUntilStop) {
     StartOn("scenario=silent");
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     RunFor(std::chrono::milliseconds(300));
     // The window's thread sleeps: what the process spends now is the reader's polling. Taken as a share
     // of the time that really passed, since a busy machine may wake the sleeper late.
@@ -155,7 +156,7 @@ TEST_F(DeviceFaultsTest, BoxThatNeverAnswersKeepsMonitoringIdleUntilStop) {
     const double share = (CpuSeconds() - cpuBefore) / (static_cast<double>(slept.elapsed()) / 1000.0);
     EXPECT_LT(share, 0.3) << "a silent line keeps a core busy";
     RunFor(std::chrono::milliseconds(50));
-    EXPECT_EQ(m_app->m_monitoring, 1);
+    EXPECT_TRUE(m_app->Monitoring());
     EXPECT_EQ(Doc().RawCount(), 0U);
 
     StopAndDrain();
@@ -173,7 +174,7 @@ TEST_F(DeviceFaultsTest, StreamStoppingMidWordKeepsTheWholeWordsOnly) {
     StartOn("scenario=midword,seed=5,after=17");
     ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= first + 17; }));
     RunFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(m_app->m_monitoring, 1);
+    EXPECT_TRUE(m_app->Monitoring());
     EXPECT_EQ(Doc().RawCount(), first + 17) << "the two bytes of the next word never become a word";
 
     StopAndDrain();
@@ -206,14 +207,14 @@ TEST_F(DeviceFaultsTest, NoDeviceIsReportedAndChangesNothing) {
 // it for its own.
 TEST_F(DeviceFaultsTest, EndOfAStoppedSessionDoesNotStopTheNext) {
     StartOn("scenario=unplug,seed=3,after=40");
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     // The reader ends by itself; its end waits in the queue while the user stops and starts again.
     m_app->Monitor().Join();
     m_app->Monitor().OnStop();
     StartOn("scenario=demo,seed=1");
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     RunFor(std::chrono::milliseconds(200));
-    EXPECT_EQ(m_app->m_monitoring, 1);
+    EXPECT_TRUE(m_app->Monitoring());
     EXPECT_TRUE(m_prompts->messages.isEmpty())
         << m_prompts->messages.join(QStringLiteral("; ")).toStdString();
     StopAndDrain();
@@ -233,15 +234,17 @@ TEST_F(DeviceFaultsTest, RunningOutOfMemoryStopsMonitoringAndKeepsTheWords) {
     constexpr std::uint64_t kTakenBeforeTheLimit = 100'000;
     const auto child = [this] {
         m_app->MainFrame()->hide();
+        // The memory runs out here before the bound on the words waiting is reached.
+        m_app->Monitor().SetMostBytesWaiting(std::numeric_limits<std::uint64_t>::max());
         StartOn("scenario=flood,rate=max");
-        if (m_app->m_monitoring != 1) {
+        if (!m_app->Monitoring()) {
             std::_Exit(3);
         }
         if (!RunUntil([&] { return Doc().RawCount() >= kTakenBeforeTheLimit; }) ||
             !LimitAddressSpace(std::uint64_t{768} << 20)) {
             std::_Exit(2);
         }
-        if (!RunUntil([&] { return m_app->m_monitoring == 0; }, std::chrono::seconds(120))) {
+        if (!RunUntil([&] { return !m_app->Monitoring(); }, std::chrono::seconds(120))) {
             std::_Exit(4);
         }
         m_app->Monitor().Join();

@@ -3,7 +3,7 @@
 #include "ProcessMaps.h"
 #include "SimulatedBoxFixture.h"
 #include "app/commands/CFileCommands.h"
-#include "app/commands/CMonitorCommands.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
 #include "capture/CVantrelDoc.h"
@@ -47,7 +47,7 @@ protected:
     void Receive(std::uint64_t words) {
         const std::uint64_t target = Doc().RawCount() + words;
         m_app->Monitor().OnStart();
-        ASSERT_EQ(m_app->m_monitoring, 1) << m_prompts->messages.join(u'\n').toStdString();
+        ASSERT_TRUE(m_app->Monitoring()) << m_prompts->messages.join(u'\n').toStdString();
         ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= target; }));
         m_app->Monitor().OnStop();
         m_app->Monitor().Join();
@@ -219,7 +219,7 @@ TEST_F(LiveJournalTest, SavedWordsAreMappedFromTheSavedFileNotTheRemovedJournal)
     }
     Receive(2 * WordStore::kChunkSize + 100);
     const std::string journal = Journals().at(0).string();
-    Doc().BorrowJournaledWords();
+    m_app->Monitor().Borrowing().Borrow();
     ASSERT_TRUE(Doc().Words().Borrowed(0));
     ASSERT_TRUE(Mapped(journal));
     const std::vector<CaptureWord> words = DocWords();
@@ -231,6 +231,49 @@ TEST_F(LiveJournalTest, SavedWordsAreMappedFromTheSavedFileNotTheRemovedJournal)
     EXPECT_TRUE(Mapped(saved.toStdString()));
     EXPECT_EQ(DocWords(), words);
     EXPECT_EQ(FileWords(saved.toStdString()), words);
+}
+
+// The monitor commands lend the words to the journal by themselves, also those that reach the disk after
+// Stop: no append and no status bar has to come by for the memory to be given back.
+TEST_F(LiveJournalTest, WordsOnTheDiskLeaveTheMemoryAfterStopByThemselves) {
+    if (!WordStore::CanBorrow()) {
+        GTEST_SKIP() << "chunks are not whole pages here: the words stay in memory";
+    }
+    // Every word taken by the window while the journal still writes and flushes them: no append comes after.
+    m_app->Monitor().OnStart();
+    ASSERT_TRUE(m_app->Monitoring()) << m_prompts->messages.join(u'\n').toStdString();
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 3 * WordStore::kChunkSize + 100; }));
+    m_app->Monitor().OnStop();
+    m_app->Monitor().Join();
+    CCaptureJournal* journal = m_app->Monitor().Journal().Active();
+    ASSERT_NE(journal, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= journal->AppendedWords(); }));
+    const std::size_t full = Doc().RawCount() / WordStore::kChunkSize;
+    EXPECT_TRUE(RunUntil([&] {
+        for (std::size_t k = 0; k < full; ++k) {
+            if (!Doc().Words().Borrowed(k)) {
+                return false;
+            }
+        }
+        return true;
+    })) << "full chunks still in memory after Stop";
+    EXPECT_LE(Doc().MemoryBytes(), 2 * WordStore::kChunkBytes);
+}
+
+// A flood that the journal's disk or the window cannot follow ends monitoring with a message naming the
+// cause, instead of holding ever more words in memory; the words received so far stay, journaled whole.
+TEST_F(LiveJournalTest, AFloodBeyondTheWaitingBoundStopsMonitoringWithItsCause) {
+    setenv("VANTREL_BOXSIM", "scenario=flood,rate=max,seed=3", 1);
+    m_app->Monitor().SetMostBytesWaiting(4096);
+    m_app->Monitor().OnStart();
+    ASSERT_TRUE(m_app->Monitoring()) << m_prompts->messages.join(u'\n').toStdString();
+    ASSERT_TRUE(RunUntil([&] { return !m_app->Monitoring(); }));
+    m_app->Monitor().Join();
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_TRUE(m_prompts->messages[0].contains(QStringLiteral("追いつかない")))
+        << m_prompts->messages[0].toStdString();
+    EXPECT_GT(Doc().RawCount(), 0U);
+    ExpectJournalHoldsTheDocument();
 }
 
 // A program that did not end properly leaves its journal; the next start asks about it each time until
@@ -320,14 +363,14 @@ TEST_F(LiveJournalTest, AJournalDirectoryOthersCanWriteIsRefusedAndMonitoringAsk
         << m_prompts->messages[0].toStdString();
 
     m_app->Monitor().OnStart();
-    EXPECT_EQ(m_app->m_monitoring, 0) << "not without the user's leave";
+    EXPECT_FALSE(m_app->Monitoring()) << "not without the user's leave";
     ASSERT_EQ(m_prompts->journalQuestions.size(), 1);
     EXPECT_TRUE(m_prompts->journalQuestions[0].contains(QString::fromStdString(JournalDir().string())));
     EXPECT_EQ(Journals().size(), 1U);
 
     m_prompts->journalAnswers = {true};
     m_app->Monitor().OnStart();
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 100; }));
     m_app->Monitor().OnStop();
     m_app->Monitor().Join();
@@ -358,7 +401,7 @@ TEST_F(LiveJournalTest, JournalsThatAreNotTheUsersOwnAreNamedAtTheStart) {
     EXPECT_FALSE(fs::exists(empty));
     // Monitoring makes a journal of its own and leaves the linked one alone.
     m_app->Monitor().OnStart();
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     ASSERT_TRUE(RunUntil([&] { return Doc().RawCount() >= 50; }));
     m_app->Monitor().OnStop();
     m_app->Monitor().Join();
@@ -377,7 +420,7 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
     const rlimit limit{journalBytes + 4096 + 2, saved.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     m_app->Monitor().OnStart();
-    const bool stopped = RunUntil([&] { return m_app->m_monitoring == 0; });
+    const bool stopped = RunUntil([&] { return !m_app->Monitoring(); });
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     ASSERT_TRUE(stopped);
@@ -402,7 +445,7 @@ TEST_F(LiveJournalTest, JournalWriteFailureStopsMonitoringAndKeepsTheWords) {
 // The monitor pane shows the size of the journal's file as it grows, and a rate above 0 while words come.
 TEST_F(LiveJournalTest, StatusBarShowsTheJournalsSizeWhileMonitoring) {
     m_app->Monitor().OnStart();
-    ASSERT_EQ(m_app->m_monitoring, 1);
+    ASSERT_TRUE(m_app->Monitoring());
     const CCaptureJournal* journal = m_app->Monitor().Journal().Active();
     ASSERT_NE(journal, nullptr);
     const QRegularExpression rate(QStringLiteral("  [1-9][0-9]* ワード/秒  記録 "));
@@ -458,7 +501,7 @@ TEST_F(LiveJournalTest, StatusBarWarnsOfLowRoomOnTheJournalsDisk) {
         SCOPED_TRACE(c.name);
         m_app->Monitor().Journal().SetSpaceProbe(c.probe);
         m_app->Monitor().OnStart();
-        ASSERT_EQ(m_app->m_monitoring, 1);
+        ASSERT_TRUE(m_app->Monitoring());
         EXPECT_TRUE(RunUntil([&] {
             m_app->StatusPanes().Refresh();
             return m_app->StatusPanes().MonitorText().contains(QStringLiteral("記録 "));

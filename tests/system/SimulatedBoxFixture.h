@@ -2,7 +2,7 @@
 
 #include "AppFixture.h"
 #include "WaitUntil.h"
-#include "app/commands/CMonitorCommands.h"
+#include "app/commands/CMonitorSession.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -34,7 +34,7 @@ TEST(ViewColsExtremes, HorizontalScrollRangeForAnyCols) {
     for (const auto& [cols, maximum] : cases) {
         CViewSetting setting;
         setting.Cols = cols;
-        const CVantrelDoc doc(setting);
+        const CVantrelDoc doc(RowLayoutOptions::Of(setting));
         NavigationState state;
         EXPECT_EQ(ViewNavigator(state, doc, setting).HorizontalMaximum(), maximum) << cols;
     }

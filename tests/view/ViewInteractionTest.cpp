@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 #include "WaitUntil.h"
+#include "link/CCaptureReceiver.h"
 #include "link/CaptureEvents.h"
 #include "view/ScrollBarScale.h"
 
@@ -49,12 +50,14 @@ protected:
     }
 
     ViewHarness m_h;
+    // Where the reader's events go in the program: it appends to the document the view observes.
+    CCaptureReceiver m_receiver{m_h.m_doc};
 };
 
 TEST_F(ViewInteractionTest, PagingAHundredRows) {
     m_h.Load(DataWords(100 * 16));
     m_h.FitWholeRowsAndCells(10, 8);
-    View().SetCursor({3, 2});
+    View().MoveCursor({3, 2}, false);
     Key(Qt::Key_PageDown);
     EXPECT_EQ(View().TopRow(), 10);
     EXPECT_EQ(View().VisibleRows(), 10);
@@ -192,13 +195,13 @@ TEST_F(ViewInteractionTest, AScaledBarStepsByRowsAndItsThumbReachesEveryRow) {
 TEST_F(ViewInteractionTest, FirstKeyCreatesTheCursorAndRowEndsHold) {
     m_h.Load(DataWords(5 * 16 + 4)); // 6 rows, the last of 4 words
     for (const int key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
-        View().SetCursor({-1, -1});
+        View().MoveCursor({-1, -1}, false);
         Key(key);
         EXPECT_EQ(View().Cursor().row, 0) << key;
         EXPECT_EQ(View().Cursor().column, 0) << key;
     }
     View().horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    View().SetCursor({4, 15});
+    View().MoveCursor({4, 15}, false);
     Key(Qt::Key_Right);
     EXPECT_EQ(View().Cursor().column, 15);
     Key(Qt::Key_Down);
@@ -292,9 +295,9 @@ TEST_F(ViewInteractionTest, EmptyDocumentIgnoresInput) {
 TEST_F(ViewInteractionTest, ReLayoutAfterColsChange) {
     m_h.Load(DataWords(100 * 16));
     View().verticalScrollBar()->setSliderPosition(50);
-    View().SetCursor({60, 5});
+    View().MoveCursor({60, 5}, false);
     m_h.m_setting.Cols = 256; // 7 rows
-    View().ApplyViewSettings();
+    View().Options().Apply();
     EXPECT_EQ(m_h.m_doc.RowCount(), 7);
     EXPECT_EQ(View().TopRow(), 0);
     EXPECT_EQ(View().Cursor().row, 0);
@@ -312,21 +315,21 @@ TEST_F(ViewInteractionTest, IdleTimeToggleRebuildsRowsWithoutModifying) {
     }
     m_h.Load(words); // 8 rows with idle words, 4 without
     View().verticalScrollBar()->setSliderPosition(6);
-    View().SetCursor({2, 7});
-    View().ToggleIdleTime();
+    View().MoveCursor({2, 7}, false);
+    View().Options().ToggleIdleTime();
     EXPECT_EQ(m_h.m_setting.IdleTime, 0);
     EXPECT_EQ(m_h.m_doc.RowCount(), 4);
     EXPECT_EQ(View().TopRow(), 0);
     EXPECT_EQ(View().Cursor().row, 2);
     EXPECT_EQ(View().Cursor().column, 7);
     EXPECT_FALSE(m_h.m_doc.IsModified());
-    View().ToggleIdleTime();
+    View().Options().ToggleIdleTime();
     EXPECT_EQ(m_h.m_setting.IdleTime, 1);
     EXPECT_EQ(m_h.m_doc.RowCount(), 8);
     EXPECT_EQ(m_h.m_doc.WordAt(0, 1), IdleWord(5));
     EXPECT_FALSE(m_h.m_doc.IsModified());
     m_h.m_setting.IdleTime = 7;
-    View().ToggleIdleTime();
+    View().Options().ToggleIdleTime();
     EXPECT_EQ(m_h.m_setting.IdleTime, 0);
 }
 
@@ -336,13 +339,13 @@ TEST_F(ViewInteractionTest, DisplayCommandsToggleTheirSetting) {
         std::int32_t CViewSetting::*field;
         std::function<void(CVantrelView&)> command;
     } cases[] = {
-        {&CViewSetting::LineStatus, [](CVantrelView& v) { v.ToggleLineStatus(); }},
-        {&CViewSetting::NewScroll, [](CVantrelView& v) { v.ToggleNewScroll(); }},
-        {&CViewSetting::Cts, [](CVantrelView& v) { v.ToggleLine(ControlLine::Cts); }},
-        {&CViewSetting::Dtr, [](CVantrelView& v) { v.ToggleLine(ControlLine::Dtr); }},
-        {&CViewSetting::Rtx, [](CVantrelView& v) { v.ToggleLine(ControlLine::Rtx); }},
-        {&CViewSetting::Dsr, [](CVantrelView& v) { v.ToggleLine(ControlLine::Dsr); }},
-        {&CViewSetting::Cdc, [](CVantrelView& v) { v.ToggleLine(ControlLine::Cdc); }},
+        {&CViewSetting::LineStatus, [](CVantrelView& v) { v.Options().ToggleLineStatus(); }},
+        {&CViewSetting::NewScroll, [](CVantrelView& v) { v.Options().ToggleNewScroll(); }},
+        {&CViewSetting::Cts, [](CVantrelView& v) { v.Options().ToggleLine(ControlLine::Cts); }},
+        {&CViewSetting::Dtr, [](CVantrelView& v) { v.Options().ToggleLine(ControlLine::Dtr); }},
+        {&CViewSetting::Rtx, [](CVantrelView& v) { v.Options().ToggleLine(ControlLine::Rtx); }},
+        {&CViewSetting::Dsr, [](CVantrelView& v) { v.Options().ToggleLine(ControlLine::Dsr); }},
+        {&CViewSetting::Cdc, [](CVantrelView& v) { v.Options().ToggleLine(ControlLine::Cdc); }},
     };
     for (const auto& c : cases) {
         const CViewSetting before = s;
@@ -362,24 +365,24 @@ TEST_F(ViewInteractionTest, LineStatusChangesTheRowHeightAtTheNextPaint) {
     m_h.m_setting.Dsr = 1;
     static_cast<void>(m_h.Render());
     const int twoLanes = View().Metrics().rowHeight;
-    View().ToggleLineStatus();
+    View().Options().ToggleLineStatus();
     static_cast<void>(m_h.Render());
     EXPECT_EQ(View().Metrics().rowHeight, 2 * twoLanes);
 }
 
 TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
     m_h.FitWholeRowsAndCells(3, 20);
-    QCoreApplication::postEvent(&View(), new CaptureDataEvent(1, DataWords(16 * 10)));
-    QCoreApplication::postEvent(&View(), new CapturePaintEvent(1));
+    QCoreApplication::postEvent(&m_receiver, new CaptureDataEvent(1, DataWords(16 * 10)));
+    QCoreApplication::postEvent(&m_receiver, new CapturePaintEvent(1));
     QApplication::processEvents();
     EXPECT_EQ(m_h.m_doc.RawCount(), 160u);
     EXPECT_EQ(View().verticalScrollBar()->maximum(), 9);
     EXPECT_EQ(View().Cursor().row, -1); // the latest-data option is off
     EXPECT_TRUE(m_h.m_doc.IsModified());
 
-    View().ToggleNewScroll();
-    View().SetCursor({1, 1});
-    QCoreApplication::postEvent(&View(), new CaptureDataEvent(1, DataWords(5)));
+    View().Options().ToggleNewScroll();
+    View().MoveCursor({1, 1}, false);
+    QCoreApplication::postEvent(&m_receiver, new CaptureDataEvent(1, DataWords(5)));
     QApplication::processEvents();
     EXPECT_EQ(View().Cursor().row, 10);
     EXPECT_EQ(View().Cursor().column, 4);
@@ -389,9 +392,9 @@ TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
                           [] { QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10); }));
 
     std::vector<std::pair<unsigned, CaptureEnd>> ends;
-    QObject::connect(&View(), &CVantrelView::captureEnded,
+    QObject::connect(&m_receiver, &CCaptureReceiver::captureEnded,
                      [&ends](unsigned session, CaptureEnd reason) { ends.emplace_back(session, reason); });
-    QCoreApplication::postEvent(&View(), new CaptureEndedEvent(1, CaptureEnd::DeviceLost));
+    QCoreApplication::postEvent(&m_receiver, new CaptureEndedEvent(1, CaptureEnd::DeviceLost));
     QApplication::processEvents();
     EXPECT_THAT(ends, ::testing::ElementsAre(std::pair{1U, CaptureEnd::DeviceLost}));
 }
@@ -400,14 +403,14 @@ TEST_F(ViewInteractionTest, CaptureEventsAppendFollowAndEnd) {
 // per batch; the last batch is always shown.
 TEST_F(ViewInteractionTest, ABurstOfBatchesCostsFewRefreshes) {
     m_h.FitWholeRowsAndCells(3, 20);
-    View().ToggleNewScroll();
+    View().Options().ToggleNewScroll();
     int refreshes = 0;
     QObject::connect(View().verticalScrollBar(), &QScrollBar::rangeChanged, [&refreshes] { ++refreshes; });
     QElapsedTimer clock;
     clock.start();
     constexpr int kBatches = 200;
     for (int i = 0; i < kBatches; ++i) {
-        QCoreApplication::postEvent(&View(), new CaptureDataEvent(1, DataWords(16)));
+        QCoreApplication::postEvent(&m_receiver, new CaptureDataEvent(1, DataWords(16)));
     }
     const auto shown = [&] {
         return View().verticalScrollBar()->maximum() == kBatches - 1 &&
@@ -421,11 +424,11 @@ TEST_F(ViewInteractionTest, ABurstOfBatchesCostsFewRefreshes) {
 
 TEST_F(ViewInteractionTest, NewDocumentRemovesTheCursor) {
     m_h.Load(DataWords(40));
-    View().SetCursor({1, 3});
+    View().MoveCursor({1, 3}, false);
     m_h.m_doc.OnNewDocument();
     EXPECT_EQ(View().Cursor().row, -1);
     EXPECT_EQ(View().Cursor().column, -1);
-    View().OnCaptureData(DataWords(20));
+    m_h.m_doc.AppendWords(DataWords(20));
     Key(Qt::Key_Right);
     EXPECT_EQ(View().Cursor().row, 0);
     EXPECT_EQ(View().Cursor().column, 0);

@@ -143,15 +143,17 @@ class ViewMeasureTest : public ::testing::Test {
 protected:
     void SetUp() override { InstallFontSubstitutions(); }
     CViewSetting m_setting;
-    CVantrelDoc m_doc{m_setting};
-    CVantrelView m_view{&m_doc, m_setting};
+    CVantrelDoc m_doc{RowLayoutOptions::Of(m_setting)};
+    CDisplayOptions m_options{m_setting, m_doc};
+    CVantrelView m_view{&m_doc, m_options};
     QImage m_surface{200, 200, QImage::Format_RGB32};
 };
 
 TEST_F(ViewMeasureTest, InitialPlaceholders) {
     CViewSetting setting;
-    CVantrelDoc doc(setting);
-    const CVantrelView view(&doc, setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
+    CDisplayOptions options(setting, doc);
+    const CVantrelView view(&doc, options);
     EXPECT_EQ(view.Metrics().cellWidth, 50);
     EXPECT_EQ(view.Metrics().laneHeight, 15);
     EXPECT_EQ(view.Metrics().rowHeaderWidth, 50);

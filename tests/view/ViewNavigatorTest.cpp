@@ -18,7 +18,7 @@ protected:
     }
 
     CViewSetting m_setting;
-    CVantrelDoc m_doc{m_setting};
+    CVantrelDoc m_doc{RowLayoutOptions::Of(m_setting)};
     NavigationState m_state;
     ViewNavigator m_nav{m_state, m_doc, m_setting};
     const ViewMetrics m_metrics{50, 40, 100, 80, CellPadding{}}; // cell, lane, row header, row
@@ -93,7 +93,7 @@ TEST_F(ViewNavigatorTest, ClampPutsStrayIndicesBackToZero) {
         EXPECT_EQ(m_state.cursor.row, c.after.cursor.row);
         EXPECT_EQ(m_state.cursor.column, c.after.cursor.column);
     }
-    CVantrelDoc empty(m_setting);
+    CVantrelDoc empty(RowLayoutOptions::Of(m_setting));
     ViewNavigator onEmpty(m_state, empty, m_setting);
     m_state = {5, 3, 2, 2};
     onEmpty.ClampToDocument();
@@ -166,7 +166,7 @@ TEST_F(ViewNavigatorTest, HomeEndAndTheirControlFormsJumpAndShowTheCursor) {
         EXPECT_EQ(m_state.cursor.row, c.after.cursor.row) << static_cast<int>(c.key);
         EXPECT_EQ(m_state.cursor.column, c.after.cursor.column) << static_cast<int>(c.key);
     }
-    CVantrelDoc empty(m_setting);
+    CVantrelDoc empty(RowLayoutOptions::Of(m_setting));
     NavigationState state;
     ViewNavigator navigator(state, empty, m_setting);
     EXPECT_FALSE(navigator.HandleJump(JumpKey::CaptureEnd, page));

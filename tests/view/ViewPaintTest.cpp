@@ -89,7 +89,7 @@ TEST_F(ViewPaintTest, BandsHeaderAndIdleCell) {
 TEST_F(ViewPaintTest, MarkFlagAndCursor) {
     m_h.Load({DataWord('A', true, CW_MARK), DataWord('B', false, CW_P), DataWord('C', true, CW_P | CW_F),
               DataWord('D', false)});
-    m_h.m_view.SetCursor({0, 3});
+    m_h.m_view.MoveCursor({0, 3}, false);
     const QImage image = m_h.Render();
     // Blue above the TXD band and in the empty RXD lane of the marked word, one pixel into the next cell.
     EXPECT_EQ(image.pixelColor(CellX(0) + M().cellWidth / 2, RowY(0) + 2), kMark);
@@ -171,7 +171,7 @@ TEST_F(ViewPaintTest, TextBackgroundFollowsTheBackgroundMode) {
 
 TEST_F(ViewPaintTest, ScreenPaintMatchesTheRenderedImage) {
     m_h.Load(DataWords(200));
-    m_h.m_view.SetCursor({1, 1});
+    m_h.m_view.MoveCursor({1, 1}, false);
     const QImage grabbed = m_h.m_view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(grabbed, m_h.Render());
 }

@@ -145,8 +145,7 @@ TEST_F(ViewPrintTest, PagesShowEveryColumnWhateverTheScreenShowsAndLeaveTheViewA
     LoadRows(40);
     m_view.FitWholeRowsAndCells(3, 4);
     CVantrelView& view = m_view.m_view;
-    view.SetCursor({30, 12});
-    view.ScrollCursorIntoView();
+    view.MoveCursor({30, 12}, true);
     ASSERT_GT(view.TopRow(), 0);
     ASSERT_GT(view.FirstColumn(), 0);
     const QImage screenBefore = m_view.Render();

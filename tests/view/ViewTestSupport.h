@@ -71,6 +71,7 @@ public:
     }
 
     CViewSetting m_setting;
-    CVantrelDoc m_doc{m_setting};
-    CVantrelView m_view{&m_doc, m_setting};
+    CVantrelDoc m_doc{RowLayoutOptions::Of(m_setting)};
+    CDisplayOptions m_options{m_setting, m_doc};
+    CVantrelView m_view{&m_doc, m_options};
 };

@@ -99,7 +99,7 @@ void CCommandTable::Execute(int id) {
     }
     // Copied: a handler may replace its own command's.
     const Handler handler = found->second.handler;
-    if (handler) {
+    if (handler && (!m_guard || m_guard())) {
         handler();
     }
     UpdateAll();

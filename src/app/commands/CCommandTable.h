@@ -39,7 +39,9 @@ public:
     // Stands in for the handler of a command already bound (tests); its rules stay.
     void SetHandler(int id, Handler handler);
 
-    // Runs the handler (if any), then brings every command's state up to date.
+    // Asked before every handler runs; the handler runs only when it says yes.
+    void SetGuard(std::function<bool()> guard) { m_guard = std::move(guard); }
+    // Runs the handler (if any, and if the guard agrees), then brings every command's state up to date.
     void Execute(int id);
     // Brings the given actions (a menu that opens) or all commands up to date.
     void UpdateActions(const QList<QAction*>& actions);
@@ -63,4 +65,5 @@ private:
 
     CommandConditions m_conditions;
     std::map<int, Command> m_commands;
+    std::function<bool()> m_guard;
 };

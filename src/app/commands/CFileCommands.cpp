@@ -11,6 +11,7 @@
 #include "view/IUserPrompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <new>
@@ -53,7 +54,7 @@ void CFileCommands::OnFileNew() {
 }
 
 void CFileCommands::OnFileOpen() {
-    const QString path = m_prompts.AskOpenFileName();
+    const QString path = m_prompts.AskOpenFileName(m_recentFiles.Folder());
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
     }
@@ -67,8 +68,10 @@ bool CFileCommands::OnFileSave() {
 }
 
 bool CFileCommands::OnFileSaveAs() {
-    QString suggestion =
-        m_doc.GetPathName().empty() ? Title() + kExtension : FileNameText(m_doc.GetPathName());
+    const QString folder = m_recentFiles.Folder();
+    QString suggestion = !m_doc.GetPathName().empty() ? FileNameText(m_doc.GetPathName())
+                         : folder.isEmpty()           ? Title() + kExtension
+                                                      : QDir(folder).filePath(Title() + kExtension);
     for (;;) {
         QString path = m_prompts.AskSaveFileName(suggestion);
         if (path.isEmpty()) {
@@ -211,6 +214,30 @@ bool CFileCommands::SaveFile(const QString& path) {
     ReleaseJournal();
     Changed();
     return true;
+}
+
+bool CFileCommands::CheckReadable() {
+    const std::uint64_t before = m_doc.RawCount();
+    const std::uint64_t lost = m_doc.KeepReadable();
+    if (lost == 0) {
+        return true;
+    }
+    Changed();
+    const QString name = m_doc.GetPathName().empty() ? Title() : QString::fromStdString(m_doc.GetPathName());
+    m_prompts.ShowMessage(
+        nullptr,
+        QCoreApplication::translate("CFileCommands",
+                                    "%1 が他のプログラムによって短くされたため、%2 語のうち後ろの %3 語が"
+                                    "読めなくなりました。\n読める %4 語を残しました。")
+            .arg(name)
+            .arg(before)
+            .arg(lost)
+            .arg(m_doc.RawCount()),
+        kCaption, IUserPrompts::Icon::Warning);
+    if (m_prompts.AskSaveChanges(Title()) == IUserPrompts::SaveAnswer::Yes) {
+        OnFileSaveAs();
+    }
+    return false;
 }
 
 void CFileCommands::TakeRecoveredWords(WordStore&& words) {

@@ -51,6 +51,11 @@ public:
     // user cancels (or saving fails).
     bool SaveModified();
 
+    // Whether every word is still readable. Another program may have shortened the file the words are
+    // read from: the words past the cut are dropped, the user is told so and asked whether to save what
+    // is left (Save As). False when words went.
+    bool CheckReadable();
+
     // The document's title: its file name, or "無題" when untitled.
     [[nodiscard]] QString Title() const;
 

@@ -45,9 +45,7 @@ void CReadCommands::GoToRawWord(std::uint64_t raw) {
     if (!cursor) {
         return;
     }
-    m_view.SetCursor(*cursor);
-    m_view.ScrollCursorIntoView();
-    m_view.viewport()->update();
+    m_view.MoveCursor(*cursor, true);
 }
 
 void CReadCommands::GoToTime(std::uint64_t microseconds) {

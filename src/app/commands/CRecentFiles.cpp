@@ -78,6 +78,10 @@ void CRecentFiles::Remove(const QString& path) {
     }
 }
 
+QString CRecentFiles::Folder() const {
+    return m_files.isEmpty() ? QString() : QFileInfo(m_files.first()).absolutePath();
+}
+
 QString CRecentFiles::DefaultPath(const QString& programName) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/korvathvantrel/") + programName + QStringLiteral(".conf");

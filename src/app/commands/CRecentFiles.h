@@ -14,6 +14,9 @@ public:
     // the capacity.
     void Add(const QString& path);
     void Remove(const QString& path);
+    // The folder of the newest file, where Open and Save As start after a restart too; empty while the
+    // list is.
+    [[nodiscard]] QString Folder() const;
 
     // The profile file of the program named `programName` under the user's config directory.
     [[nodiscard]] static QString DefaultPath(const QString& programName);

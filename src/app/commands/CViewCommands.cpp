@@ -2,6 +2,7 @@
 
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CommandIds.h"
+#include "capture/ControlLines.h"
 #include "navigation/CDialogMonitorSetting.h"
 #include "navigation/CDialogSearch.h"
 #include "navigation/CDialogViewSetting.h"
@@ -28,21 +29,17 @@ void CViewCommands::BindDisplayOptions(CCommandTable& table) {
     // A display code's command chooses the code its check mark stands for.
     for (const CommandInfo& info : CommandInfos()) {
         if (info.check.field == &CViewSetting::ViewText) {
-            table.Bind(info.id,
-                       [this, value = info.check.value] { m_view.SetViewText(DisplayCodeOf(value)); });
+            table.Bind(info.id, [this, value = info.check.value] {
+                m_view.Options().SetViewText(DisplayCodeOf(value));
+            });
         }
     }
-    table.Bind(ID_VIEW_IDLETIME, [this] { m_view.ToggleIdleTime(); });
-    table.Bind(ID_VIEW_LINESTATUS, [this] { m_view.ToggleLineStatus(); });
-    const std::pair<int, ControlLine> lines[] = {{ID_VIEW_CTS, ControlLine::Cts},
-                                                 {ID_VIEW_DTR, ControlLine::Dtr},
-                                                 {ID_VIEW_RTX, ControlLine::Rtx},
-                                                 {ID_VIEW_DSR, ControlLine::Dsr},
-                                                 {ID_VIEW_CDC, ControlLine::Cdc}};
-    for (const auto& [id, line] : lines) {
-        table.Bind(id, [this, which = line] { m_view.ToggleLine(which); });
+    table.Bind(ID_VIEW_IDLETIME, [this] { m_view.Options().ToggleIdleTime(); });
+    table.Bind(ID_VIEW_LINESTATUS, [this] { m_view.Options().ToggleLineStatus(); });
+    for (const ControlLineInfo& info : kControlLines) {
+        table.Bind(LineCommandId(info.line), [this, line = info.line] { m_view.Options().ToggleLine(line); });
     }
-    table.Bind(ID_VIEW_NEWSCROLL, [this] { m_view.ToggleNewScroll(); });
+    table.Bind(ID_VIEW_NEWSCROLL, [this] { m_view.Options().ToggleNewScroll(); });
 }
 
 void CViewCommands::BindMarks(CCommandTable& table) {
@@ -67,14 +64,16 @@ void CViewCommands::BindSearch(CCommandTable& table) {
 
 void CViewCommands::BindDialogs(CCommandTable& table) {
     table.Bind(ID_VIEW_SETTING, [this] {
-        CDialogViewSetting dialog(m_view.Settings(), &m_view);
+        CDialogViewSetting dialog(m_view.Options().Record(), &m_view);
         if (dialog.exec() == QDialog::Accepted) {
-            m_view.ApplyViewSettings();
+            m_view.Options().Apply();
         }
     });
     table.Bind(ID_MONITOR_SETTING, [this] {
         CDialogMonitorSetting dialog(m_monitorSetting, &m_view);
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted && m_monitorSettingChanged) {
+            m_monitorSettingChanged();
+        }
     });
 }
 
@@ -86,11 +85,7 @@ void CViewCommands::Apply(const std::optional<CursorJump>& jump) {
     if (!jump) {
         return;
     }
-    m_view.SetCursor(jump->cursor);
-    if (jump->reveal) {
-        m_view.ScrollCursorIntoView();
-        Repaint();
-    }
+    m_view.MoveCursor(jump->cursor, jump->reveal);
 }
 
 void CViewCommands::OnSearch() {

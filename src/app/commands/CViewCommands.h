@@ -2,7 +2,9 @@
 
 #include "navigation/CursorJump.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class CCommandTable;
 class CMonitorSetting;
@@ -21,6 +23,10 @@ public:
     CViewCommands& operator=(const CViewCommands&) = delete;
 
     void Bind(CCommandTable& table);
+    // Runs after the monitor settings dialog was accepted.
+    void SetMonitorSettingChanged(std::function<void()> changed) {
+        m_monitorSettingChanged = std::move(changed);
+    }
 
 private:
     void BindDisplayOptions(CCommandTable& table);
@@ -37,4 +43,5 @@ private:
     CMonitorSetting& m_monitorSetting;
     INotFoundSignal& m_notFound;
     IUserPrompts& m_prompt;
+    std::function<void()> m_monitorSettingChanged;
 };

@@ -1,9 +1,27 @@
 #include "app/commands/CommandDefs.h"
 
 #include "app/commands/CommandIds.h"
+#include "capture/ControlLines.h"
 #include "view/DisplayCode.h"
 
 #include <QtGlobal>
+
+namespace {
+
+// A line's command: its label from the line table, checked while its flag is on.
+CommandInfo LineCommandInfo(ControlLine line) {
+    const ControlLineInfo& info = LineInfo(line);
+    return {LineCommandId(line), info.label, "", info.label, Enabling::LineStatusShown, {info.field}};
+}
+
+} // namespace
+
+int LineCommandId(ControlLine line) {
+    static_assert(ID_VIEW_DTR == ID_VIEW_CTS + 1 && ID_VIEW_RTX == ID_VIEW_CTS + 2 &&
+                      ID_VIEW_DSR == ID_VIEW_CTS + 3 && ID_VIEW_CDC == ID_VIEW_CTS + 4,
+                  "the line commands are numbered in lane order");
+    return ID_VIEW_CTS + static_cast<int>(line);
+}
 
 const std::vector<CommandInfo>& CommandInfos() {
     static const std::vector<CommandInfo> infos{
@@ -125,11 +143,11 @@ const std::vector<CommandInfo>& CommandInfos() {
          QT_TRANSLATE_NOOP("Command", "ラインステータス表示"),
          Enabling::Always,
          {&CViewSetting::LineStatus}},
-        {ID_VIEW_CTS, "CTS", "", "CTS", Enabling::LineStatusShown, {&CViewSetting::Cts}},
-        {ID_VIEW_DTR, "DTR", "", "DTR", Enabling::LineStatusShown, {&CViewSetting::Dtr}},
-        {ID_VIEW_RTX, "RTX", "", "RTX", Enabling::LineStatusShown, {&CViewSetting::Rtx}},
-        {ID_VIEW_DSR, "DSR", "", "DSR", Enabling::LineStatusShown, {&CViewSetting::Dsr}},
-        {ID_VIEW_CDC, "CDC", "", "CDC", Enabling::LineStatusShown, {&CViewSetting::Cdc}},
+        LineCommandInfo(ControlLine::Cts),
+        LineCommandInfo(ControlLine::Dtr),
+        LineCommandInfo(ControlLine::Rtx),
+        LineCommandInfo(ControlLine::Dsr),
+        LineCommandInfo(ControlLine::Cdc),
         {ID_VIEW_NEWSCROLL,
          QT_TRANSLATE_NOOP("Command", "オンライン中最新データ表示"),
          "",

@@ -4,7 +4,7 @@
 #include "app/commands/CExportCommands.h"
 #include "app/commands/CFileCommands.h"
 #include "app/commands/CJournalRecovery.h"
-#include "app/commands/CMonitorCommands.h"
+#include "app/commands/CMonitorSession.h"
 #include "app/commands/CNotFoundNotice.h"
 #include "app/commands/CQtExportPrompts.h"
 #include "app/commands/CReadCommands.h"
@@ -26,7 +26,9 @@
 #include "app/window/WindowCommands.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
+#include "capture/LostPageGuard.h"
 #include "navigation/CBeeper.h"
+#include "view/CDisplayOptions.h"
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -64,8 +67,9 @@ void CVantrelApp::CloseWindow() {
     if (m_statusPanes) {
         m_statusPanes->SetJournal(nullptr);
     }
-    // A reader that is still ending posts to the view: it goes first.
-    m_monitorCommands.reset();
+    // A reader that is still ending posts to the session's receiver, which appends to the capture the view
+    // and the panes observe: it goes first.
+    m_monitorSession.reset();
     m_exportCommands.reset();
     m_readCommands.reset();
     m_viewCommands.reset();
@@ -105,13 +109,15 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     // Before the window exists, so that the view starts with the stored font size and columns.
     m_settings.Load();
 
-    m_doc = std::make_unique<CVantrelDoc>(m_viewSetting);
+    m_doc = std::make_unique<CVantrelDoc>(RowLayoutOptions::Of(m_viewSetting));
     // The rules read the view only for commands bound, which happens once the view exists.
     m_commands = std::make_unique<CCommandTable>(CommandConditions{
-        [this] { return Monitoring(); }, [this] { return m_view->LineCommandsEnabled(); },
+        [this] { return Monitoring(); }, [this] { return m_viewSetting.LineCommandsEnabled(); },
         [this] { return m_doc->RowCount() > 0; }, [this] { return m_view->Cursor().row >= 0; },
         [this] { return m_recentFiles->Files().size(); }, &m_viewSetting});
     m_fileCommands = std::make_unique<CFileCommands>(*m_doc, *m_prompts, *m_recentFiles);
+    // No command works on words that another program cut off the capture's file.
+    m_commands->SetGuard([this] { return m_fileCommands->CheckReadable(); });
     m_frame = std::make_unique<CMainFrame>(*m_commands, *m_fileCommands, *m_recentFiles, *m_doc,
                                            [this] { return Monitoring(); });
     if (auto* prompts = dynamic_cast<CQtUserPrompts*>(m_prompts.get())) {
@@ -121,14 +127,13 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         prompts->SetParent(m_frame.get());
     }
     m_fileCommands->SetDocumentChanged([this] {
-        m_statusPanes->DocumentReplaced();
         m_frame->UpdateRecentFileEntries();
         m_frame->UpdateFrame();
     });
-    m_view = new CVantrelView(m_doc.get(), m_viewSetting);
+    m_displayOptions = std::make_unique<CDisplayOptions>(m_viewSetting, *m_doc);
+    m_view = new CVantrelView(m_doc.get(), *m_displayOptions);
     m_frame->SetCentralView(m_view);
-    m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting,
-                                                   [this] { return Monitoring(); });
+    m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting);
     const auto notice = [this](const QString& text) { m_statusPanes->ShowNotice(text); };
     m_beeper = std::make_unique<CBeeper>();
     m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
@@ -137,27 +142,30 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                                                      *m_prompts, notice);
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
-    m_monitorCommands =
-        std::make_unique<CMonitorCommands>(*m_view, m_monitorSetting, m_monitoring, ProgramName(), *m_prompts,
-                                           [this] { m_frame->UpdateFrame(); });
-    m_statusPanes->SetJournal(&m_monitorCommands->Journal());
-    m_monitorCommands->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
-    m_frame->SetDriverText(m_monitorCommands->DriverText());
+    m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, ProgramName(), *m_prompts);
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
+                     [this] { m_frame->UpdateFrame(); });
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
+                     &CStatusPanes::SetMonitoring);
+    m_viewCommands->SetMonitorSettingChanged([this] { m_statusPanes->MonitorSettingChanged(); });
+    m_statusPanes->SetJournal(&m_monitorSession->Journal());
+    m_monitorSession->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
+    m_frame->SetDriverText(m_monitorSession->DriverText());
     m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting, *m_prompts);
     BindCommands();
     m_fileCommands->SetJournalHooks(
-        {[this] { return m_monitorCommands && m_monitorCommands->Journal().HoldsUnsavedWords(); },
+        {[this] { return m_monitorSession && m_monitorSession->Journal().HoldsUnsavedWords(); },
          [this] {
-             if (m_monitorCommands) {
-                 m_monitorCommands->ReleaseJournal();
+             if (m_monitorSession) {
+                 m_monitorSession->ReleaseJournal();
              }
          },
          [this](const QString& path) {
-             return m_monitorCommands && m_monitorCommands->Journal().Directory().Holds(FileNameOf(path));
+             return m_monitorSession && m_monitorSession->Journal().Directory().Holds(FileNameOf(path));
          }});
 
     // Before the file of the command line, which then asks whether to save a capture just recovered.
-    CJournalRecovery(m_monitorCommands->Journal(), *m_fileCommands, *m_prompts).Offer();
+    CJournalRecovery(m_monitorSession->Journal(), *m_fileCommands, *m_prompts).Offer();
     // A file that cannot be opened has been reported; the program starts with an empty document.
     if (!commandLine.File().isEmpty()) {
         m_fileCommands->OpenDocumentFile(commandLine.File());
@@ -209,13 +217,22 @@ void CVantrelApp::BindCommands() {
     BindWindowCommands(table, *m_frame, *m_printCommands);
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
-    m_monitorCommands->Bind(table);
+    m_monitorSession->Bind(table);
 }
 
 void CVantrelApp::RefreshWhenIdle() {
+    // A page cut off the capture's file was read (painted, most likely) as zeros: the words go, and the
+    // user hears of it, once the loop is free for a question.
+    if (const std::uint64_t lost = lost_page_guard::LostPages(); lost != m_lostPagesSeen) {
+        m_lostPagesSeen = lost;
+        QTimer::singleShot(0, m_frame.get(), [this] { m_fileCommands->CheckReadable(); });
+    }
     m_commands->UpdateAll();
     m_frame->UpdateFrame();
-    m_statusPanes->Refresh();
+}
+
+bool CVantrelApp::Monitoring() const {
+    return m_monitorSession && m_monitorSession->Monitoring();
 }
 
 QString CVantrelApp::ProgramName() const {

@@ -9,10 +9,11 @@
 
 class CCommandLine;
 class CCommandTable;
+class CDisplayOptions;
 class CExportCommands;
 class CFileCommands;
 class CIdleRefresher;
-class CMonitorCommands;
+class CMonitorSession;
 class CPrintCommands;
 class CVantrelView;
 class CViewCommands;
@@ -48,10 +49,8 @@ public:
     // The records of m_settings.
     CViewSetting& m_viewSetting = m_settings.m_viewSetting;
     CMonitorSetting& m_monitorSetting = m_settings.m_monitorSetting;
-    // 1 from a successful Start until Stop, which a lost device or exhausted memory also brings (the
-    // monitor commands set it).
-    int m_monitoring = 0;
-    [[nodiscard]] bool Monitoring() const { return m_monitoring == 1; }
+    // The monitor session's state: false before the window exists and after it has gone.
+    [[nodiscard]] bool Monitoring() const;
 
     // Before InitInstance: the messages and questions to the user (default: real dialogs).
     void SetUserPrompts(std::unique_ptr<IUserPrompts> prompts);
@@ -82,7 +81,7 @@ public:
     [[nodiscard]] CFileCommands& FileCommands() const { return *m_fileCommands; }
     [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
     [[nodiscard]] CVantrelView& View() const { return *m_view; }
-    [[nodiscard]] CMonitorCommands& Monitor() const { return *m_monitorCommands; }
+    [[nodiscard]] CMonitorSession& Monitor() const { return *m_monitorSession; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
 
@@ -100,6 +99,7 @@ private:
 
     bool m_handedOver = false;
     bool m_windowShown = false;
+    std::uint64_t m_lostPagesSeen = 0; // lost_page_guard::LostPages() when last looked at
     QString m_programName;
     QByteArray m_activationToken;
     std::unique_ptr<IUserPrompts> m_prompts;
@@ -107,13 +107,14 @@ private:
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CRecentFiles> m_recentFiles;
     std::unique_ptr<CVantrelDoc> m_doc;
+    std::unique_ptr<CDisplayOptions> m_displayOptions; // outlives the view
     std::unique_ptr<CCommandTable> m_commands;
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CMainFrame> m_frame;
     CVantrelView* m_view = nullptr; // owned by the frame
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
-    std::unique_ptr<CMonitorCommands> m_monitorCommands;
+    std::unique_ptr<CMonitorSession> m_monitorSession;
     std::unique_ptr<CPrintCommands> m_printCommands;
     std::unique_ptr<CIdleRefresher> m_idleRefresher;
     std::unique_ptr<CStatusPanes> m_statusPanes;

@@ -2,6 +2,7 @@
 
 #include "capture/CJournalKeeper.h"
 #include "capture/CVantrelDoc.h"
+#include "view/CDisplayOptions.h"
 #include "view/CVantrelView.h"
 #include "view/DisplayCodes.h"
 #include "view/WordDescription.h"
@@ -34,9 +35,8 @@ QLabel* MakePane(QStatusBar& bar, int index) {
 
 } // namespace
 
-CStatusPanes::CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSetting& monitorSetting,
-                           std::function<bool()> monitoring)
-    : m_bar(bar), m_view(view), m_monitorSetting(monitorSetting), m_monitoring(std::move(monitoring)) {
+CStatusPanes::CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSetting& monitorSetting)
+    : m_bar(bar), m_view(view), m_monitorSetting(monitorSetting) {
     m_cursorPane = MakePane(bar, 1);
     m_monitorPane = MakePane(bar, 2);
     m_monitorPane->hide();
@@ -50,6 +50,22 @@ CStatusPanes::CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSe
         m_shown = {};
         Refresh();
     });
+    connect(&view, &CVantrelView::cursorChanged, this, &CStatusPanes::RefreshCursor);
+    connect(&view.Options(), &CDisplayOptions::changed, this, &CStatusPanes::RefreshCursor);
+    view.Document()->AddObserver(this);
+}
+
+CStatusPanes::~CStatusPanes() {
+    m_view.Document()->RemoveObserver(this);
+}
+
+void CStatusPanes::SetMonitoring(bool monitoring) {
+    m_monitoring = monitoring;
+    RefreshMonitor();
+}
+
+void CStatusPanes::OnWordsAppended(const WordsAppended& /*appended*/) {
+    m_arrivalRefresh.Request();
 }
 
 void CStatusPanes::Refresh() {
@@ -57,7 +73,7 @@ void CStatusPanes::Refresh() {
     RefreshMonitor();
 }
 
-void CStatusPanes::DocumentReplaced() {
+void CStatusPanes::OnCaptureReplaced() {
     m_times.Reset();
     m_shown = {};
     RefreshCursor();
@@ -117,9 +133,7 @@ void CStatusPanes::RefreshCursor() {
 }
 
 void CStatusPanes::RefreshMonitor() {
-    const bool monitoring = m_monitoring();
-    // Words flushed to the journal since the last append leave the memory too.
-    m_view.Document()->BorrowJournaledWords();
+    const bool monitoring = m_monitoring;
     const std::uint64_t count = m_view.Document()->RawCount();
     if (monitoring && !m_wasMonitoring) {
         m_startCount = count;

@@ -2,6 +2,8 @@
 
 #include "capture/CMonitorSetting.h"
 #include "capture/CWordTimes.h"
+#include "capture/ICaptureObserver.h"
+#include "view/CThrottledRefresh.h"
 #include "view/DisplayCode.h"
 #include "view/DisplayCodes.h"
 
@@ -11,7 +13,6 @@
 #include <QTimer>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 
 class CJournalKeeper;
@@ -21,19 +22,26 @@ class QLocale;
 class QStatusBar;
 
 // The status-bar panes about the capture: the word under the cursor in full, and while monitoring runs
-// the words received with their rate. Refresh brings them up to date; it is cheap when nothing changed.
-// Short notices (a search without hit) show in the message pane for a few seconds.
-class CStatusPanes : public QObject {
+// the words received with their rate. They follow what they show: the view's cursor and display
+// options, the capture (an observer), the monitoring state and the monitor settings, each announced
+// where it changes; words arriving refresh them at most every kArrivalRefreshMs. Refresh is cheap when
+// nothing changed. Short notices (a search without hit) show in the message pane for a few seconds.
+class CStatusPanes : public QObject, private ICaptureObserver {
     Q_OBJECT
 public:
-    CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSetting& monitorSetting,
-                 std::function<bool()> monitoring);
+    // The view and its document must outlive the panes.
+    CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSetting& monitorSetting);
+    ~CStatusPanes() override;
+    CStatusPanes(const CStatusPanes&) = delete;
+    CStatusPanes& operator=(const CStatusPanes&) = delete;
 
     void Refresh();
+    // Monitoring began or ended.
+    void SetMonitoring(bool monitoring);
+    // The monitor settings were changed (the times of the words depend on them).
+    void MonitorSettingChanged() { RefreshCursor(); }
     // While monitoring, the size of its journal and a warning when its disk runs low are shown too.
     void SetJournal(const CJournalKeeper* journal) { m_journal = journal; }
-    // The capture was replaced (New, Open): its times are estimated anew.
-    void DocumentReplaced();
     void ShowNotice(const QString& text);
 
     [[nodiscard]] CWordTimes& WordTimes() { return m_times; }
@@ -46,13 +54,20 @@ public:
                                              std::optional<std::uint64_t> freeBytes);
 
 private:
+    static constexpr int kArrivalRefreshMs = 100;
+
     void RefreshCursor();
     void RefreshMonitor();
+    void OnWordsAppended(const WordsAppended& appended) override;
+    void OnLayoutRebuilt() override { RefreshCursor(); }
+    void OnMarksChanged() override { RefreshCursor(); }
+    // The capture was replaced (New, Open): its times are estimated anew.
+    void OnCaptureReplaced() override;
 
     QStatusBar& m_bar;
     CVantrelView& m_view;
     const CMonitorSetting& m_monitorSetting;
-    std::function<bool()> m_monitoring;
+    bool m_monitoring = false;
     const CJournalKeeper* m_journal = nullptr;
     QLabel* m_cursorPane = nullptr;
     QLabel* m_monitorPane = nullptr;
@@ -78,4 +93,5 @@ private:
     QElapsedTimer m_clock;
     QTimer m_monitorTick; // the rate falls to 0 while nothing arrives and nothing else wakes the program
     std::deque<std::pair<qint64, std::uint64_t>> m_samples;
+    CThrottledRefresh m_arrivalRefresh{[this] { Refresh(); }, kArrivalRefreshMs};
 };

@@ -38,7 +38,7 @@ TEST(LargeFile, LargerThanFourGibLoadsEveryWord) {
     EXPECT_EQ(words[count - 1], 0x00006655u);
 
     CViewSetting setting;
-    CVantrelDoc doc(setting);
+    CVantrelDoc doc(RowLayoutOptions::Of(setting));
     doc.ReplaceWords(std::move(words));
     EXPECT_EQ(doc.RowCount(), static_cast<std::int64_t>((count + 15) / 16));
     EXPECT_EQ(doc.RowLength(doc.RowCount() - 1), 2);

@@ -1,4 +1,4 @@
-#include "app/commands/CMonitorCommands.h"
+#include "app/commands/CMonitorSession.h"
 
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CommandIds.h"
@@ -7,7 +7,6 @@
 #include "app/shell/TranslatedUserText.h"
 #include "capture/CVantrelDoc.h"
 #include "device/DriverPath.h"
-#include "view/CVantrelView.h"
 #include "view/FileErrorText.h"
 #include "view/IUserPrompts.h"
 
@@ -15,27 +14,29 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <malloc.h>
 
-CMonitorCommands::CMonitorCommands(CVantrelView& view, const CMonitorSetting& setting, int& monitoring,
-                                   const QString& programName, IUserPrompts& prompts,
-                                   std::function<void()> monitoringChanged)
-    : m_view(view), m_setting(setting), m_monitoring(monitoring), m_prompts(prompts),
-      m_monitoringChanged(std::move(monitoringChanged)),
-      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())) {
-    connect(&m_view, &CVantrelView::captureEnded, this, &CMonitorCommands::OnCaptureEnded);
+CMonitorSession::CMonitorSession(CVantrelDoc& doc, const CMonitorSetting& setting, const QString& programName,
+                                 IUserPrompts& prompts)
+    : m_doc(doc), m_setting(setting), m_prompts(prompts),
+      m_journal(CJournalDirectory(CJournalDirectory::DefaultPath(), programName.toStdString())),
+      m_borrowing(doc) {
+    connect(&m_receiver, &CCaptureReceiver::captureEnded, this, &CMonitorSession::OnCaptureEnded);
     // The writer's thread reports here through the event queue.
     m_journal.SetFailureHandler([this](int error) {
         QMetaObject::invokeMethod(
             this, [this, error] { OnJournalFailed(error); }, Qt::QueuedConnection);
     });
+    m_borrowTick.setInterval(kBorrowInterval);
+    connect(&m_borrowTick, &QTimer::timeout, this, &CMonitorSession::OnBorrowTick);
 }
 
-CMonitorCommands::~CMonitorCommands() {
+CMonitorSession::~CMonitorSession() {
     m_controller.Stop();
     m_controller.Join();
 }
 
-void CMonitorCommands::LoadDriver(const QString& option, const QString& settings) {
+void CMonitorSession::LoadDriver(const QString& option, const QString& settings) {
     const QString programDir = QCoreApplication::applicationDirPath();
     m_triedLibraries = DriverCandidates(
         option.toStdString(), programDir.toStdString(),
@@ -54,7 +55,7 @@ void CMonitorCommands::LoadDriver(const QString& option, const QString& settings
     }
 }
 
-QString CMonitorCommands::DriverText() const {
+QString CMonitorSession::DriverText() const {
     const CDriverBinding& binding = m_link.Binding();
     if (!binding.Loaded()) {
         return tr("ドライバなし");
@@ -67,12 +68,12 @@ QString CMonitorCommands::DriverText() const {
     return name == QLatin1String(kDefaultDriverLibrary) ? QStringLiteral("FTDI D2XX (%1)").arg(name) : name;
 }
 
-void CMonitorCommands::Bind(CCommandTable& table) {
+void CMonitorSession::Bind(CCommandTable& table) {
     table.Bind(ID_MONITOR_START, [this] { OnStart(); });
     table.Bind(ID_MONITOR_STOP, [this] { OnStop(); });
 }
 
-void CMonitorCommands::OnStart() {
+void CMonitorSession::OnStart() {
     if (Monitoring()) {
         return;
     }
@@ -92,7 +93,7 @@ void CMonitorCommands::OnStart() {
         }
     } else {
         int journalError = 0;
-        journal = m_journal.BeginMonitoring(m_view.Document()->Words(), &journalError);
+        journal = m_journal.BeginMonitoring(m_doc.Words(), &journalError);
         if (journal == nullptr) {
             const QString message =
                 tr("受信データを記録するファイルを %1 に作成できないため、モニタを開始できません。\n%2")
@@ -103,8 +104,11 @@ void CMonitorCommands::OnStart() {
         }
     }
     // The words the journal has on the disk are read back from it rather than kept in memory.
-    m_view.Document()->FollowJournal(journal != nullptr ? journal->Tail() : nullptr);
-    if (!m_controller.Start(m_setting, &m_view, journal)) {
+    m_borrowing.Follow(journal != nullptr ? journal->Tail() : nullptr);
+    if (m_borrowing.Following()) {
+        m_borrowTick.start();
+    }
+    if (!m_controller.Start(m_setting, &m_receiver, journal)) {
         CDriverBinding& binding = m_link.Binding();
         DriverState driver{binding.Loaded(), binding.Path(), m_triedLibraries, binding.LastError(),
                            binding.MissingEntries()};
@@ -119,27 +123,31 @@ void CMonitorCommands::OnStart() {
         m_prompts.ShowMessage(nullptr, message, tr("エラー"), IUserPrompts::Icon::Error);
         return;
     }
-    SetMonitoring(1);
+    SetMonitoring(true);
 }
 
-void CMonitorCommands::OnStop() {
+void CMonitorSession::OnStop() {
     m_controller.Stop();
-    SetMonitoring(0);
+    m_trimmed = false;
+    SetMonitoring(false);
 }
 
-void CMonitorCommands::SetMonitoring(int monitoring) {
-    m_monitoring = monitoring;
-    if (m_monitoringChanged) {
-        m_monitoringChanged();
+void CMonitorSession::SetMonitoring(bool monitoring) {
+    if (m_monitoring == monitoring) {
+        return;
     }
+    m_monitoring = monitoring;
+    emit monitoringChanged(monitoring);
 }
 
-void CMonitorCommands::ReleaseJournal() {
+void CMonitorSession::ReleaseJournal() {
     m_controller.DetachJournal();
+    m_borrowing.Follow(nullptr);
+    m_borrowTick.stop();
     m_journal.Release();
 }
 
-void CMonitorCommands::OnJournalFailed(int error) {
+void CMonitorSession::OnJournalFailed(int error) {
     // Also after Stop: the last words may fail to reach the disk, and the user must know the journal is
     // no longer whole.
     if (Monitoring()) {
@@ -156,17 +164,55 @@ void CMonitorCommands::OnJournalFailed(int error) {
     m_prompts.ShowMessage(nullptr, text, tr("エラー"), IUserPrompts::Icon::Error);
 }
 
-void CMonitorCommands::OnCaptureEnded(unsigned session, CaptureEnd reason) {
+void CMonitorSession::OnBorrowTick() {
+    m_borrowing.Borrow();
+    const CCaptureJournal* journal = m_journal.Active();
+    if (!Monitoring() && !m_trimmed && journal != nullptr && journal->BytesNotOnDisk() == 0 &&
+        !m_borrowing.Borrow()) {
+        // The words of a flood are on the disk and lent to it now: the memory that held them (blocks of
+        // the journal and of the reader, the document's chunks) goes back to the system, which the
+        // allocator would otherwise keep until the next words came.
+        ::malloc_trim(0);
+        m_trimmed = true;
+    }
+    if (!m_borrowing.Following()) {
+        m_borrowTick.stop();
+    }
+}
+
+void CMonitorSession::OnCaptureEnded(unsigned session, CaptureEnd reason) {
     if (!Monitoring() || session != m_controller.Session()) {
         return;
     }
     // Everything received so far is already in the document; monitoring ends as if Stop was chosen.
     OnStop();
-    QString text = reason == CaptureEnd::OutOfMemory
-                       ? tr("メモリが不足したため、モニタを停止しました。\n"
-                            "それまでに受信したデータは保持されています。")
-                       : tr("モニタ装置との接続が切れました。モニタを停止しました。\n"
-                            "それまでに受信したデータは保持されています。");
+    QString text;
+    switch (reason) {
+    case CaptureEnd::OutOfMemory:
+        text = tr("メモリが不足したため、モニタを停止しました。\n"
+                  "それまでに受信したデータは保持されています。");
+        break;
+    case CaptureEnd::DiskBehind: {
+        const CCaptureJournal* journal = m_journal.Active();
+        text = tr("受信データを記録するファイル %1 "
+                  "への書き込みが受信に追いつかないため、モニタを停止しました。\n"
+                  "ディスクへの書き込みを待つデータが %2 MB を超えました。\n"
+                  "それまでに受信したデータは保持されています。")
+                   .arg(journal != nullptr ? QString::fromStdString(journal->Path()) : QString())
+                   .arg(m_mostBytesWaiting >> 20);
+        break;
+    }
+    case CaptureEnd::WindowBehind:
+        text = tr("受信データの表示が受信に追いつかないため、モニタを停止しました。\n"
+                  "表示を待つデータが %1 MB を超えました。\n"
+                  "それまでに受信したデータは保持されています。")
+                   .arg(m_mostBytesWaiting >> 20);
+        break;
+    case CaptureEnd::DeviceLost:
+        text = tr("モニタ装置との接続が切れました。モニタを停止しました。\n"
+                  "それまでに受信したデータは保持されています。");
+        break;
+    }
     // Our own libraries say what failed (the port or the USB call and the system's words for it).
     if (reason == CaptureEnd::DeviceLost) {
         const std::string detail = m_link.LostError().text;
