@@ -71,6 +71,15 @@ TEST_F(ExtcapToolsTest, TsharkListsTheInterfacesLinkedIntoTheUsersFolder) {
     }
 }
 
+// The levels of CTS, DCD, DSR, RTS and DTR as tshark's fields give them, one digit each.
+std::string Levels(CaptureWord w) {
+    std::string levels;
+    for (const CaptureWord mask : {CW_CTS, CW_CDC, CW_DSR, CW_RTX, CW_DTR}) {
+        levels += (w & mask) != 0 ? '1' : '0';
+    }
+    return levels;
+}
+
 // What the simulated box sends for its settings, taken straight from it for `duration`.
 std::vector<CaptureWord> BoxWords(const std::string& boxsim, std::chrono::milliseconds duration) {
     class Collector final : public CaptureSink {
@@ -119,12 +128,7 @@ TEST_F(ExtcapToolsTest, ALiveCaptureHoldsTheBoxsBytesInOrderWithTheirDirectionsA
             ++statusChanges;
             ASSERT_LT(next, data.size());
             const CaptureWord w = data[next];
-            EXPECT_EQ(lines, std::to_string(LineState(w, ControlLine::Cts)) +
-                                 std::to_string(LineState(w, ControlLine::Cdc)) +
-                                 std::to_string(LineState(w, ControlLine::Dsr)) +
-                                 std::to_string(LineState(w, ControlLine::Rtx)) +
-                                 std::to_string(LineState(w, ControlLine::Dtr)))
-                << "a status change carries the lines of the next byte";
+            EXPECT_EQ(lines, Levels(w)) << "a status change carries the lines of the next byte";
             continue;
         }
         if (r[0] != "0x01" && r[0] != "0x02") {
@@ -136,12 +140,7 @@ TEST_F(ExtcapToolsTest, ALiveCaptureHoldsTheBoxsBytesInOrderWithTheirDirectionsA
             const CaptureWord w = data[next];
             EXPECT_EQ(std::stoi(r[1].substr(i, 2), nullptr, 16), DataByte(w)) << "byte " << next;
             EXPECT_EQ(r[0], IsTxd(w) ? "0x01" : "0x02") << "byte " << next;
-            EXPECT_EQ(lines, std::to_string(LineState(w, ControlLine::Cts)) +
-                                 std::to_string(LineState(w, ControlLine::Cdc)) +
-                                 std::to_string(LineState(w, ControlLine::Dsr)) +
-                                 std::to_string(LineState(w, ControlLine::Rtx)) +
-                                 std::to_string(LineState(w, ControlLine::Dtr)))
-                << "byte " << next;
+            EXPECT_EQ(lines, Levels(w)) << "byte " << next;
         }
     }
     EXPECT_GT(next, 20U) << "the box's first bytes";
