@@ -111,9 +111,13 @@ std::optional<std::string> Settings(const ExtcapArguments& a, const ExtcapInterf
         }
         given.emplace_back("tap", a.tapTxd + "," + a.tapRxd);
     } else if (interface.source == ExtcapSource::Relay) {
-        if (a.relayPort.empty()) {
-            error = english ? "the relay needs its port: --relay-port PORT"
-                            : "中継するポートを指定してください: --relay-port ポート";
+        // Wireshark shows nothing the program says while it runs: the application finds the
+        // pseudo-terminal through the link.
+        if (a.relayPort.empty() || a.relayLink.empty()) {
+            error = english ? "the relay needs its port and a link to its pseudo-terminal: --relay-port PORT "
+                              "--relay-link PATH"
+                            : "中継するポートと疑似端末へのリンクを指定してください: --relay-port ポート "
+                              "--relay-link パス";
             return std::nullopt;
         }
         given.emplace_back("relay", a.relayPort);
@@ -154,9 +158,6 @@ int RunLiveCapture(const ExtcapArguments& arguments, const ExtcapInterface& inte
         configured.cause != provider::Cause::None) {
         Say(PlainUserText(configured.text));
         return 1;
-    }
-    if (const std::string notice = link.Binding().Notice(); !notice.empty()) {
-        Say(PlainUserText(notice));
     }
     CQueueSink sink;
     const std::uint64_t start = WallMicroseconds();

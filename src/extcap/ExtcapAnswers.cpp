@@ -117,9 +117,9 @@ std::string ConfigAnswer(const ExtcapInterface& interface, bool english) {
                    "The serial port relayed; the application opens a pseudo-terminal instead"},
                   "string", "{required=true}{placeholder=/dev/ttyUSB0}");
         lines.Arg("--relay-link", {"疑似端末へのリンク", "Link to the pseudo-terminal"},
-                  {"このパスを疑似端末へのリンクにもします (そこにあるリンクは置き換えます)",
-                   "This path becomes a link to the pseudo-terminal too (a link there is replaced)"},
-                  "string");
+                  {"アプリケーションが開く疑似端末へのリンク (そこにあるリンクは置き換えます)",
+                   "The link to the pseudo-terminal the application opens (a link there is replaced)"},
+                  "string", "{required=true}{placeholder=/tmp/vantrel-relay}");
     }
     return lines.Text();
 }

@@ -3,6 +3,7 @@
 
 #include "extcap/ExtcapArguments.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -109,7 +110,7 @@ TEST(ExtcapAnswersTest, EveryChoiceOfferedIsTakenAndTheDefaultsAreTheProgramsDef
         if (interface.source == ExtcapSource::Tap) {
             EXPECT_EQ(required, (std::vector<std::string>{"--tap-txd", "--tap-rxd"}));
         } else if (interface.source == ExtcapSource::Relay) {
-            EXPECT_EQ(required, std::vector<std::string>{"--relay-port"});
+            EXPECT_EQ(required, (std::vector<std::string>{"--relay-port", "--relay-link"}));
         } else {
             EXPECT_EQ(args.size(), common.size());
         }
