@@ -3,6 +3,7 @@
 #include "decode/CModbusRtuFramer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -11,8 +12,8 @@ namespace {
 constexpr std::uint64_t kPieceWords = std::uint64_t{1} << 16;
 // At most this many words per call framed on threads when the caller has a deadline, so that one call
 // stays short.
-constexpr std::uint64_t kParallelBatchWords = std::uint64_t{1} << 25;
-constexpr unsigned kMaxThreads = 8;
+constexpr std::uint64_t kParallelBatchWords = std::uint64_t{1} << 24;
+constexpr unsigned kMaxThreads = 16;
 
 using Index = CTransactionMatcher::Index;
 
@@ -82,7 +83,8 @@ bool CFrameDecoder::DecodeParallel(const WordStore& words, std::uint64_t end) {
         return false;
     }
     // Slice k ends with a pause that leaves the framer as new, so slice k + 1 begins with a new framer.
-    struct Slice {
+    // Each on cache lines of its own: threads write their slices' counts all the time.
+    struct alignas(64) Slice {
         std::uint64_t begin = 0;
         std::uint64_t end = 0;
         std::unique_ptr<IFramer> framer;
@@ -91,11 +93,13 @@ bool CFrameDecoder::DecodeParallel(const WordStore& words, std::uint64_t end) {
         std::vector<ClosedFrame> closed;
         std::uint64_t offset = 0; // number of its first frame
     };
+    // More slices than threads, taken in turn, so that a thread the system holds back holds up little.
+    const unsigned wanted = threads * 4;
     std::vector<Slice> slices(1);
     slices[0].begin = m_next;
     const std::uint64_t length = end - m_next;
-    for (unsigned k = 1; k < threads; ++k) {
-        const std::uint64_t from = std::max(m_next + length * k / threads, slices.back().begin);
+    for (unsigned k = 1; k < wanted; ++k) {
+        const std::uint64_t from = std::max(m_next + length * k / wanted, slices.back().begin);
         const std::uint64_t at = NextSync(words, from, end, *sync);
         if (at + 1 >= end) {
             break;
@@ -108,21 +112,28 @@ bool CFrameDecoder::DecodeParallel(const WordStore& words, std::uint64_t end) {
         return false;
     }
     const bool modbus = IsModbus(m_options.protocol);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k = next++; k < slices.size(); k = next++) {
+            Slice& s = slices[k];
+            if (k == 0) {
+                FrameRange(words, s.begin, s.end, *m_framer, modbus ? &m_matcher : nullptr, m_index,
+                           m_closed);
+            } else {
+                s.framer = m_framer->Fresh();
+                FrameRange(words, s.begin, s.end, *s.framer, modbus ? &s.matcher : nullptr, s.frames,
+                           s.closed);
+                s.frames.ShrinkToFit();
+                s.closed = {};
+            }
+        }
+    };
     {
         std::vector<std::thread> workers;
-        for (std::size_t k = 0; k < slices.size(); ++k) {
-            workers.emplace_back([&, k] {
-                Slice& s = slices[k];
-                if (k == 0) {
-                    FrameRange(words, s.begin, s.end, *m_framer, modbus ? &m_matcher : nullptr, m_index,
-                               m_closed);
-                } else {
-                    s.framer = m_framer->Fresh();
-                    FrameRange(words, s.begin, s.end, *s.framer, modbus ? &s.matcher : nullptr, s.frames,
-                               s.closed);
-                }
-            });
+        for (unsigned t = 1; t < std::min<std::size_t>(threads, slices.size()); ++t) {
+            workers.emplace_back(work);
         }
+        work();
         for (std::thread& t : workers) {
             t.join();
         }

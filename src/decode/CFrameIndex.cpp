@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +26,26 @@ void CFrameIndex::AddChunk() {
     Chunk c;
     c.data.reset(static_cast<FrameEntry*>(memory));
     c.first = m_size;
+    c.capacity = kChunkSize;
     m_chunks.push_back(std::move(c));
+}
+
+void CFrameIndex::ShrinkToFit() {
+    if (m_chunks.empty() || m_chunks.back().count == m_chunks.back().capacity) {
+        return;
+    }
+    Chunk& last = m_chunks.back();
+    if (last.count == 0) {
+        m_chunks.pop_back();
+        return;
+    }
+    // The pages after the last entry go back to the system; no entry moves.
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t used = (last.count * sizeof(FrameEntry) + page - 1) / page * page;
+    if (page > 0 && used < kChunkBytes && kChunkBytes % page == 0) {
+        (void)::madvise(reinterpret_cast<char*>(last.data.get()) + used, kChunkBytes - used, MADV_DONTNEED);
+    }
+    last.capacity = last.count;
 }
 
 FrameEntry& CFrameIndex::Slot(std::uint64_t n) const {
@@ -65,5 +85,9 @@ void CFrameIndex::clear() {
 }
 
 std::size_t CFrameIndex::CapacityBytes() const {
-    return m_chunks.size() * kChunkBytes + m_chunks.capacity() * sizeof(Chunk);
+    std::size_t bytes = m_chunks.capacity() * sizeof(Chunk);
+    for (const Chunk& c : m_chunks) {
+        bytes += c.capacity * sizeof(FrameEntry);
+    }
+    return bytes;
 }

@@ -36,7 +36,7 @@ public:
     [[nodiscard]] FrameEntry& at(std::uint64_t n) { return Slot(n); }
 
     void push_back(const FrameEntry& entry) {
-        if (m_chunks.empty() || m_chunks.back().count == kChunkSize) {
+        if (m_chunks.empty() || m_chunks.back().count == m_chunks.back().capacity) {
             AddChunk();
         }
         Chunk& c = m_chunks.back();
@@ -46,6 +46,8 @@ public:
 
     // Appends every entry of `other`, which ends empty.
     void Splice(CFrameIndex&& other);
+    // Gives back the room after the last entry: for an index that is to be spliced on to another.
+    void ShrinkToFit();
     void clear();
     [[nodiscard]] std::size_t CapacityBytes() const;
 
@@ -57,6 +59,7 @@ private:
         std::unique_ptr<FrameEntry[], Release> data;
         std::uint64_t first = 0; // the number of its first entry
         std::size_t count = 0;
+        std::size_t capacity = 0;
     };
 
     void AddChunk();

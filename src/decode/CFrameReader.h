@@ -23,7 +23,7 @@ private:
     // The estimate's ticks of word `index`, at or after the words estimated so far.
     std::uint64_t TicksOf(std::uint64_t index);
 
-    static constexpr std::size_t kRecent = 65536; // as far back as a response may refer
+    static constexpr std::size_t kRecent = 1024; // responses refer further back are timed at random
 
     CFrameDecoder& m_decoder;
     const WordStore& m_words;

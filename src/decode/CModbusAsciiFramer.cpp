@@ -1,25 +1,9 @@
 #include "decode/CModbusAsciiFramer.h"
 
+#include "decode/HexDigit.h"
 #include "decode/ModbusCandidates.h"
 
 #include <algorithm>
-
-namespace {
-
-int HexDigit(std::uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-} // namespace
 
 ClosedFrame CModbusAsciiFramer::Closed(std::uint16_t problems) const {
     ClosedFrame c = m_frame.Entry(problems);

@@ -205,30 +205,28 @@ std::size_t CModbusRtuFramer::TryFast(const CaptureWord* w, std::size_t availabl
     if (first == 0 || (second != 0 && second < first)) {
         std::swap(first, second);
     }
-    CaptureWord differ = 0;
-    std::uint16_t crc = kCrc16ModbusInit;
-    std::size_t done = 0;
-    for (const std::size_t length : {first, second}) {
-        if (length <= done || length > kMaxBytes || length > available) {
-            return 0;
-        }
-        crc = CleanWordsCrc(w + done, length - done, crc, want, differ);
-        if (differ != 0) {
-            return 0;
-        }
-        done = length;
-        if (crc == 0) {
-            ClosedFrame& f = closed.emplace_back();
-            f.entry = FrameEntry::Make(i, i + length - 1, static_cast<std::uint32_t>(length),
-                                       (want & CW_TXD) != 0, 0);
-            f.unit = static_cast<std::uint8_t>(w[0]);
-            f.function = fc;
-            f.fitsRequest = length == request;
-            f.fitsResponse = length == response;
-            return length;
-        }
+    // Both within the limit and the words at hand, or word by word.
+    if (first == 0 || std::max(first, second) > std::min<std::size_t>(kMaxBytes, available)) {
+        return 0;
     }
-    return 0;
+    CaptureWord differ = 0;
+    std::uint16_t crc = CleanWordsCrc(w, first, kCrc16ModbusInit, want, differ);
+    std::size_t length = first;
+    if (crc != 0 && second > first) {
+        crc = CleanWordsCrc(w + first, second - first, crc, want, differ);
+        length = second;
+    }
+    if (crc != 0 || differ != 0) {
+        return 0;
+    }
+    ClosedFrame& f = closed.emplace_back();
+    f.entry =
+        FrameEntry::Make(i, i + length - 1, static_cast<std::uint32_t>(length), (want & CW_TXD) != 0, 0);
+    f.unit = static_cast<std::uint8_t>(w[0]);
+    f.function = fc;
+    f.fitsRequest = length == request;
+    f.fitsResponse = length == response;
+    return length;
 }
 
 void CModbusRtuFramer::Feed(std::span<const CaptureWord> words, std::uint64_t index,

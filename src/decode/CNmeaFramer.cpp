@@ -1,19 +1,8 @@
 #include "decode/CNmeaFramer.h"
 
-namespace {
+#include "decode/HexDigit.h"
 
-int HexDigit(std::uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
+namespace {
 
 // The shortest address field: a talker of two letters and a sentence type of three ("GPGGA", "AIVDM").
 constexpr std::uint32_t kAddressLength = 5;

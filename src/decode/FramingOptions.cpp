@@ -1,5 +1,7 @@
 #include "decode/FramingOptions.h"
 
+#include "decode/HexDigit.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -21,19 +23,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::string ProtocolNames() {
     std::string names;
     for (const auto& info : kFrameProtocols) {
@@ -44,6 +33,10 @@ std::string ProtocolNames() {
 }
 
 } // namespace
+
+std::vector<std::uint8_t> CrLf() {
+    return {0x0D, 0x0A};
+}
 
 const FrameProtocolInfo& ProtocolInfo(FrameProtocol protocol) {
     for (const auto& info : kFrameProtocols) {
@@ -125,14 +118,16 @@ std::optional<FramingOptionError> ParseTerminator(std::string_view text, std::ve
         if (group.size() > 2 && group[0] == '0' && (group[1] == 'x' || group[1] == 'X')) {
             group.remove_prefix(2);
         }
-        if (!std::all_of(group.begin(), group.end(), [](char d) { return HexValue(d) >= 0; })) {
+        if (!std::all_of(group.begin(), group.end(),
+                         [](char d) { return HexDigit(static_cast<std::uint8_t>(d)) >= 0; })) {
             return FramingOptionError{Code::TerminatorBadDigit, std::string(text)};
         }
         if (group.size() % 2 != 0) {
             return FramingOptionError{Code::TerminatorOddDigits, std::string(text)};
         }
         for (std::size_t i = 0; i < group.size(); i += 2) {
-            parsed.push_back(static_cast<std::uint8_t>(HexValue(group[i]) * 16 + HexValue(group[i + 1])));
+            parsed.push_back(static_cast<std::uint8_t>(HexDigit(static_cast<std::uint8_t>(group[i])) * 16 +
+                                                       HexDigit(static_cast<std::uint8_t>(group[i + 1]))));
             if (parsed.size() > kMaxTerminatorBytes) {
                 return FramingOptionError{Code::TerminatorTooLong, std::string(text)};
             }

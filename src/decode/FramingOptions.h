@@ -32,14 +32,15 @@ inline constexpr std::uint32_t kDefaultGapMilliseconds = 10;
 inline constexpr std::uint32_t kMaxGapMilliseconds = 0xFFFFFF; // the largest idle time a word holds
 inline constexpr std::size_t kMaxTerminatorBytes = 16;
 
-inline constexpr std::array<std::uint8_t, 2> kCrLf{0x0D, 0x0A};
+// CR LF, the default terminator of the lines rule.
+[[nodiscard]] std::vector<std::uint8_t> CrLf();
 
 struct FramingOptions {
     FrameProtocol protocol = FrameProtocol::Gap;
     std::uint32_t gapMilliseconds =
-        kDefaultGapMilliseconds;                      // gap: an idle time of at least this ends a frame
-    std::vector<std::uint8_t> terminator{0x0D, 0x0A}; // lines: the bytes that end a frame
-    LineTiming timing;                                // the line's speed and character length
+        kDefaultGapMilliseconds;                   // gap: an idle time of at least this ends a frame
+    std::vector<std::uint8_t> terminator = CrLf(); // lines: the bytes that end a frame
+    LineTiming timing;                             // the line's speed and character length
 };
 
 // A bad option value, for the command line to tell.

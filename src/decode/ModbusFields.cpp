@@ -1,23 +1,11 @@
 #include "decode/ModbusFields.h"
 
+#include "decode/HexDigit.h"
 #include "decode/ModbusFunctions.h"
 
 #include <cstdio>
 
 namespace {
-
-int HexDigit(std::uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 std::uint16_t Word16(const std::vector<std::uint8_t>& d, std::size_t at) {
     return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
@@ -124,7 +112,7 @@ std::string ModbusFields::Summary() const {
         text = name;
     }
     if (exception) {
-        text += " exception " + std::to_string(*exception);
+        text.append(" exception ").append(std::to_string(*exception));
         if (const char* why = ModbusExceptionName(*exception)) {
             text += std::string(" ") + why;
         }
@@ -136,24 +124,24 @@ std::string ModbusFields::Summary() const {
         if ((fc == 3 || fc == 4 || fc == 23) && data.size() >= 1) {
             const std::size_t registers = (data.size() - 1) / 2;
             for (std::size_t r = 0; r < registers && r < 8; ++r) {
-                text += " " + Hex16(Word16(data, 1 + 2 * r));
+                text.append(" ").append(Hex16(Word16(data, 1 + 2 * r)));
             }
             if (registers > 8) {
                 text += " ...";
             }
         } else {
-            text += " " + std::to_string(*byteCount) + " bytes";
+            text.append(" ").append(std::to_string(*byteCount)).append(" bytes");
         }
         return text;
     }
     if (address) {
-        text += " " + std::to_string(*address);
+        text.append(" ").append(std::to_string(*address));
     }
     if (quantity) {
-        text += " x" + std::to_string(*quantity);
+        text.append(" x").append(std::to_string(*quantity));
     }
     if (value) {
-        text += " = " + std::to_string(*value);
+        text.append(" = ").append(std::to_string(*value));
     }
     return text;
 }

@@ -112,6 +112,30 @@ TEST_F(ProcessTest, VersionIsPrinted) {
     EXPECT_EQ(process->readAllStandardOutput(), QByteArray("Vantrel 1.0.0.0\n"));
 }
 
+// Without a display: every simulated box with its index, serial number and state, tab-separated; a
+// driver without a device list is named on stderr.
+TEST_F(ProcessTest, ListDevicesPrintsEveryBoxOfTheDriver) {
+    m_env.insert(QStringLiteral("VANTREL_BOXSIM"), QStringLiteral("devices=2"));
+    m_env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    m_env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    QProcess* process = Launch(
+        Program(), {QStringLiteral("--driver"), QStringLiteral("sim"), QStringLiteral("--list-devices")});
+    ASSERT_TRUE(Finishes(process));
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(process->readAllStandardOutput(),
+              QByteArray("INDEX\tDRIVER\tSERIAL\tSTATE\tDESCRIPTION\n"
+                         "0\tsim\tVTSIM0001\tfree\tVantrel simulated box\n"
+                         "1\tsim\tVTSIM0002\tfree\tVantrel simulated box\n"));
+
+    QProcess* unlisted =
+        Launch(Program(), {QStringLiteral("--driver"), QStringLiteral("tap"), QStringLiteral("--tap"),
+                           QStringLiteral("/dev/null,/dev/zero"), QStringLiteral("--list-devices")});
+    ASSERT_TRUE(Finishes(unlisted));
+    EXPECT_EQ(unlisted->exitCode(), 1);
+    EXPECT_TRUE(unlisted->readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(unlisted->readAllStandardError().contains("tap")) << "the driver is named";
+}
+
 TEST_F(ProcessTest, PrintToPdfWorksWithoutADisplayAndReportsUnreadableFiles) {
     const QString capture = WriteCapture(QStringLiteral("cap.vtr"));
     m_env.remove(QStringLiteral("QT_QPA_PLATFORM"));

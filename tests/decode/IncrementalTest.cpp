@@ -10,7 +10,7 @@ namespace {
 
 // Polls of four units with replies, damaged and lost replies, exceptions and pauses of any length, on
 // one lane or two.
-CaptureBuilder Traffic(std::size_t words, bool oneLane, unsigned seed) {
+CaptureBuilder Traffic(std::size_t words, bool oneLane, unsigned seed, unsigned lostOneIn) {
     CaptureBuilder c;
     std::mt19937 random(seed);
     while (c.words.size() < words) {
@@ -29,7 +29,7 @@ CaptureBuilder Traffic(std::size_t words, bool oneLane, unsigned seed) {
         }
         c.Tx(request);
         c.Idle(static_cast<std::uint32_t>(random() % 6));
-        if (random() % 25 != 0) {
+        if (random() % lostOneIn != 0) {
             oneLane ? c.Tx(reply) : c.Rx(reply);
         }
         c.Idle(static_cast<std::uint32_t>(random() % 40));
@@ -46,9 +46,15 @@ std::vector<FrameEntry> Entries(const CFrameDecoder& d) {
 }
 
 TEST(Incremental, PiecesSlicesAndThreadsGiveTheSameFrames) {
-    for (const bool oneLane : {false, true}) {
+    // Replies lost now and then, or every other one: the threads' slices then begin between a request
+    // and its reply, or after requests that are never answered.
+    const struct {
+        bool oneLane;
+        unsigned lostOneIn;
+    } kinds[] = {{false, 25}, {true, 25}, {true, 2}};
+    for (const auto& [oneLane, lostOneIn] : kinds) {
         const WordStore words =
-            Traffic(CFrameDecoder::kParallelWords + 100000, oneLane, oneLane ? 7 : 8).Store();
+            Traffic(CFrameDecoder::kParallelWords + 100000, oneLane, oneLane ? 7 : 8, lostOneIn).Store();
         CFrameDecoder whole(Options(FrameProtocol::ModbusRtu, 19200));
         whole.DecodeTo(words, words.size());
 
@@ -89,6 +95,20 @@ TEST(Incremental, WordByWordForEveryRule) {
             growing.DecodeTo(words, words.size());
         }
         EXPECT_EQ(Describe(growing), Describe(whole)) << info.name;
+    }
+}
+
+TEST(Incremental, FrameOfARawIndex) {
+    CaptureBuilder c;
+    c.Idle(3).TxText("AB").Idle(20).Word(0).RxText("C").Idle(20).TxText("DE");
+    const WordStore words = c.Store();
+    CFrameDecoder decoder(Options(FrameProtocol::Gap));
+    decoder.DecodeTo(words, words.size());
+    ASSERT_EQ(decoder.FrameCount(), 3U);
+    // Raw index -> the frame holding it, or the first after it; past the open frame, none.
+    const std::uint64_t expected[] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3};
+    for (std::uint64_t i = 0; i <= words.size(); ++i) {
+        EXPECT_EQ(decoder.FrameAtOrAfter(i), expected[i]) << i;
     }
 }
 

@@ -113,8 +113,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     for (const QCommandLineOption& option : providerOptions) {
         parser.addOption(option);
     }
-    parser.addOptions(
-        {print, pdf, pages, exportAs, range, protocol, gap, terminator, installDesktop, installExtcap});
+    const QCommandLineOption device(
+        QStringLiteral("device"),
+        QCoreApplication::translate("CCommandLine",
+                                    "最初の装置の代わりに、このシリアル番号 (または --list-devices の番号) "
+                                    "の装置を開きます。装置ごとに 1 つずつ起動できます。"),
+        QStringLiteral("SERIAL|INDEX"));
+    const QCommandLineOption listDevices(
+        QStringLiteral("list-devices"),
+        QCoreApplication::translate("CCommandLine", "届く装置 (ドライバ、シリアル番号、説明、使用中か) "
+                                                    "を一覧にして終了します。"));
+    parser.addOptions({device, listDevices, print, pdf, pages, exportAs, range, protocol, gap, terminator,
+                       installDesktop, installExtcap});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
@@ -159,7 +169,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         return line;
     }
     // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
-    std::vector<const QCommandLineOption*> valueOptions{&driver, &print, &pdf, &pages, &exportAs, &range};
+    std::vector<const QCommandLineOption*> valueOptions{&driver, &device,   &print, &pdf,
+                                                        &pages,  &exportAs, &range};
     for (const QCommandLineOption& option : providerOptions) {
         valueOptions.push_back(&option);
     }
@@ -202,7 +213,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         return line;
     }
     line.m_providerSettings = QString::fromStdString(*settings.settings);
+    line.m_device = parser.value(device);
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(listDevices)) {
+        const bool alone = positional.isEmpty() && !parser.isSet(device) && !parser.isSet(print) &&
+                           !parser.isSet(pdf) && !parser.isSet(exportAs);
+        line.m_action = alone ? Action::ListDevices : Action::Error;
+        if (!alone) {
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--list-devices と一緒に指定できるのは --driver とそのオプションだけです");
+        }
+        return line;
+    }
     if (parser.isSet(pages)) {
         static const QRegularExpression range(QStringLiteral("^(\\d{1,9})(?:-(\\d{1,9}))?$"));
         const auto match = range.match(parser.value(pages));

@@ -16,6 +16,7 @@ public:
         Export,
         InstallDesktopEntry,
         InstallExtcap,
+        ListDevices,
         ShowHelp,
         ShowVersion,
         Error
@@ -33,6 +34,8 @@ public:
     // The settings handed to the driver ("key=value" lines): the tap's two ports, the relay's port and
     // link; empty for the other drivers.
     [[nodiscard]] const QString& ProviderSettings() const { return m_providerSettings; }
+    // The box to open (--device): a serial number or an index of --list-devices; empty for the first.
+    [[nodiscard]] const QString& Device() const { return m_device; }
     // Print to this PDF instead of a printer; empty for the default printer.
     [[nodiscard]] const QString& PdfOutput() const { return m_pdfOutput; }
     // Page range, 1-based and inclusive; none for every page.
@@ -57,6 +60,7 @@ private:
     QString m_file;
     QString m_driver;
     QString m_providerSettings;
+    QString m_device;
     QString m_pdfOutput;
     std::optional<std::pair<int, int>> m_pages;
     ExportFormat m_exportFormat = ExportFormat::Csv;
