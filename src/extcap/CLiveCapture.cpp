@@ -2,6 +2,7 @@
 
 #include "capture/LineTiming.h"
 #include "decode/CLiveRecords.h"
+#include "device/BoxList.h"
 #include "device/CCaptureLink.h"
 #include "device/DriverPath.h"
 #include "device/ProviderTable.h"
@@ -91,13 +92,6 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-std::vector<std::string> Libraries(const ExtcapInterface& interface, const ProviderPlaces& places) {
-    if (interface.source == ExtcapSource::D2xx) {
-        return {kDefaultDriverLibrary};
-    }
-    return {ResolveDriverPath(DriverName(interface.source), places.executableDir, places.installedLibDir)};
-}
-
 // The provider's settings from the interface's options; empty with `error` set when they are incomplete.
 std::optional<std::string> Settings(const ExtcapArguments& a, const ExtcapInterface& interface, bool english,
                                     std::string& error) {
@@ -140,6 +134,29 @@ std::uint64_t WallMicroseconds() {
 
 } // namespace
 
+std::string DriverLibrary(ExtcapSource source, const ProviderPlaces& places) {
+    if (source == ExtcapSource::D2xx) {
+        return kDefaultDriverLibrary;
+    }
+    return ResolveDriverPath(DriverName(source), places.executableDir, places.installedLibDir);
+}
+
+ExtcapBoxes ReachableBoxes(bool d2xxLoadable, const ProviderPlaces& places) {
+    ExtcapBoxes boxes;
+    const auto list = [&places](ExtcapSource source, std::vector<BoxInfo>& into) {
+        CDriverBinding binding;
+        if (binding.LoadDriver(DriverLibrary(source, places))) {
+            (void)ListBoxes(binding, into);
+        }
+    };
+    list(ExtcapSource::Sim, boxes.sim);
+    list(ExtcapSource::Ftdi, boxes.ftdi);
+    if (d2xxLoadable) {
+        list(ExtcapSource::D2xx, boxes.d2xx);
+    }
+    return boxes;
+}
+
 int RunLiveCapture(const ExtcapArguments& arguments, const ExtcapInterface& interface,
                    const ProviderPlaces& places, bool english) {
     CatchStopSignals();
@@ -150,7 +167,7 @@ int RunLiveCapture(const ExtcapArguments& arguments, const ExtcapInterface& inte
         return 1;
     }
     CCaptureLink link;
-    if (!link.Binding().LoadFirst(Libraries(interface, places))) {
+    if (!link.Binding().LoadDriver(DriverLibrary(interface.source, places))) {
         Say(link.Binding().LastError());
         return 1;
     }
@@ -159,6 +176,7 @@ int RunLiveCapture(const ExtcapArguments& arguments, const ExtcapInterface& inte
         Say(PlainUserText(configured.text));
         return 1;
     }
+    link.SetDevice(interface.serial);
     CQueueSink sink;
     const std::uint64_t start = WallMicroseconds();
     if (!link.Start(arguments.setting, sink)) {

@@ -12,6 +12,11 @@ struct ProviderPlaces {
     std::string installedLibDir;
 };
 
+// The library an interface's source loads.
+[[nodiscard]] std::string DriverLibrary(ExtcapSource source, const ProviderPlaces& places);
+// The boxes the simulated box's, libftdi's and (where it loads) the vendor's device lists show.
+[[nodiscard]] ExtcapBoxes ReachableBoxes(bool d2xxLoadable, const ProviderPlaces& places);
+
 // One live capture into Wireshark's pipe: opens the interface's box with the line settings, opens the
 // fifo, writes the pcap file header and then the records of CLiveRecords as the words come, each batch at
 // once. Runs until SIGTERM or SIGINT (Wireshark's stop), until the fifo's reader goes away, or until the

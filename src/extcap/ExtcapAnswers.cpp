@@ -67,7 +67,8 @@ std::string InterfacesAnswer(const std::vector<ExtcapInterface>& interfaces, con
         "}{help=" + (english ? "man vantrel (Live in Wireshark)" : "man vantrel (Wireshark でライブ表示)") +
         "}\n";
     for (const ExtcapInterface& i : interfaces) {
-        text += "interface {value=" + i.value + "}{display=" + Pick(Display(i.source), english) + "}\n";
+        text += "interface {value=" + i.value + "}{display=" + Pick(Display(i.source), english) +
+                (i.serial.empty() ? "" : " " + i.serial) + "}\n";
     }
     return text;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,6 +37,11 @@ std::string OwnDirectory() {
     }
     std::string dir(path);
     return dir.substr(0, dir.rfind('/'));
+}
+
+ProviderPlaces Places() {
+    const std::string own = OwnDirectory();
+    return {own, own + "/" VANTREL_LIBDIR_FROM_EXTCAPDIR};
 }
 
 int Fail(const std::string& message, int status) {
@@ -83,10 +89,12 @@ int main(int argc, char** argv) {
     case Q::Version:
         std::printf("vantrel-extcap %s\n", VANTREL_VERSION);
         return 0;
-    case Q::Interfaces:
-        std::fputs(InterfacesAnswer(ListInterfaces(D2xxLoadable()), VANTREL_VERSION, english).c_str(),
-                   stdout);
+    case Q::Interfaces: {
+        const bool d2xx = D2xxLoadable();
+        const ExtcapBoxes boxes = ReachableBoxes(d2xx, Places());
+        std::fputs(InterfacesAnswer(ListInterfaces(d2xx, boxes), VANTREL_VERSION, english).c_str(), stdout);
         return 0;
+    }
     case Q::Dlts:
     case Q::Config:
     case Q::Capture:
@@ -97,7 +105,11 @@ int main(int argc, char** argv) {
                             : "--extcap-interface でインターフェースを指定してください",
                     kExitInterface);
     }
-    const std::optional<ExtcapInterface> interface = FindInterface(a.interface, D2xxLoadable());
+    const bool d2xx = D2xxLoadable();
+    // Only a box's own interface needs the device lists.
+    const bool perBox = a.interface.find('-', std::string_view("vantrel-").size()) != std::string::npos;
+    const std::optional<ExtcapInterface> interface =
+        FindInterface(a.interface, d2xx, perBox ? ReachableBoxes(d2xx, Places()) : ExtcapBoxes{});
     if (!interface) {
         return Fail((english ? "no interface called " : "インターフェースがありません: ") + a.interface,
                     kExitInterface);
@@ -122,6 +134,5 @@ int main(int argc, char** argv) {
                       "使ってください",
             kExitArgument);
     }
-    const std::string own = OwnDirectory();
-    return RunLiveCapture(a, *interface, {own, own + "/" VANTREL_LIBDIR_FROM_EXTCAPDIR}, english);
+    return RunLiveCapture(a, *interface, Places(), english);
 }

@@ -64,6 +64,30 @@ TEST(ExtcapAnswersTest, InterfacesAreListedWithTheVersionFirst) {
     EXPECT_FALSE(FindInterface("eth0", true));
 }
 
+TEST(ExtcapAnswersTest, BoxesOfADriverThatListsSeveralGetAnInterfaceEach) {
+    ExtcapBoxes boxes;
+    boxes.ftdi = {{"FT12AB34", "box", false}, {"FT56CD78", "box", true}, {"bad serial", "box", false}};
+    boxes.sim = {{"VTSIM0001", "sim", false}};
+    boxes.d2xx = {{"A1", "", false}, {"A2", "", false}};
+    std::vector<std::string> values;
+    for (const ExtcapInterface& i : ListInterfaces(false, boxes)) {
+        values.push_back(i.value + "=" + i.serial);
+    }
+    EXPECT_EQ(values,
+              (std::vector<std::string>{"vantrel-sim=", "vantrel-ftdi=", "vantrel-ftdi-FT12AB34=FT12AB34",
+                                        "vantrel-ftdi-FT56CD78=FT56CD78", "vantrel-tap=", "vantrel-relay="}))
+        << "one box alone, a serial number Wireshark cannot keep in a name, and D2XX without its library get "
+           "none";
+    const std::optional<ExtcapInterface> second = FindInterface("vantrel-ftdi-FT56CD78", false, boxes);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->source, ExtcapSource::Ftdi);
+    EXPECT_EQ(second->serial, "FT56CD78");
+    EXPECT_NE(
+        InterfacesAnswer({*second}, "1", true).find("{display=Vantrel: the box through libftdi FT56CD78}"),
+        std::string::npos);
+    EXPECT_FALSE(FindInterface("vantrel-ftdi-FT56CD78", false, {}));
+}
+
 TEST(ExtcapAnswersTest, TheOneLinkTypeIsRtacSerial) {
     for (const ExtcapInterface& i : ListInterfaces(true)) {
         EXPECT_EQ(DltsAnswer(i), "dlt {number=250}{name=RTAC_SERIAL}{display=RTAC Serial}\n");

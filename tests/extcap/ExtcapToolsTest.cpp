@@ -59,6 +59,10 @@ protected:
                m_extcapDir + "' VANTREL_BOXSIM='" + boxsim + "' LANG=C.UTF-8 " + command;
     }
 
+    // A capture of 3 s from `interface` holds the bytes the simulated box sends with `sameAs`.
+    void ExpectTheBoxsBytes(const std::string& interface, const std::string& boxsim,
+                            const std::string& sameAs);
+
     TempDir m_home;
     std::string m_extcapDir;
 };
@@ -68,6 +72,12 @@ TEST_F(ExtcapToolsTest, TsharkListsTheInterfacesLinkedIntoTheUsersFolder) {
     for (const char* name : {"vantrel-sim (Vantrel: ", "vantrel-ftdi (Vantrel: ", "vantrel-tap (Vantrel: ",
                              "vantrel-relay (Vantrel: "}) {
         EXPECT_NE(list.find(name), std::string::npos) << name << " in:\n" << list;
+    }
+    EXPECT_EQ(list.find("vantrel-sim-"), std::string::npos) << "one box has no interface of its own";
+    const std::string two = tshark::Run(Tools("tshark -D 2>/dev/null", "devices=2"));
+    for (const char* name :
+         {"vantrel-sim (Vantrel: ", "vantrel-sim-VTSIM0001 (Vantrel: ", "vantrel-sim-VTSIM0002 (Vantrel: "}) {
+        EXPECT_NE(two.find(name), std::string::npos) << name << " in:\n" << two;
     }
 }
 
@@ -106,14 +116,29 @@ std::vector<CaptureWord> BoxWords(const std::string& boxsim, std::chrono::millis
 }
 
 TEST_F(ExtcapToolsTest, ALiveCaptureHoldsTheBoxsBytesInOrderWithTheirDirectionsAndLines) {
-    const std::string pcap = (m_home / "out") + "/x.pcap";
-    (void)tshark::Run(Tools("tshark -i vantrel-sim -a duration:3 -w '" + pcap + "' 2>&1", "seed=5"));
+    struct Case {
+        const char* interface;
+        const char* boxsim;
+        const char* sameAs; // the box's settings when it is the first box, for the bytes it sends
+    };
+    // The second of two boxes, chosen by its serial number, talks with the next seed.
+    for (const Case& c : {Case{"vantrel-sim", "seed=5", "seed=5"},
+                          Case{"vantrel-sim-VTSIM0002", "devices=2,seed=5", "seed=6"}}) {
+        SCOPED_TRACE(c.interface);
+        ExpectTheBoxsBytes(c.interface, c.boxsim, c.sameAs);
+    }
+}
+
+void ExtcapToolsTest::ExpectTheBoxsBytes(const std::string& interface, const std::string& boxsim,
+                                         const std::string& sameAs) {
+    const std::string pcap = (m_home / "out") + "/" + interface + ".pcap";
+    (void)tshark::Run(Tools("tshark -i " + interface + " -a duration:3 -w '" + pcap + "' 2>&1", boxsim));
     const auto records = tshark::Fields(pcap, "",
                                         {"rtacser.eventtype", "data.data", "rtacser.cts", "rtacser.dcd",
                                          "rtacser.dsr", "rtacser.rts", "rtacser.dtr"});
     ASSERT_GT(records.size(), 4U) << "a capture of 3 s from the demo conversation";
 
-    const std::vector<CaptureWord> box = BoxWords("seed=5", std::chrono::seconds(4));
+    const std::vector<CaptureWord> box = BoxWords(sameAs, std::chrono::seconds(4));
     std::vector<CaptureWord> data;
     for (const CaptureWord w : box) {
         if (IsDataWord(w) && !((w & CW_F) != 0 && DataByte(w) == 0)) {
