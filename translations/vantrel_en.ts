@@ -443,6 +443,10 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
         <source>次の受信データのファイルは開けないため、そのままにしました。%1</source>
         <translation>These files of received data cannot be opened and were left as they are:%1</translation>
     </message>
+    <message>
+        <source>最終更新 %1 の %2 ワードを削除します。元に戻せません。</source>
+        <translation>The %2 words last updated %1 will be deleted. This cannot be undone.</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
@@ -506,6 +510,12 @@ The data received until then is kept. Please save it.</translation>
 %2</source>
         <translation>The folder %1 for keeping received data cannot be used.
 %2</translation>
+    </message>
+    <message>
+        <source>%1
+モニタを停止しました。それまでに受信したデータは保持されています。</source>
+        <translation>%1
+Monitoring stopped. The data received until then is kept.</translation>
     </message>
     <message>
         <source>受信データを記録するファイル %1 への書き込みが受信に追いつかないため、モニタを停止しました。
@@ -942,7 +952,7 @@ Then the received data is only in memory until you save it, and it is lost if th
     </message>
     <message>
         <source>表示設定</source>
-        <translation>View settings</translation>
+        <translation>View Settings</translation>
     </message>
     <message>
         <source>開始</source>
@@ -954,7 +964,7 @@ Then the received data is only in memory until you save it, and it is lost if th
     </message>
     <message>
         <source>モニタ設定</source>
-        <translation>Monitor settings</translation>
+        <translation>Monitor Settings</translation>
     </message>
     <message>
         <source>バージョン情報 (&amp;A)...</source>
@@ -1331,12 +1341,6 @@ Unload ftdi_sio with sudo rmmod ftdi_sio, or start with --driver ftdi (other FTD
         <translation>The device is in use. Quit the other program that has it open.</translation>
     </message>
     <message>
-        <source>機器を開く権限がありません。
-</source>
-        <translation>There is no permission to open the device.
-</translation>
-    </message>
-    <message>
         <source>
 シリアルポート（--driver tap、relay）は dialout グループのユーザーが開けます（sudo usermod -aG dialout $USER の後、ログインし直してください）。</source>
         <translation>
@@ -1353,6 +1357,18 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>ドライバの設定が正しくありません。vantrel --help を参照してください。</source>
         <translation>The driver&apos;s settings are wrong. See vantrel --help.</translation>
+    </message>
+    <message>
+        <source>タップのシリアルポートを開けませんでした。</source>
+        <translation>Could not open the tap&apos;s serial ports.</translation>
+    </message>
+    <message>
+        <source>リレーを開始できませんでした。</source>
+        <translation>Could not start the relay.</translation>
+    </message>
+    <message>
+        <source>機器を開く権限がありません。</source>
+        <translation>There is no permission to open the device.</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,4 @@
+#include "../providers/PtyPair.h"
 #include "PrivateProgramEnvironment.h"
 #include "WaitUntil.h"
 #include "app/instance/CSingleInstanceLock.h"
@@ -384,8 +385,8 @@ TEST_F(ProcessTest, DriverOptionsAreCheckedAtStartAndTheRelayNamesItsTerminal) {
     EXPECT_EQ(relay->state(), QProcess::Running);
 }
 
-// A start that fails tells the same text on stderr as in its message box: the first line, then the
-// cause, here a tapped port that does not exist.
+// A start that fails tells the same text on stderr as in its message box: the first line (the tap's
+// own words, no USB), then the cause, here a tapped port that does not exist.
 TEST_F(ProcessTest, AFailedStartIsToldOnStderrToo) {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
         m_env.remove(QString::fromLatin1(name));
@@ -397,7 +398,7 @@ TEST_F(ProcessTest, AFailedStartIsToldOnStderrToo) {
                                         QStringLiteral("--driver"), QStringLiteral("tap"),
                                         QStringLiteral("--tap"), txd + u',' + rxd});
     const QString headline =
-        QStringLiteral("USBのオープンに失敗しました。\nシリアルポートが見つかりません。");
+        QStringLiteral("タップのシリアルポートを開けませんでした。\nシリアルポートが見つかりません。");
     QString told;
     ASSERT_TRUE(WaitUntil([&] {
         tap->waitForReadyRead(10);
@@ -416,6 +417,43 @@ TEST_F(ProcessTest, AFailedStartIsToldOnStderrToo) {
     };
     EXPECT_EQ(message(line), message(box));
     EXPECT_TRUE(message(line).contains(txd)) << told.toStdString();
+}
+
+// A tapped port that goes away while monitoring: the message names it first, without the box's USB, and
+// puts no brackets around the port's own words.
+TEST_F(ProcessTest, APulledTapPortIsNamedFirst) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        m_env.remove(QString::fromLatin1(name));
+    }
+    m_env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    PtyPair txd;
+    PtyPair rxd;
+    ASSERT_TRUE(txd.Ok() && rxd.Ok());
+    QProcess* tap =
+        Launch(TestHost(), {QStringLiteral("--noninteractive"), QStringLiteral("--autostart"),
+                            QStringLiteral("--driver"), QStringLiteral("tap"), QStringLiteral("--tap"),
+                            QString::fromStdString(txd.Slave() + ',' + rxd.Slave())});
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(tap->processId());
+    ASSERT_TRUE(WaitUntil([&] {
+        for (QDirIterator it(fds, QDir::Files | QDir::System); it.hasNext();) {
+            if (QFileInfo(it.next()).symLinkTarget() == QString::fromStdString(rxd.Slave())) {
+                return true;
+            }
+        }
+        return tap->state() == QProcess::NotRunning;
+    }));
+    rxd.CloseMaster();
+    const QString expected = QStringLiteral("エラー: RXD %1 がなくなりました（取り外されましたか？）。\n"
+                                            "モニタを停止しました。")
+                                 .arg(QString::fromStdString(rxd.Slave()));
+    QString told;
+    ASSERT_TRUE(WaitUntil([&] {
+        tap->waitForReadyRead(10);
+        told += QString::fromUtf8(tap->readAllStandardError());
+        return told.contains(expected) || tap->state() == QProcess::NotRunning;
+    })) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("USB"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("モニタ装置"))) << told.toStdString();
 }
 
 } // namespace

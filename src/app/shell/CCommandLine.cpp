@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "app/shell/AppInfo.h"
+#include "app/shell/HelpLayout.h"
 #include "app/shell/TranslatedUserText.h"
 #include "capture/ExportFormats.h"
 #include "device/ProviderTable.h"
@@ -109,10 +110,6 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             "CCommandLine",
             "vantrel-extcap を Wireshark のユーザー用 extcap フォルダー (~/.local/lib/wireshark/extcap) "
             "にリンクして終了します。Wireshark のキャプチャインターフェースに装置が並びます。"));
-    parser.addOptions({help, version, driver});
-    for (const QCommandLineOption& option : providerOptions) {
-        parser.addOption(option);
-    }
     const QCommandLineOption device(
         QStringLiteral("device"),
         QCoreApplication::translate("CCommandLine",
@@ -123,16 +120,20 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         QStringLiteral("list-devices"),
         QCoreApplication::translate("CCommandLine", "届く装置 (ドライバ、シリアル番号、説明、使用中か) "
                                                     "を一覧にして終了します。"));
-    parser.addOptions({device, listDevices, print, pdf, pages, exportAs, range, protocol, gap, terminator,
-                       installDesktop, installExtcap});
-    parser.addPositionalArgument(
-        QStringLiteral("FILE"),
-        QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
-        QStringLiteral("[FILE]"));
-    parser.addPositionalArgument(
-        QCoreApplication::translate("CCommandLine", "OUT"),
-        QCoreApplication::translate("CCommandLine", "--export で: 書き出すファイル。"),
-        QStringLiteral("[--export FORMAT OUT FILE]"));
+    QList<QCommandLineOption> options{help, version, driver};
+    options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
+    options.append({device, listDevices, print, pdf, pages, exportAs, range, protocol, gap, terminator,
+                    installDesktop, installExtcap});
+    parser.addOptions(options);
+    const std::vector<HelpEntry> argumentEntries{
+        {QStringLiteral("FILE"),
+         QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。")},
+        {QCoreApplication::translate("CCommandLine", "OUT"),
+         QCoreApplication::translate("CCommandLine", "--export で: 書き出すファイル。")}};
+    parser.addPositionalArgument(argumentEntries[0].names, argumentEntries[0].description,
+                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(argumentEntries[1].names, argumentEntries[1].description,
+                                 QStringLiteral("[--export FORMAT OUT FILE]"));
 
     CCommandLine line;
     if (!parser.parse(arguments)) {
@@ -142,7 +143,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(help)) {
         line.m_action = Action::ShowHelp;
-        line.m_text = parser.helpText();
+        std::vector<HelpEntry> entries;
+        for (const QCommandLineOption& option : options) {
+            QStringList names;
+            for (const QString& name : option.names()) {
+                names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+            }
+            const QString value =
+                option.valueName().isEmpty() ? QString() : QStringLiteral(" <") + option.valueName() + u'>';
+            entries.push_back({names.join(QStringLiteral(", ")) + value, option.description()});
+        }
+        entries.insert(entries.end(), argumentEntries.begin(), argumentEntries.end());
+        line.m_text = LaidOutHelp(parser.helpText(), entries);
         return line;
     }
     if (parser.isSet(version)) {
