@@ -259,6 +259,14 @@
         <translation>--trigger %1 needs --protocol modbus-rtu or modbus-ascii</translation>
     </message>
     <message>
+        <source>vantrel-extcap を Wireshark のユーザー用 extcap フォルダー (~/.local/lib/wireshark/extcap) にリンクして終了します。Wireshark のキャプチャインターフェースに装置が並びます。</source>
+        <translation>Links vantrel-extcap into Wireshark&apos;s extcap folder of the user (~/.local/lib/wireshark/extcap) and exits. The boxes are then listed among Wireshark&apos;s capture interfaces.</translation>
+    </message>
+    <message>
+        <source>--install-extcap は単独で指定してください</source>
+        <translation>Give --install-extcap alone</translation>
+    </message>
+    <message>
         <source>最初の装置の代わりに、このシリアル番号 (または --list-devices の番号) の装置を開きます。装置ごとに 1 つずつ起動できます。</source>
         <translation>Open the box of this serial number (or this index of --list-devices) instead of the first. One Vantrel runs per box.</translation>
     </message>
@@ -1484,6 +1492,33 @@ Then the received data is only in memory until you save it, and it is lost if th
     </message>
 </context>
 <context>
+    <name>ExtcapLink</name>
+    <message>
+        <source>%1 を調べられません: %2</source>
+        <translation>%1 cannot be examined: %2</translation>
+    </message>
+    <message>
+        <source>フォルダー %1 を作れません: %2</source>
+        <translation>The folder %1 cannot be made: %2</translation>
+    </message>
+    <message>
+        <source>%1 は他のユーザーのシンボリックリンクなので、たどりません。</source>
+        <translation>%1 is another user&apos;s symbolic link, so it is not followed.</translation>
+    </message>
+    <message>
+        <source>%1 がありません (%2)。</source>
+        <translation>%1 is missing (%2).</translation>
+    </message>
+    <message>
+        <source>%1 にはリンクではないファイルがあるので、置き換えません。</source>
+        <translation>%1 holds a file that is not a link, so it is not replaced.</translation>
+    </message>
+    <message>
+        <source>%1 にリンクを置けません: %2</source>
+        <translation>No link can be put at %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>FileErrorText</name>
     <message>
         <source>デバイスファイルはキャプチャファイルとして開けません。</source>
@@ -1813,6 +1848,12 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>デスクトップに登録しました: %1</source>
         <translation>Registered with the desktop: %1</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2
+Wireshark 4.2 以降はこのフォルダーを読みます。Wireshark 4.0 (Debian 12) が読むのは %3 (パッケージがそこに入れます) か、環境変数 WIRESHARK_EXTCAP_DIR のフォルダーだけです: WIRESHARK_EXTCAP_DIR=%4 wireshark (root では使われません)。</source>
+        <translation>%1 -&gt; %2
+Wireshark 4.2 and later read this folder. Wireshark 4.0 (Debian 12) reads only %3 (where the package puts it) or the folder in the environment variable WIRESHARK_EXTCAP_DIR: WIRESHARK_EXTCAP_DIR=%4 wireshark (not used as root).</translation>
     </message>
 </context>
 <context>

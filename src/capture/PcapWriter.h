@@ -10,10 +10,12 @@ class CAtomicFile;
 
 inline constexpr std::uint32_t kLinktypeRtacSerial = 250;
 // The serial header's event types.
+inline constexpr std::uint8_t kPcapStatusChange = 0x00;
 inline constexpr std::uint8_t kPcapDataTxStart = 0x01;
 inline constexpr std::uint8_t kPcapDataRxStart = 0x02;
 inline constexpr std::uint8_t kPcapFramingError = 0x07;
 inline constexpr std::uint8_t kPcapParityError = 0x08;
+inline constexpr std::uint8_t kPcapSerialBreak = 0x09;
 
 // The serial header's control lines of a data word: CTS 0x01, DCD ("CDC") 0x02, DSR 0x04, RTS ("RTX")
 // 0x08, DTR 0x10.

@@ -38,6 +38,11 @@ TEST(ReadmeTshark, EveryTsharkCommandRunsAsWrittenAndListsTheBytes) {
     const std::vector<QStringList> blocks = TsharkBlocks();
     ASSERT_FALSE(blocks.empty()) << "README shows no tshark command";
     for (const QStringList& block : blocks) {
+        // A live capture needs the extcap linked and a user tshark takes WIRESHARK_EXTCAP_DIR from:
+        // tests/extcap/ExtcapReadmeTest.cpp runs those blocks.
+        if (block.join(u'\n').contains(QStringLiteral("-i vantrel-"))) {
+            continue;
+        }
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         // The captures the block names: a line talking both ways, with a parity error.

@@ -157,6 +157,12 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             "CCommandLine",
             "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
             ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
+    const QCommandLineOption installExtcap(
+        QStringLiteral("install-extcap"),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "vantrel-extcap を Wireshark のユーザー用 extcap フォルダー (~/.local/lib/wireshark/extcap) "
+            "にリンクして終了します。Wireshark のキャプチャインターフェースに装置が並びます。"));
     const QCommandLineOption device(
         QStringLiteral("device"),
         QCoreApplication::translate("CCommandLine",
@@ -171,7 +177,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
     options.append({device, listDevices, print, pdf, pages, exportAs, range, protocol, gap, terminator, record,
                     duration, wordLimit, ring, format, baud, dataBits, parityOption, stopBits, trigger,
-                    installDesktop});
+                    installDesktop, installExtcap});
     parser.addOptions(options);
     const std::vector<HelpEntry> argumentEntries{
         {QStringLiteral("FILE"),
@@ -216,6 +222,15 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         if (!alone) {
             line.m_text = QCoreApplication::translate("CCommandLine",
                                                       "--install-desktop-entry は単独で指定してください");
+        }
+        return line;
+    }
+    if (parser.isSet(installExtcap)) {
+        const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
+        line.m_action = alone ? Action::InstallExtcap : Action::Error;
+        if (!alone) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--install-extcap は単独で指定してください");
         }
         return line;
     }

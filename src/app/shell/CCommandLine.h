@@ -31,6 +31,7 @@ public:
         Export,
         Record,
         InstallDesktopEntry,
+        InstallExtcap,
         ListDevices,
         ShowHelp,
         ShowVersion,

@@ -8,9 +8,12 @@
 #include "app/shell/CCommandLine.h"
 #include "app/shell/CVantrelApp.h"
 #include "app/shell/DesktopIntegration.h"
+#include "app/shell/ExtcapLink.h"
 #include "app/shell/UiLanguage.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
 #include <optional>
@@ -37,6 +40,32 @@ int InstallDesktopEntry() {
     }
     const QString done = QCoreApplication::translate("ProgramMain", "デスクトップに登録しました: %1");
     std::fputs(qPrintable(done.arg(data) + u'\n'), stdout);
+    return 0;
+}
+
+// --install-extcap: the link in the user's extcap folder to the vantrel-extcap beside the program (a
+// build tree) or else the installed one, reported on stdout (or why not, on stderr).
+int InstallExtcap() {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QString extcap = programDir + QStringLiteral("/vantrel-extcap");
+    if (!QFileInfo::exists(extcap)) {
+        extcap =
+            QDir::cleanPath(programDir + QStringLiteral("/" VANTREL_EXTCAPDIR_FROM_BINDIR "/vantrel-extcap"));
+    }
+    const ExtcapLinkResult result = InstallExtcapLink(extcap, QDir::homePath());
+    if (!result.error.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("vantrel: ") + result.error + u'\n'), stderr);
+        return 1;
+    }
+    const QString done = QCoreApplication::translate(
+        "ProgramMain",
+        "%1 -> %2\nWireshark 4.2 以降はこのフォルダーを読みます。Wireshark 4.0 (Debian 12) が読むのは "
+        "%3 (パッケージがそこに入れます) か、環境変数 WIRESHARK_EXTCAP_DIR のフォルダーだけです: "
+        "WIRESHARK_EXTCAP_DIR=%4 wireshark (root では使われません)。");
+    std::fputs(qPrintable(done.arg(result.link, extcap, QStringLiteral(VANTREL_EXTCAP_INSTALL_DIR),
+                                   UserExtcapDirectory(QDir::homePath())) +
+                          u'\n'),
+               stdout);
     return 0;
 }
 
@@ -71,6 +100,8 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
         }
         case CCommandLine::Action::InstallDesktopEntry:
             return InstallDesktopEntry();
+        case CCommandLine::Action::InstallExtcap:
+            return InstallExtcap();
         case CCommandLine::Action::ListDevices:
             return RunListDevicesJob(*parsed);
         case CCommandLine::Action::Print:

@@ -1,7 +1,7 @@
 #include "providers/relay/CPseudoTerminal.h"
 
+#include "capture/PlacedLink.h"
 #include "device/UserText.h"
-#include "providers/relay/PlacedLink.h"
 #include "providers/serial/TermiosSpeed.h"
 
 #include <cerrno>

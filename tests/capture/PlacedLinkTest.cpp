@@ -1,6 +1,6 @@
 // The relay's link to its terminal: put in place and taken away by renames only, so that a file another
 // program puts at the path is never deleted, however the two interleave.
-#include "providers/relay/PlacedLink.h"
+#include "capture/PlacedLink.h"
 
 #include <atomic>
 #include <cerrno>

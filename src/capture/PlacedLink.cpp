@@ -1,4 +1,4 @@
-#include "providers/relay/PlacedLink.h"
+#include "capture/PlacedLink.h"
 
 #include <cerrno>
 #include <cstdio>
