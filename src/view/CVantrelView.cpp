@@ -308,7 +308,19 @@ void CVantrelView::OnDraw(QPainter& painter, QSize client) {
     // Each text sits on a box of its band's colour, as the cells read best that way on screen.
     painter.setBackgroundMode(Qt::OpaqueMode);
     CalcMetrics(painter.device(), ScreenFontPoints(m_setting.FontSize));
-    m_painter.DrawGrid(painter, *m_doc, {m_state.topRow, m_state.firstColumn, client, m_state.cursor});
+    m_painter.DrawGrid(painter, *m_doc,
+                       {m_state.topRow, m_state.firstColumn, client, m_state.cursor, m_outlineFirst,
+                        m_outlineLast, m_outlineTxd});
+}
+
+void CVantrelView::SetFrameOutline(std::int64_t first, std::int64_t last, bool txd) {
+    if (first == m_outlineFirst && last == m_outlineLast && txd == m_outlineTxd) {
+        return;
+    }
+    m_outlineFirst = first;
+    m_outlineLast = last;
+    m_outlineTxd = txd;
+    viewport()->update();
 }
 
 void CVantrelView::OnOptionsChanged() {

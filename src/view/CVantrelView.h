@@ -50,6 +50,9 @@ public:
     // least amount that shows it in the whole rows and cells of the window, and repaints; without, the
     // cursor is only stored (a cursor held inside the rows), as tests set it up.
     void MoveCursor(Cell cell, bool reveal);
+    // Outlines the data words of direction `txd` among raw words [first, last] (the frame chosen in the
+    // frames pane); first -1 outlines none.
+    void SetFrameOutline(std::int64_t first, std::int64_t last, bool txd = false);
     // Holds the positions and the cursor within the document and Cols and sets both scroll bars.
     void UpdateScrollBars();
     // The largest value of the vertical scroll bar, INT_MAX; a test lowers it to see the scaled bar of a
@@ -126,4 +129,7 @@ private:
     static constexpr int kLiveRefreshMs = 40;
     CThrottledRefresh m_liveRefresh;
     Cell m_toldCursor;
+    std::int64_t m_outlineFirst = -1;
+    std::int64_t m_outlineLast = -1;
+    bool m_outlineTxd = false;
 };

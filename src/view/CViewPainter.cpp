@@ -72,7 +72,15 @@ void CViewPainter::DrawGrid(QPainter& painter, const CVantrelDoc& doc, const Gri
         const std::int64_t length = doc.RowLength(row);
         int x = m.rowHeaderWidth;
         for (std::int64_t column = slice.firstColumn; column < length && x < slice.area.width(); ++column) {
-            if (DrawWord(painter, doc.WordAt(row, column), x, y) == 1) {
+            const CaptureWord word = doc.WordAt(row, column);
+            if (DrawWord(painter, word, x, y) == 1) {
+                if (slice.outlineFirst >= 0 && IsDataWord(word) &&
+                    ((word & CW_TXD) != 0) == slice.outlineTxd) {
+                    const auto raw = static_cast<std::int64_t>(doc.RawIndexAt(row, column));
+                    if (raw >= slice.outlineFirst && raw <= slice.outlineLast) {
+                        DrawFrameOutline(painter, x, y);
+                    }
+                }
                 if (row == slice.cursor.row && column == slice.cursor.column) {
                     DrawCursorFrame(painter, x, y);
                 }
@@ -184,6 +192,13 @@ void CViewPainter::DrawIdleWord(QPainter& painter, CaptureWord word, int x, int 
     DrawTextInset(painter, cell, pad.x, pad.y + pad.idleText, pad.x, pad.y + pad.idleText,
                   QString::fromStdString(IdleTimeText(word)), Qt::AlignLeft | Qt::AlignTop);
     FrameInset(painter, cell, 0, pad.y, 0, pad.y);
+}
+
+void CViewPainter::DrawFrameOutline(QPainter& painter, int x, int y) const {
+    const QPen previous = painter.pen();
+    painter.setPen(CosmeticPen(QColor(0, 90, 220), 1));
+    FrameInset(painter, Edges(x, y, x + m_metrics.cellWidth, y + m_metrics.rowHeight), 4, 4, 3, 3);
+    painter.setPen(previous);
 }
 
 void CViewPainter::DrawCursorFrame(QPainter& painter, int x, int y) const {

@@ -23,6 +23,11 @@ struct GridSlice {
     int firstColumn = 0;
     QSize area;
     Cell cursor;
+    // The raw words [outlineFirst, outlineLast] of one direction (outlineTxd) are outlined: the frame
+    // chosen in the frames pane. -1: none.
+    std::int64_t outlineFirst = -1;
+    std::int64_t outlineLast = -1;
+    bool outlineTxd = false;
 };
 
 // The painters of the grid, shared by the screen and the printer. The caller has selected the view font
@@ -47,6 +52,8 @@ public:
     int DrawWord(QPainter& painter, CaptureWord word, int x, int y) const;
     // The red frame around the cell with top left (x, y), over all lanes.
     void DrawCursorFrame(QPainter& painter, int x, int y) const;
+    // The blue outline of a word of the chosen frame, inside the cursor's frame.
+    void DrawFrameOutline(QPainter& painter, int x, int y) const;
 
     [[nodiscard]] const QPen& GridPen() const { return m_gridPen; }
 

@@ -29,6 +29,7 @@
 #include "capture/LostPageGuard.h"
 #include "navigation/CBeeper.h"
 #include "view/CDisplayOptions.h"
+#include "view/CFramesPane.h"
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
@@ -36,10 +37,15 @@
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -133,6 +139,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_displayOptions = std::make_unique<CDisplayOptions>(m_viewSetting, *m_doc);
     m_view = new CVantrelView(m_doc.get(), *m_displayOptions);
     m_frame->SetCentralView(m_view);
+    AddFramesPane();
     m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting);
     const auto notice = [this](const QString& text) { m_statusPanes->ShowNotice(text); };
     m_beeper = std::make_unique<CBeeper>();
@@ -218,6 +225,24 @@ void CVantrelApp::BindCommands() {
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
     m_monitorSession->Bind(table);
+}
+
+void CVantrelApp::AddFramesPane() {
+    auto* dock = new QDockWidget(QCoreApplication::translate("CFramesPane", "フレーム"), m_frame.get());
+    dock->setObjectName(QStringLiteral("framesDock"));
+    m_framesPane = new CFramesPane(m_view, dock);
+    dock->setWidget(m_framesPane);
+    m_frame->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->hide();
+    QAction* toggle = dock->toggleViewAction();
+    toggle->setText(QCoreApplication::translate("CFramesPane", "フレーム一覧(&F)"));
+    toggle->setToolTip(QCoreApplication::translate("CFramesPane", "フレーム一覧の表示/非表示"));
+    toggle->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    if (QMenu* viewMenu = m_frame->Menus().value(2)) {
+        viewMenu->addSeparator();
+        viewMenu->addAction(toggle);
+    }
+    m_frame->ToolBar()->addAction(toggle);
 }
 
 void CVantrelApp::RefreshWhenIdle() {

@@ -15,6 +15,7 @@ class CFileCommands;
 class CIdleRefresher;
 class CMonitorSession;
 class CPrintCommands;
+class CFramesPane;
 class CVantrelView;
 class CViewCommands;
 class CBeeper;
@@ -84,6 +85,7 @@ public:
     [[nodiscard]] CMonitorSession& Monitor() const { return *m_monitorSession; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
+    [[nodiscard]] CFramesPane& FramesPane() const { return *m_framesPane; }
 
 private:
     // The name that the single-instance lock, the recent-file profile and the journals use.
@@ -95,6 +97,8 @@ private:
     // Ends monitoring's reader, the commands and the window, in that order.
     void CloseWindow();
     void BindCommands();
+    // The frames pane in a dock under the grid, hidden at first, shown by its command of the View menu.
+    void AddFramesPane();
     void RefreshWhenIdle();
 
     bool m_handedOver = false;
@@ -111,7 +115,8 @@ private:
     std::unique_ptr<CCommandTable> m_commands;
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CMainFrame> m_frame;
-    CVantrelView* m_view = nullptr; // owned by the frame
+    CVantrelView* m_view = nullptr;      // owned by the frame
+    CFramesPane* m_framesPane = nullptr; // owned by its dock, the frame's
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CMonitorSession> m_monitorSession;
