@@ -3,6 +3,7 @@
 #include "decode/FrameBytes.h"
 #include "decode/FrameProblem.h"
 #include "decode/FrameSummary.h"
+#include "decode/ModbusFields.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -283,7 +284,14 @@ QString CFramesModel::CellText(int column, std::uint64_t number) const {
     case kSummary: {
         const FrameEntry entry = m_decoder->Entry(number);
         const std::vector<std::uint8_t> bytes = FrameBytes(m_doc->Words(), entry);
-        return QString::fromStdString(FrameSummary(protocol, bytes, entry.Role(), entry.Problems()));
+        QString text = QString::fromStdString(FrameSummary(protocol, bytes, entry.Role(), entry.Problems()));
+        if (IsModbus(protocol) && !bytes.empty()) {
+            const ModbusFields fields = DecodeModbusFields(protocol, bytes, entry.Role());
+            if (fields.present) {
+                text = tr("ユニット %1: %2").arg(fields.unit).arg(text);
+            }
+        }
+        return text;
     }
     default:
         break;

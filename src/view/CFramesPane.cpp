@@ -79,7 +79,11 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_list->horizontalHeader()->setStretchLastSection(false);
-    m_list->setColumnWidth(CFramesModel::kSummary, 320);
+    const int digit = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int widths[CFramesModel::kColumns] = {9, 11, 9, 5, 5, 12, 44, 9, 10};
+    for (int column = 0; column < CFramesModel::kColumns; ++column) {
+        m_list->setColumnWidth(column, widths[column] * digit + 8);
+    }
     m_list->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
