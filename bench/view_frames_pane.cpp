@@ -27,6 +27,7 @@ std::vector<double> g_paintFew;
 std::vector<double> g_paintMany;
 std::vector<double> g_sum;
 std::vector<double> g_filter;
+std::vector<double> g_filterUnit;
 
 void AppendRtu(std::vector<CaptureWord>& out, bool txd, std::vector<std::uint8_t> bytes) {
     const std::uint16_t crc = Crc16Modbus(bytes);
@@ -37,13 +38,17 @@ void AppendRtu(std::vector<CaptureWord>& out, bool txd, std::vector<std::uint8_t
     }
 }
 
-// Modbus RTU requests on TXD, each answered on RXD (registers or an exception), `frames` frames in all.
+// Modbus RTU requests on TXD, each answered on RXD (registers or an exception, one in sixteen with a bad
+// CRC), `frames` frames in all.
 WordStore MakeWords(std::uint64_t frames) {
     std::vector<CaptureWord> pattern;
     for (std::uint8_t unit = 1; unit <= 16; ++unit) {
         AppendRtu(pattern, true, {unit, 0x03, 0x00, unit, 0x00, 0x02});
         if (unit % 4 == 0) {
             AppendRtu(pattern, false, {unit, 0x83, 0x02});
+        } else if (unit == 7) {
+            AppendRtu(pattern, false, {unit, 0x03, 0x04, 0x12, unit, 0x00, 0x07});
+            pattern.back() ^= 0x40; // noise: the CRC fails
         } else {
             AppendRtu(pattern, false, {unit, 0x03, 0x04, 0x12, unit, 0x00, 0x07});
         }
@@ -89,8 +94,12 @@ void Paint(benchmark::State& state, std::uint64_t frames, std::vector<double>& s
     }
 }
 
-void BM_PaintHundredFrames(benchmark::State& state) { Paint(state, 100, g_paintFew); }
-void BM_PaintTenMillionFrames(benchmark::State& state) { Paint(state, kManyFrames, g_paintMany); }
+void BM_PaintHundredFrames(benchmark::State& state) {
+    Paint(state, 100, g_paintFew);
+}
+void BM_PaintTenMillionFrames(benchmark::State& state) {
+    Paint(state, kManyFrames, g_paintMany);
+}
 
 struct Decoded {
     Decoded() : words(MakeWords(kManyFrames)), decoder(Framing()) { decoder.DecodeTo(words, words.size()); }
@@ -123,10 +132,10 @@ void BM_SumWords(benchmark::State& state) {
     }
 }
 
-void BM_FilterTenMillionFrames(benchmark::State& state) {
+void Filter(benchmark::State& state, const char* text, std::vector<double>& samples) {
     Decoded& d = TenMillion();
     FrameFilter filter;
-    (void)ParseFrameFilter("rx err", filter);
+    (void)ParseFrameFilter(text, filter);
     std::vector<std::uint64_t> out;
     for (auto _ : state) {
         out.clear();
@@ -134,16 +143,24 @@ void BM_FilterTenMillionFrames(benchmark::State& state) {
         CFrameFilterRun run(d.decoder, d.words, filter);
         run.RunUntil(std::chrono::steady_clock::now() + std::chrono::hours(1), out);
         const double elapsed = CpuMilliseconds() - start;
-        g_filter.push_back(elapsed);
+        samples.push_back(elapsed);
         state.SetIterationTime(elapsed / 1000.0);
     }
     state.counters["passed"] = static_cast<double>(out.size());
 }
 
+void BM_FilterErrors(benchmark::State& state) {
+    Filter(state, "rx err", g_filter);
+}
+void BM_FilterUnit(benchmark::State& state) {
+    Filter(state, "unit=7", g_filterUnit);
+}
+
 BENCHMARK(BM_PaintHundredFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PaintTenMillionFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SumWords)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FilterTenMillionFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FilterErrors)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FilterUnit)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
@@ -154,5 +171,7 @@ int main(int argc, char** argv) {
                   kPaintBound);
     verdict.Ratio("filter \"rx err\" over 10M frames / summing their words", Median(g_filter), Median(g_sum),
                   kFilterBound);
+    verdict.Ratio("filter \"unit=7\" over 10M frames / summing their words", Median(g_filterUnit),
+                  Median(g_sum), kFilterBound);
     return verdict.ExitCode();
 }

@@ -3,6 +3,7 @@
 
 #include "DecodeFixture.h"
 #include "decode/CFrameFilterRun.h"
+#include "decode/FramesSettingFraming.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -138,6 +139,49 @@ TEST(FrameFilterTest, GoesOnWithFramesClosedLater) {
         run.RunUntil(std::chrono::steady_clock::now() + std::chrono::hours(1), out);
     }
     EXPECT_EQ(out, (std::vector<std::uint64_t>{1, 3, 5, 8}));
+}
+
+} // namespace
+
+namespace {
+
+// The pane's framing kept in the settings store's 32-bit values, and back.
+TEST(FramesSettingFramingTest, KeepsTheChosenRule) {
+    struct Case {
+        std::optional<FramingOptions> framing;
+        std::optional<FramingOptions> back;
+    };
+    FramingOptions gap;
+    gap.protocol = FrameProtocol::Gap;
+    gap.gapMilliseconds = 25;
+    FramingOptions etx;
+    etx.protocol = FrameProtocol::Lines;
+    etx.terminator = {0x10, 0x03};
+    FramingOptions longTerminator = etx;
+    longTerminator.terminator = {1, 2, 3, 4};
+    FramingOptions crlf = etx;
+    crlf.terminator = CrLf();
+    FramingOptions nmea;
+    nmea.protocol = FrameProtocol::Nmea;
+    const std::vector<Case> cases = {
+        {std::nullopt, std::nullopt}, {gap, gap}, {etx, etx}, {longTerminator, crlf}, {nmea, nmea}};
+    for (const Case& c : cases) {
+        CFramesSetting setting;
+        StoreFraming(c.framing, setting);
+        const auto back = FramingOf(setting);
+        ASSERT_EQ(back.has_value(), c.back.has_value());
+        if (back) {
+            EXPECT_EQ(back->protocol, c.back->protocol);
+            EXPECT_EQ(back->gapMilliseconds, c.back->gapMilliseconds);
+            EXPECT_EQ(back->terminator, c.back->terminator);
+        }
+    }
+    CFramesSetting odd;
+    odd.FrameProtocol = 9;
+    EXPECT_FALSE(FramingOf(odd)) << "a value no release wrote reads as none";
+    odd.FrameProtocol = 1;
+    odd.FrameGap = -4;
+    EXPECT_EQ(FramingOf(odd)->gapMilliseconds, kDefaultGapMilliseconds);
 }
 
 } // namespace

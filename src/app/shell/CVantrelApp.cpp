@@ -27,6 +27,7 @@
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/LostPageGuard.h"
+#include "decode/FramesSettingFraming.h"
 #include "navigation/CBeeper.h"
 #include "view/CDisplayOptions.h"
 #include "view/CFramesPane.h"
@@ -232,9 +233,22 @@ void CVantrelApp::AddFramesPane() {
     dock->setObjectName(QStringLiteral("framesDock"));
     m_framesPane = new CFramesPane(m_view, dock);
     dock->setWidget(m_framesPane);
-    m_frame->addDockWidget(Qt::BottomDockWidgetArea, dock);
-    dock->hide();
+    CFramesSetting& setting = m_settings.m_framesSetting;
+    const auto area = static_cast<Qt::DockWidgetArea>(setting.FramesArea);
+    m_frame->addDockWidget(area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ||
+                                   area == Qt::TopDockWidgetArea
+                               ? area
+                               : Qt::BottomDockWidgetArea,
+                           dock);
+    dock->setVisible(CViewSetting::IsOn(setting.FramesShown));
+    m_framesPane->SetFraming(FramingOf(setting));
+    QObject::connect(m_framesPane, &CFramesPane::framingChanged,
+                     [this, &setting] { StoreFraming(m_framesPane->ChosenFraming(), setting); });
+    QObject::connect(dock, &QDockWidget::dockLocationChanged,
+                     [&setting](Qt::DockWidgetArea where) { setting.FramesArea = static_cast<int>(where); });
     QAction* toggle = dock->toggleViewAction();
+    QObject::connect(toggle, &QAction::toggled,
+                     [&setting](bool shown) { setting.FramesShown = shown ? 1 : 0; });
     toggle->setText(QCoreApplication::translate("CFramesPane", "フレーム一覧(&F)"));
     toggle->setToolTip(QCoreApplication::translate("CFramesPane", "フレーム一覧の表示/非表示"));
     toggle->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
