@@ -106,8 +106,9 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     connect(m_view, &CVantrelView::cursorChanged, this, &CFramesPane::OnCursorChanged);
     connect(&m_model, &CFramesModel::rowsAppended, this, &CFramesPane::OnRowsAppended);
     connect(&m_model, &CFramesModel::progressChanged, this, &CFramesPane::ShowProgress);
+    // The pane may float in a window of its own: the key works from either window.
     auto* switchFocus =
-        new QShortcut(QKeySequence(Qt::Key_F6), window(), nullptr, nullptr, Qt::ApplicationShortcut);
+        new QShortcut(QKeySequence(Qt::Key_F7), this, nullptr, nullptr, Qt::ApplicationShortcut);
     connect(switchFocus, &QShortcut::activated, this, &CFramesPane::SwitchFocus);
     OnFramingEdited();
 }

@@ -150,6 +150,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                                                      *m_prompts, notice);
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
+    m_exportCommands->SetFraming([this] { return m_framesPane->ChosenFraming(); });
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, ProgramName(), *m_prompts);
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this] { m_frame->UpdateFrame(); });
