@@ -4,9 +4,10 @@
 #include <fstream>
 #include <string>
 
-// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"); -1 when it is missing.
-inline long StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
+// A field of /proc/self/status (or of `file`, e.g. /proc/meminfo) in KiB ("VmRSS:", "VmHWM:"); -1 when
+// it is missing.
+inline long StatusKiB(const char* field, const char* file = "/proc/self/status") {
+    std::ifstream status(file);
     for (std::string line; std::getline(status, line);) {
         if (line.rfind(field, 0) == 0) {
             return std::strtol(line.c_str() + std::string(field).size(), nullptr, 10);

@@ -1,6 +1,6 @@
 // Export of a 100-million-word capture in each format against writing the same number of bytes in the
-// same way (a temporary beside the target, flushed to disk, renamed), and the export's peak memory beyond
-// the capture itself, which must not grow with the capture.
+// same way to the same place (a temporary beside the target, flushed, renamed), and the export's peak
+// memory beyond the capture itself, which must not grow with the capture.
 #include "BenchRatio.h"
 #include "ProcessMemory.h"
 #include "capture/CaptureExport.h"
@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,14 +63,27 @@ const CellTexts& Texts() {
     return texts;
 }
 
+// Both sides write into memory-backed files (tmpfs, where fsync returns at once), so that they measure
+// formatting and copying into the page cache, not a disk other programs share. The CSV of 100 million
+// words takes a few gigabytes there for a moment: without that much room beside the free memory the
+// bench writes to /var/tmp, and says so, since a disk makes the ratios swing from run to run.
 std::string Directory() {
     static const std::string dir = [] {
-        char pattern[] = "/var/tmp/vantrel-export-bench-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) {
+        constexpr unsigned long long kRoomPerWord = 64; // the largest export (CSV) and a margin
+        const unsigned long long room = WordCount() * kRoomPerWord;
+        const char* base = "/dev/shm";
+        struct statvfs fs {};
+        if (::statvfs(base, &fs) != 0 || static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < room ||
+            static_cast<unsigned long long>(StatusKiB("MemAvailable:", "/proc/meminfo")) * 1024 < 2 * room) {
+            base = "/var/tmp";
+            std::printf("no room in memory for the exports: writing to %s, whose ratios swing\n", base);
+        }
+        std::string pattern = std::string(base) + "/vantrel-export-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
             std::perror("mkdtemp");
             std::exit(1);
         }
-        return std::string(pattern);
+        return pattern;
     }();
     return dir;
 }
@@ -155,8 +169,8 @@ void BM_WritePcapBytes(benchmark::State& state) {
     WriteBaseline(state, ExportFormat::Pcap);
 }
 
-// Each export runs before its baseline, which needs its size. The disk is shared with other programs:
-// the smaller files are measured three times and their medians compared; CSV writes gigabytes, once.
+// Each export runs before its baseline, which needs its size. Other programs share the machine: the
+// smaller files are measured three times and their medians compared; CSV writes gigabytes, once.
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteCsvBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

@@ -158,6 +158,18 @@
         <source>印刷できるキャプチャファイルは 1 つだけです</source>
         <translation>Only one capture file can be printed</translation>
     </message>
+    <message>
+        <source>最初の装置の代わりに、このシリアル番号 (または --list-devices の番号) の装置を開きます。装置ごとに 1 つずつ起動できます。</source>
+        <translation>Open the box of this serial number (or this index of --list-devices) instead of the first. One Vantrel runs per box.</translation>
+    </message>
+    <message>
+        <source>届く装置 (ドライバ、シリアル番号、説明、使用中か) を一覧にして終了します。</source>
+        <translation>List every box that can be reached (driver, serial number, description, whether it is busy) and exit.</translation>
+    </message>
+    <message>
+        <source>--list-devices と一緒に指定できるのは --driver とそのオプションだけです</source>
+        <translation>--list-devices takes only --driver and its options</translation>
+    </message>
 </context>
 <context>
     <name>CDialogGoTo</name>
@@ -223,6 +235,10 @@
     <message>
         <source>ストップビット</source>
         <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>装置</source>
+        <translation>Box</translation>
     </message>
 </context>
 <context>
@@ -565,6 +581,10 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
         <source>次の受信データのファイルは開けないため、そのままにしました。%1</source>
         <translation>These files of received data cannot be opened and were left as they are:%1</translation>
     </message>
+    <message>
+        <source>最終更新 %1 の %2 ワードを削除します。元に戻せません。</source>
+        <translation>The %2 words last updated %1 will be deleted. This cannot be undone.</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
@@ -628,6 +648,12 @@ The data received until then is kept. Please save it.</translation>
 %2</source>
         <translation>The folder %1 for keeping received data cannot be used.
 %2</translation>
+    </message>
+    <message>
+        <source>%1
+モニタを停止しました。それまでに受信したデータは保持されています。</source>
+        <translation>%1
+Monitoring stopped. The data received until then is kept.</translation>
     </message>
     <message>
         <source>受信データを記録するファイル %1 への書き込みが受信に追いつかないため、モニタを停止しました。
@@ -1064,7 +1090,7 @@ Then the received data is only in memory until you save it, and it is lost if th
     </message>
     <message>
         <source>表示設定</source>
-        <translation>View settings</translation>
+        <translation>View Settings</translation>
     </message>
     <message>
         <source>開始</source>
@@ -1076,7 +1102,7 @@ Then the received data is only in memory until you save it, and it is lost if th
     </message>
     <message>
         <source>モニタ設定</source>
-        <translation>Monitor settings</translation>
+        <translation>Monitor Settings</translation>
     </message>
     <message>
         <source>バージョン情報 (&amp;A)...</source>
@@ -1339,6 +1365,29 @@ Then the received data is only in memory until you save it, and it is lost if th
     </message>
 </context>
 <context>
+    <name>ListDevicesJob</name>
+    <message>
+        <source>このドライバは装置の一覧を出せません（開けるのは最初の装置だけです）。</source>
+        <translation>This driver cannot list its boxes (it opens the first box only).</translation>
+    </message>
+    <message>
+        <source>装置の一覧を得られません（エラー %1）。</source>
+        <translation>Cannot get the list of boxes (error %1).</translation>
+    </message>
+    <message>
+        <source>番号	ドライバ	シリアル番号	状態	説明</source>
+        <translation>INDEX	DRIVER	SERIAL	STATE	DESCRIPTION</translation>
+    </message>
+    <message>
+        <source>使用中</source>
+        <translation>busy</translation>
+    </message>
+    <message>
+        <source>空き</source>
+        <translation>free</translation>
+    </message>
+</context>
+<context>
     <name>OpenFailureMessage</name>
     <message>
         <source>USBのオープンに失敗しました。</source>
@@ -1403,12 +1452,6 @@ Unload ftdi_sio with sudo rmmod ftdi_sio, or start with --driver ftdi (other FTD
         <translation>The device is in use. Quit the other program that has it open.</translation>
     </message>
     <message>
-        <source>機器を開く権限がありません。
-</source>
-        <translation>There is no permission to open the device.
-</translation>
-    </message>
-    <message>
         <source>
 シリアルポート（--driver tap、relay）は dialout グループのユーザーが開けます（sudo usermod -aG dialout $USER の後、ログインし直してください）。</source>
         <translation>
@@ -1425,6 +1468,18 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>ドライバの設定が正しくありません。vantrel --help を参照してください。</source>
         <translation>The driver&apos;s settings are wrong. See vantrel --help.</translation>
+    </message>
+    <message>
+        <source>タップのシリアルポートを開けませんでした。</source>
+        <translation>Could not open the tap&apos;s serial ports.</translation>
+    </message>
+    <message>
+        <source>リレーを開始できませんでした。</source>
+        <translation>Could not start the relay.</translation>
+    </message>
+    <message>
+        <source>機器を開く権限がありません。</source>
+        <translation>There is no permission to open the device.</translation>
     </message>
 </context>
 <context>
@@ -1840,6 +1895,98 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>--%1 は --driver %2 と一緒に指定してください。</source>
         <translation>--%1 is only used with --driver %2.</translation>
+    </message>
+    <message>
+        <source>このドライバは装置の一覧を出せないため、--device %1 の装置を選べません。</source>
+        <translation>This driver cannot list its boxes, so the box of --device %1 cannot be chosen.</translation>
+    </message>
+    <message>
+        <source>装置 %1 が見つかりません（%2 台の装置があります。vantrel --list-devices で一覧を表示します）。</source>
+        <translation>There is no box %1 (%2 boxes are there; vantrel --list-devices lists them).</translation>
+    </message>
+    <message>
+        <source>--driver stream で: 標準出力にキャプチャ語 (.vtr の形式) を書くコマンド。入力したとおりに /bin/sh -c で実行し、停止で終了させます (例: &apos;ssh lab vantrel --record - --format vtr&apos;)。</source>
+        <translation>With --driver stream: the command that writes capture words (in the .vtr format) to its standard output. It is run as typed with /bin/sh -c and ended by Stop (for example &apos;ssh lab vantrel --record - --format vtr&apos;).</translation>
+    </message>
+    <message>
+        <source>--driver stream で: キャプチャ語 (.vtr の形式) を読むファイルか FIFO。</source>
+        <translation>With --driver stream: the file or FIFO to read capture words (in the .vtr format) from.</translation>
+    </message>
+    <message>
+        <source>コマンドの出力かファイル・FIFO のキャプチャ語 (--stream-command か --stream-file と共に)</source>
+        <translation>the capture words of a command&apos;s output or of a file or FIFO (with --stream-command or --stream-file)</translation>
+    </message>
+    <message>
+        <source>FT_OpenEx: 開けるのはシリアル番号で選んだ機器だけです。</source>
+        <translation>FT_OpenEx: only a device chosen by its serial number can be opened.</translation>
+    </message>
+    <message>
+        <source>FT_OpenEx: シリアル番号が空です。</source>
+        <translation>FT_OpenEx: the serial number is empty.</translation>
+    </message>
+    <message>
+        <source>USB にシリアル番号 %1 の FTDI のチップがありません。</source>
+        <translation>No FTDI chip of serial number %1 on USB.</translation>
+    </message>
+    <message>
+        <source>ストリームには --stream-command COMMAND か --stream-file PATH のどちらか一方を指定してください。</source>
+        <translation>The stream needs either --stream-command COMMAND or --stream-file PATH.</translation>
+    </message>
+    <message>
+        <source>ストリーム: コマンド %1</source>
+        <translation>Stream: command %1</translation>
+    </message>
+    <message>
+        <source>ストリーム: ファイル %1</source>
+        <translation>Stream: file %1</translation>
+    </message>
+    <message>
+        <source>ストリーム（未設定）</source>
+        <translation>Stream (not set)</translation>
+    </message>
+    <message>
+        <source>コマンド「%1」を実行できません: %2</source>
+        <translation>Cannot run the command &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>ストリームが指定されていません。--driver stream に --stream-command COMMAND か --stream-file PATH を付けて起動してください。</source>
+        <translation>No stream is given. Start with --driver stream and --stream-command COMMAND or --stream-file PATH.</translation>
+    </message>
+    <message>
+        <source>ストリームのファイル %1 を開けません: %2</source>
+        <translation>Cannot open the stream file %1: %2</translation>
+    </message>
+    <message>
+        <source>ストリームのファイル %1 を読めません: %2</source>
+        <translation>Cannot read the stream file %1: %2</translation>
+    </message>
+    <message>
+        <source>ストリームのファイル %1 が終わりました（最後の %2 バイトは語になりませんでした）。</source>
+        <translation>The stream file %1 has ended (the last %2 bytes made no whole word).</translation>
+    </message>
+    <message>
+        <source>ストリームのファイル %1 が終わりました。</source>
+        <translation>The stream file %1 has ended.</translation>
+    </message>
+    <message>
+        <source>ストリームのコマンド「%1」はシグナル %2 (SIG%3) で終了しました（最後の %4 バイトは語になりませんでした）。</source>
+        <translation>The stream command &quot;%1&quot; was ended by signal %2 (SIG%3) (the last %4 bytes made no whole word).</translation>
+    </message>
+    <message>
+        <source>ストリームのコマンド「%1」はシグナル %2 (SIG%3) で終了しました。</source>
+        <translation>The stream command &quot;%1&quot; was ended by signal %2 (SIG%3).</translation>
+    </message>
+    <message>
+        <source>ストリームのコマンド「%1」は終了コード %2 で終了しました（最後の %3 バイトは語になりませんでした）。</source>
+        <translation>The stream command &quot;%1&quot; exited with status %2 (the last %3 bytes made no whole word).</translation>
+    </message>
+    <message>
+        <source>ストリームのコマンド「%1」は終了コード %2 で終了しました。</source>
+        <translation>The stream command &quot;%1&quot; exited with status %2.</translation>
+    </message>
+    <message>
+        <source>--%1 に改行は使えません。</source>
+        <translation>--%1 cannot contain a line break.</translation>
     </message>
 </context>
 <context>

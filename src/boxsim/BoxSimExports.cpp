@@ -21,6 +21,18 @@ VANTREL_EXPORT d2xx::Status FT_Open(int deviceNumber, d2xx::Handle* handle) {
     return Box().Open(deviceNumber, handle);
 }
 
+VANTREL_EXPORT d2xx::Status FT_CreateDeviceInfoList(d2xx::Dword* count) {
+    return Box().CreateDeviceInfoList(count);
+}
+
+VANTREL_EXPORT d2xx::Status FT_GetDeviceInfoList(d2xx::DeviceListInfoNode* list, d2xx::Dword* count) {
+    return Box().GetDeviceInfoList(list, count);
+}
+
+VANTREL_EXPORT d2xx::Status FT_OpenEx(void* arg, d2xx::Dword flags, d2xx::Handle* handle) {
+    return Box().OpenEx(arg, flags, handle);
+}
+
 VANTREL_EXPORT d2xx::Status FT_Close(d2xx::Handle handle) {
     return Box().Close(handle);
 }
@@ -73,3 +85,6 @@ VANTREL_EXPORT void VantrelDescribe(char* text, unsigned size) {
 
 static_assert(std::is_same_v<decltype(VantrelLastError), provider::LastErrorFn>);
 static_assert(std::is_same_v<decltype(VantrelDescribe), provider::DescribeFn>);
+static_assert(std::is_same_v<decltype(FT_CreateDeviceInfoList), d2xx::CreateDeviceInfoListFn>);
+static_assert(std::is_same_v<decltype(FT_GetDeviceInfoList), d2xx::GetDeviceInfoListFn>);
+static_assert(std::is_same_v<decltype(FT_OpenEx), d2xx::OpenExFn>);

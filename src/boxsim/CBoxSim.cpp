@@ -36,7 +36,8 @@ d2xx::Status CBoxSim::Open(int deviceNumber, d2xx::Handle* handle) {
         std::fprintf(stderr, "vantrel-boxsim: VANTREL_BOXSIM: %s\n", error.c_str());
         return d2xx::kDeviceNotFound;
     }
-    if (options.scenario == SimScenario::NoDevice || deviceNumber != 0) {
+    if (options.scenario == SimScenario::NoDevice || deviceNumber < 0 ||
+        static_cast<unsigned>(deviceNumber) >= options.devices) {
         return d2xx::kDeviceNotFound;
     }
     if (m_state != State::Closed) {
@@ -51,6 +52,9 @@ d2xx::Status CBoxSim::Open(int deviceNumber, d2xx::Handle* handle) {
         }
     }
     m_options = std::move(options);
+    m_openIndex = static_cast<unsigned>(deviceNumber);
+    // Each box has a conversation of its own.
+    m_options.seed += m_openIndex;
     m_replayWords = std::move(replay);
     m_state = State::AwaitConfig;
     m_source.reset();
@@ -68,6 +72,64 @@ d2xx::Status CBoxSim::Open(int deviceNumber, d2xx::Handle* handle) {
     }
     *handle = this;
     return d2xx::kOk;
+}
+
+namespace {
+
+// The boxes VANTREL_BOXSIM asks for now (none when it cannot be read or has no device).
+[[nodiscard]] unsigned ListedBoxes() {
+    const char* env = std::getenv("VANTREL_BOXSIM");
+    std::string error;
+    SimOptions options;
+    if (!ParseSimOptions(env != nullptr ? env : "", options, error) ||
+        options.scenario == SimScenario::NoDevice) {
+        return 0;
+    }
+    return options.devices;
+}
+
+} // namespace
+
+d2xx::Status CBoxSim::CreateDeviceInfoList(d2xx::Dword* count) {
+    if (count == nullptr) {
+        return d2xx::kInvalidParameter;
+    }
+    *count = ListedBoxes();
+    return d2xx::kOk;
+}
+
+d2xx::Status CBoxSim::GetDeviceInfoList(d2xx::DeviceListInfoNode* list, d2xx::Dword* count) {
+    if (list == nullptr || count == nullptr) {
+        return d2xx::kInvalidParameter;
+    }
+    const unsigned boxes = std::min<unsigned>(ListedBoxes(), *count);
+    std::lock_guard lock(m_mutex);
+    for (unsigned i = 0; i < boxes; ++i) {
+        d2xx::DeviceListInfoNode node{};
+        const bool open = m_state != State::Closed && m_openIndex == i;
+        node.Flags = open ? d2xx::kFlagOpened : 0;
+        node.LocId = i + 1;
+        std::snprintf(node.SerialNumber, sizeof node.SerialNumber, "%s", SimSerial(i).c_str());
+        std::snprintf(node.Description, sizeof node.Description, "Vantrel simulated box");
+        node.ftHandle = open ? this : nullptr;
+        list[i] = node;
+    }
+    *count = boxes;
+    return d2xx::kOk;
+}
+
+d2xx::Status CBoxSim::OpenEx(const void* arg, d2xx::Dword flags, d2xx::Handle* handle) {
+    if (arg == nullptr || flags != d2xx::kOpenBySerialNumber) {
+        return d2xx::kInvalidParameter;
+    }
+    const std::string serial = static_cast<const char*>(arg);
+    const unsigned boxes = ListedBoxes();
+    for (unsigned i = 0; i < boxes; ++i) {
+        if (SimSerial(i) == serial) {
+            return Open(static_cast<int>(i), handle);
+        }
+    }
+    return d2xx::kDeviceNotFound;
 }
 
 d2xx::Status CBoxSim::Close(d2xx::Handle handle) {

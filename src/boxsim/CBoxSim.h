@@ -24,6 +24,11 @@ public:
     CBoxSim& operator=(const CBoxSim&) = delete;
 
     d2xx::Status Open(int deviceNumber, d2xx::Handle* handle);
+    // The device list: `devices` boxes (VANTREL_BOXSIM), none for scenario nodevice; the open one is
+    // flagged. OpenEx opens one of them by its serial number.
+    d2xx::Status CreateDeviceInfoList(d2xx::Dword* count);
+    d2xx::Status GetDeviceInfoList(d2xx::DeviceListInfoNode* list, d2xx::Dword* count);
+    d2xx::Status OpenEx(const void* arg, d2xx::Dword flags, d2xx::Handle* handle);
     d2xx::Status Close(d2xx::Handle handle);
     d2xx::Status Read(d2xx::Handle handle, void* buffer, d2xx::Dword bytesToRead, d2xx::Dword* bytesReturned);
     d2xx::Status Write(d2xx::Handle handle, const void* buffer, d2xx::Dword bytesToWrite,
@@ -69,4 +74,5 @@ private:
     std::uint64_t m_limit = UINT64_MAX;
     bool m_failAtLimit = false;
     bool m_unplugged = false;
+    unsigned m_openIndex = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -77,6 +78,16 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 9> kScenarios{{
     if (key == "rate") {
         return ParseRate(value, options.rate, error);
     }
+    if (key == "devices") {
+        std::uint64_t number = 0;
+        if (!ParseNumber(value, number) || number == 0 || number > SimOptions::kMaxDevices) {
+            error = "'devices' needs a number from 1 to " + std::to_string(SimOptions::kMaxDevices) +
+                    ", not " + Quoted(value);
+            return false;
+        }
+        options.devices = static_cast<unsigned>(number);
+        return true;
+    }
     if (key == "lanes") {
         if (value != "1" && value != "2") {
             error = "'lanes' needs 1 or 2, not " + Quoted(value);
@@ -105,6 +116,12 @@ constexpr std::array<std::pair<std::string_view, SimScenario>, 9> kScenarios{{
 }
 
 } // namespace
+
+std::string SimSerial(unsigned index) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "VTSIM%04u", index + 1);
+    return serial;
+}
 
 bool ParseSimOptions(const std::string& text, SimOptions& options, std::string& error) {
     options = SimOptions{};

@@ -156,7 +156,8 @@ void CCaptureJournal::Run() {
         const std::uint64_t written = m_bytes.load();
         // A flood flushes by amount too: the memory holds what is not on the disk.
         const bool much = written - m_durableBytes.load() >= kEagerSyncBytes;
-        if (error == 0 && unsynced && (hurry || much || m_clock.Now() - unsyncedSince >= m_timing.syncDelay)) {
+        if (error == 0 && unsynced &&
+            (hurry || much || m_clock.Now() - unsyncedSince >= m_timing.syncDelay)) {
             error = m_timing.syncFile(m_fd) == 0 ? 0 : errno;
             unsynced = false;
             if (error == 0) {

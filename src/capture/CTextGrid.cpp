@@ -81,14 +81,22 @@ CTextGrid::CTextGrid(const TextLayout& layout, const CellTexts& texts, TextSink 
     for (std::size_t b = 0; b < m_texts.size(); ++b) {
         const std::string& text = m_texts[b];
         m_textWidth[b] = DisplayWidth(text);
-        const auto last = text.find_last_not_of(' ');
-        m_textContent[b] = last == std::string::npos ? 0 : static_cast<int>(last + 1);
     }
     m_buffer.resize(2 * kFlushBytes);
 }
 
+CTextGrid::CTextGrid(const CTextGrid& measured, TextSink sink)
+    : m_layout(measured.m_layout), m_texts(measured.m_texts), m_textWidth(measured.m_textWidth),
+      m_cellText(measured.m_cellText), m_rowNumber(measured.m_rowNumber), m_sink(std::move(sink)) {
+    m_buffer.resize(2 * kFlushBytes);
+}
+
 CTextGrid::~CTextGrid() {
-    Flush(m_contentEnd);
+    FlushLines();
+}
+
+void CTextGrid::FlushLines() {
+    Flush(ContentEnd());
 }
 
 void CTextGrid::Grow(std::size_t bytes) {
@@ -96,18 +104,28 @@ void CTextGrid::Grow(std::size_t bytes) {
 }
 
 void CTextGrid::Text(std::string_view text) {
-    std::memcpy(Room(text.size()), text.data(), text.size());
-    m_size += text.size();
-    const auto last = text.find_last_not_of(' ');
-    if (last != std::string_view::npos) {
-        m_contentEnd = m_size - text.size() + last + 1;
+    if (text.empty()) {
+        return;
     }
+    std::memcpy(RoomAfterSpaces(text.size()), text.data(), text.size());
+    m_size += text.size();
+}
+
+// The line's trailing spaces are found when it ends, not tracked cell by cell: the scan stops at the
+// line's last text, its label at the latest, or at the end of the line before.
+std::size_t CTextGrid::ContentEnd() const {
+    std::size_t end = m_size;
+    while (end > 0 && m_buffer[end - 1] == ' ') {
+        --end;
+    }
+    return end;
 }
 
 void CTextGrid::EndLine() {
-    m_size = m_contentEnd;
+    m_pendingSpaces = 0;
+    m_size = ContentEnd();
     *Room(1) = '\n';
-    m_contentEnd = ++m_size;
+    ++m_size;
     if (m_size >= kFlushBytes) {
         Flush(m_size);
     }
@@ -120,16 +138,15 @@ void CTextGrid::Flush(std::size_t bytes) {
     }
     std::memmove(m_buffer.data(), m_buffer.data() + bytes, m_size - bytes);
     m_size -= bytes;
-    m_contentEnd -= std::min(m_contentEnd, bytes);
 }
 
 void CTextGrid::Measure(CaptureWord word) {
     if (IsDataWord(word)) {
         m_cellText = std::max(m_cellText, m_textWidth[DataByte(word)]);
     } else if (IsIdleWord(word)) {
-        const IdleParts parts(word);
-        m_cellText = std::max(
-            {m_cellText, static_cast<int>(parts.Number().size()), static_cast<int>(parts.Unit().size())});
+        // As IdleParts writes it: "%u" and msec, or "%u.%03u" and sec.
+        const std::uint32_t v = IdleMilliseconds(word);
+        m_cellText = std::max(m_cellText, v > 1000 ? Digits(v / 1000) + 4 : std::max(Digits(v), 4));
     }
 }
 
@@ -155,11 +172,32 @@ void CTextGrid::PrepareImages() {
     for (std::size_t b = 0; b < 256; ++b) {
         const std::string& text = m_texts[b];
         const auto pad = static_cast<std::size_t>(std::max(m_cellText - m_textWidth[b], 0));
-        m_imageBytes[b] = 2 + text.size() + pad;
+        m_imageBytes[b] = 3 + text.size() + pad;
         if (m_imageBytes[b] <= kImageBytes) {
-            std::memcpy(&m_images[b * kImageBytes + 1], text.data(), text.size());
+            std::memcpy(&m_images[b * kImageBytes + 2], text.data(), text.size());
         }
     }
+}
+
+// Inlined into WriteRow's loop, which calls it for most cells of an export.
+[[gnu::always_inline]] inline void CTextGrid::ByteCell(CaptureWord w) {
+    const std::uint8_t b = DataByte(w);
+    const std::size_t bytes = m_imageBytes[b];
+    char* const p = RoomAfterSpaces(bytes + kImageBytes);
+    if (bytes <= kImageBytes) {
+        std::memcpy(p, &m_images[b * kImageBytes], kImageBytes);
+    } else {
+        const std::string& text = m_texts[b];
+        std::memset(p, ' ', bytes);
+        std::memcpy(p + 2, text.data(), text.size());
+    }
+    if (IsMarked(w)) {
+        p[1] = '*';
+    }
+    if (const char* flag = FlagLetter(w); flag != nullptr) {
+        p[bytes - 1] = *flag;
+    }
+    m_size += bytes;
 }
 
 void CTextGrid::WriteRow(const WordStore& words, std::int64_t row, ExportRange rowWords, ExportRange shown) {
@@ -171,6 +209,11 @@ void CTextGrid::WriteRow(const WordStore& words, std::int64_t row, ExportRange r
     const auto takesCell = [this, kindMask](CaptureWord w) {
         return m_layout.showIdle ? (w & kindMask) != 0 : (w & kindMask) == CW_DATA;
     };
+    // Each lane goes over the row's words: copied once out of the store's chunks.
+    m_rowWords.clear();
+    for (std::uint64_t i = rowWords.begin; i < rowWords.end; ++i) {
+        m_rowWords.push_back(words[i]);
+    }
     const std::size_t lanes = 2 + m_layout.lines.size();
     for (std::size_t lane = 0; lane < lanes; ++lane) {
         const std::string number = lane == 0 ? std::to_string(row + 1) : std::string();
@@ -178,23 +221,27 @@ void CTextGrid::WriteRow(const WordStore& words, std::int64_t row, ExportRange r
         Text(number);
         Spaces(1);
         Text(LaneLabel(m_layout, lane));
-        Spaces(1);
-        bool first = true;
+        // The data words of the lane's own direction, then those of the other, are most of any capture.
+        const CaptureWord ownDirection = lane == 0 ? CW_TXD : 0;
         for (std::uint64_t i = rowWords.begin; i < rowWords.end; ++i) {
-            const CaptureWord w = words[i];
+            const CaptureWord w = m_rowWords[i - rowWords.begin];
             if (!takesCell(w)) {
                 continue;
             }
-            Spaces(first ? 0 : 1);
-            first = false;
             if (i < shown.begin || i >= shown.end) {
-                Spaces(m_cellText + 2);
+                Spaces(m_cellText + 3);
+            } else if (lane < 2 && IsDataWord(w)) {
+                if ((w & CW_TXD) == ownDirection) {
+                    ByteCell(w);
+                } else {
+                    Spaces(m_cellText + 3);
+                }
             } else {
                 WriteCell(lane, w);
             }
             // A row longer than the buffer goes out in pieces; only the spaces after its text stay.
             if (m_size >= kFlushBytes) {
-                Flush(m_contentEnd);
+                Flush(ContentEnd());
             }
         }
         EndLine();
@@ -204,49 +251,19 @@ void CTextGrid::WriteRow(const WordStore& words, std::int64_t row, ExportRange r
 void CTextGrid::WriteCell(std::size_t lane, CaptureWord w) {
     const bool marked = IsMarked(w);
     if (IsDataWord(w)) {
-        const std::size_t ownLane = IsTxd(w) ? 0 : 1;
-        if (lane == ownLane) {
-            const std::uint8_t b = DataByte(w);
-            const std::size_t bytes = m_imageBytes[b];
-            char* const p = Room(bytes + kImageBytes);
-            if (bytes <= kImageBytes) {
-                std::memcpy(p, &m_images[b * kImageBytes], kImageBytes);
-            } else {
-                const std::string& text = m_texts[b];
-                std::memset(p, ' ', bytes);
-                std::memcpy(p + 1, text.data(), text.size());
-            }
-            const char* flag = FlagLetter(w);
-            if (marked) {
-                p[0] = '*';
-                m_contentEnd = m_size + 1;
-            }
-            if (m_textContent[b] > 0) {
-                m_contentEnd = m_size + 1 + static_cast<std::size_t>(m_textContent[b]);
-            }
-            if (flag != nullptr) {
-                p[bytes - 1] = *flag;
-                m_contentEnd = m_size + bytes;
-            }
-            m_size += bytes;
-        } else if (lane >= 2) {
-            char* p = Room(2);
-            p[0] = ' ';
-            p[1] = (w & LineMask(m_layout.lines[lane - 2])) != 0 ? 'H' : 'L';
-            m_size += 2;
-            m_contentEnd = m_size;
-            Spaces(m_cellText);
-        } else {
-            Spaces(m_cellText + 2);
-        }
+        // On a control line's lane: WriteRow writes the data lanes' cells itself.
+        Spaces(2);
+        *RoomAfterSpaces(1) = (w & LineMask(m_layout.lines[lane - 2])) != 0 ? 'H' : 'L';
+        ++m_size;
+        Spaces(m_cellText);
         return;
     }
     if (lane >= 2) {
-        Spaces(m_cellText + 2);
+        Spaces(m_cellText + 3);
         return;
     }
     const IdleParts parts(w);
-    Spaces(lane == 0 && marked ? 0 : 1);
+    Spaces(lane == 0 && marked ? 1 : 2);
     Text(lane == 0 && marked ? "*" : "");
     Text(lane == 0 ? parts.Number() : parts.Unit());
     Spaces(m_cellText + 1 - static_cast<int>((lane == 0 ? parts.Number() : parts.Unit()).size()));

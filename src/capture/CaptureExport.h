@@ -51,6 +51,7 @@ struct ExportOptions {
     LineTiming timing;      // for the estimated times
     const CellTexts* texts; // CSV and text
     TextLayout layout;      // text
+    unsigned threads = 0;   // text: the threads that may format it at once; 0 for as many as help
     // Cuts the export into frames where its format allows (ExportFraming); none writes words as they are.
     const IFrameExport* frames = nullptr;
 };

@@ -7,8 +7,9 @@ class CAtomicFile;
 // The text export: the display rows that hold words of `options.range`, laid out by `options.layout` in
 // the cell texts `options.texts` and written by
 // CTextGrid under a line of column numbers; words of those rows outside the range leave their cells
-// empty. Reads the words a few times over but holds no more than a few lines in memory. False when `tick`
-// stopped the export.
+// empty. Reads the words a few times over; a large export is formatted on up to `options.threads`
+// threads (0: as many as help), holding a few blocks of rows in memory. False when `tick` stopped the
+// export.
 bool WriteText(CAtomicFile& out, const WordStore& words, const ExportOptions& options,
                const ExportTick& tick);
 

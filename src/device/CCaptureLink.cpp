@@ -50,9 +50,10 @@ bool CCaptureLink::Start(const CMonitorSetting& setting, CaptureSink& sink) {
         m_failure.kind = StartFailure::Kind::DriverUnavailable;
         return false;
     }
-    if (!StartCapture(m_driver, m_handle, setting, m_settleTime, &m_failure.status)) {
+    provider::Error notFound;
+    if (!StartCapture(m_driver, m_handle, setting, m_settleTime, &m_failure.status, m_device, &notFound)) {
         m_failure.kind = StartFailure::Kind::OpenFailed;
-        m_failure.error = m_driver.LastProviderError();
+        m_failure.error = notFound.cause != provider::Cause::None ? notFound : m_driver.LastProviderError();
         return false;
     }
     m_stopRequest.store(false, std::memory_order_release);

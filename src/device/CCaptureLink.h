@@ -36,6 +36,9 @@ public:
     // The pause after opening the device, before it is reset, for the next Start (a simulated box needs
     // none).
     void SetSettleTime(std::chrono::milliseconds time) { m_settleTime = time; }
+    // The box the next Start opens: a serial number or an index of the device list; empty for device 0.
+    void SetDevice(const std::string& device) { m_device = device; }
+    [[nodiscard]] const std::string& Device() const { return m_device; }
     // Asks the reader to end at its next poll; does not wait.
     void Stop();
     // Waits until the reader has ended.
@@ -53,6 +56,7 @@ private:
     CDriverBinding m_binding;
     CD2xxDriver& m_driver;
     std::chrono::milliseconds m_settleTime;
+    std::string m_device;
     d2xx::Handle m_handle = nullptr;
     StartFailure m_failure;
     mutable std::mutex m_lostMutex;

@@ -25,6 +25,22 @@ public:
     virtual d2xx::Status ResetDevice(d2xx::Handle handle) = 0;
     virtual d2xx::Status Purge(d2xx::Handle handle, d2xx::Ulong mask) = 0;
 
+    // The device list and opening by serial number, which the vendor's library and some of ours have;
+    // without them a library reaches device 0 only.
+    virtual d2xx::Status CreateDeviceInfoList(d2xx::Dword* count) {
+        *count = 0;
+        return d2xx::kNotSupported;
+    }
+    virtual d2xx::Status GetDeviceInfoList(d2xx::DeviceListInfoNode*, d2xx::Dword* count) {
+        *count = 0;
+        return d2xx::kNotSupported;
+    }
+    [[nodiscard]] virtual bool CanOpenEx() const { return false; }
+    virtual d2xx::Status OpenEx(void*, d2xx::Dword, d2xx::Handle*) { return d2xx::kNotSupported; }
+
+    // The reader of handle has ended; the handle stays open. Only our providers do anything with it.
+    virtual void EndSession(d2xx::Handle) {}
+
     // Why the last call failed, when the library can say; the vendor's library cannot (Cause::None).
     [[nodiscard]] virtual provider::Error LastProviderError() const { return {}; }
 };

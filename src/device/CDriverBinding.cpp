@@ -80,6 +80,10 @@ void CDriverBinding::Bind(const Lookup& lookup) {
     m_configure = reinterpret_cast<provider::ConfigureFn*>(lookup(provider::kConfigureName));
     m_describe = reinterpret_cast<provider::DescribeFn*>(lookup(provider::kDescribeName));
     m_notice = reinterpret_cast<provider::NoticeFn*>(lookup(provider::kNoticeName));
+    m_end = reinterpret_cast<provider::EndFn*>(lookup(provider::kEndName));
+    m_createList = reinterpret_cast<d2xx::CreateDeviceInfoListFn*>(lookup("FT_CreateDeviceInfoList"));
+    m_getList = reinterpret_cast<d2xx::GetDeviceInfoListFn*>(lookup("FT_GetDeviceInfoList"));
+    m_openEx = reinterpret_cast<d2xx::OpenExFn*>(lookup("FT_OpenEx"));
 }
 
 void CDriverBinding::Unload() {
@@ -88,6 +92,10 @@ void CDriverBinding::Unload() {
     m_configure = nullptr;
     m_describe = nullptr;
     m_notice = nullptr;
+    m_end = nullptr;
+    m_createList = nullptr;
+    m_getList = nullptr;
+    m_openEx = nullptr;
     m_path.clear();
     if (m_library != nullptr) {
         dlclose(m_library);
@@ -151,6 +159,30 @@ provider::Error CDriverBinding::LastProviderError() const {
     text[sizeof text - 1] = '\0';
     const bool known = cause >= 0 && cause <= static_cast<int>(provider::Cause::Other);
     return {known ? static_cast<provider::Cause>(cause) : provider::Cause::Other, text};
+}
+
+void CDriverBinding::EndSession(d2xx::Handle handle) {
+    if (m_end != nullptr) {
+        m_end(handle);
+    }
+}
+
+d2xx::Status CDriverBinding::CreateDeviceInfoList(d2xx::Dword* count) {
+    if (m_createList == nullptr || m_getList == nullptr) {
+        return CD2xxDriver::CreateDeviceInfoList(count);
+    }
+    return m_createList(count);
+}
+
+d2xx::Status CDriverBinding::GetDeviceInfoList(d2xx::DeviceListInfoNode* list, d2xx::Dword* count) {
+    if (m_createList == nullptr || m_getList == nullptr) {
+        return CD2xxDriver::GetDeviceInfoList(list, count);
+    }
+    return m_getList(list, count);
+}
+
+d2xx::Status CDriverBinding::OpenEx(void* arg1, d2xx::Dword flags, d2xx::Handle* handle) {
+    return m_openEx != nullptr ? m_openEx(arg1, flags, handle) : CD2xxDriver::OpenEx(arg1, flags, handle);
 }
 
 bool CDriverBinding::CanStart() const {

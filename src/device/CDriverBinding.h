@@ -80,6 +80,11 @@ public:
     d2xx::Status ResetDevice(d2xx::Handle handle) override;
     d2xx::Status Purge(d2xx::Handle handle, d2xx::Ulong mask) override;
     [[nodiscard]] provider::Error LastProviderError() const override;
+    void EndSession(d2xx::Handle handle) override;
+    d2xx::Status CreateDeviceInfoList(d2xx::Dword* count) override;
+    d2xx::Status GetDeviceInfoList(d2xx::DeviceListInfoNode* list, d2xx::Dword* count) override;
+    [[nodiscard]] bool CanOpenEx() const override { return m_openEx != nullptr; }
+    d2xx::Status OpenEx(void* arg1, d2xx::Dword flags, d2xx::Handle* handle) override;
 
 private:
     template <typename Fn> [[nodiscard]] Fn* Get(Entry entry) const {
@@ -92,6 +97,11 @@ private:
     provider::ConfigureFn* m_configure = nullptr;
     provider::DescribeFn* m_describe = nullptr;
     provider::NoticeFn* m_notice = nullptr;
+    provider::EndFn* m_end = nullptr;
+    // Beside the ten: the device list and FT_OpenEx, each optional.
+    d2xx::CreateDeviceInfoListFn* m_createList = nullptr;
+    d2xx::GetDeviceInfoListFn* m_getList = nullptr;
+    d2xx::OpenExFn* m_openEx = nullptr;
     std::string m_path;
     std::string m_error;
 };

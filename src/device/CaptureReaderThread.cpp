@@ -9,6 +9,7 @@ int CaptureReaderThread(CD2xxDriver& driver, d2xx::Handle handle, const std::ato
                         CaptureSink& sink) {
     CCaptureReader reader(driver, handle, sink);
     if (!reader.SendStartByte()) {
+        driver.EndSession(handle);
         return 1;
     }
     try {
@@ -25,5 +26,6 @@ int CaptureReaderThread(CD2xxDriver& driver, d2xx::Handle handle, const std::ato
         // The words handed over before stay with the receiver; the session ends instead of the program.
         sink.PostEnded(CaptureEnd::OutOfMemory);
     }
+    driver.EndSession(handle);
     return 1;
 }

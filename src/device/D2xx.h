@@ -43,7 +43,27 @@ inline constexpr Ushort kFlowRtsCts = 0x0100;
 inline constexpr Ushort kFlowDtrDsr = 0x0200;
 inline constexpr Ushort kFlowXonXoff = 0x0400;
 
+// The device list: one node per device the library sees. Flags: kFlagOpened while some program has it
+// open. FT_OpenEx's flags tell what its first argument points to.
+struct DeviceListInfoNode {
+    Ulong Flags;
+    Ulong Type;
+    Ulong ID;
+    Dword LocId;
+    char SerialNumber[16];
+    char Description[64];
+    Handle ftHandle;
+};
+inline constexpr Ulong kFlagOpened = 1;
+inline constexpr Ulong kFlagHighSpeed = 2;
+inline constexpr Dword kOpenBySerialNumber = 1;
+inline constexpr Dword kOpenByDescription = 2;
+inline constexpr Dword kOpenByLocation = 4;
+
 extern "C" {
+using CreateDeviceInfoListFn = Status(Dword* numDevs);
+using GetDeviceInfoListFn = Status(DeviceListInfoNode* list, Dword* numDevs);
+using OpenExFn = Status(void* arg1, Dword flags, Handle* handle);
 using OpenFn = Status(int deviceNumber, Handle* handle);
 using CloseFn = Status(Handle handle);
 using ReadFn = Status(Handle handle, void* buffer, Dword bytesToRead, Dword* bytesReturned);

@@ -22,6 +22,7 @@ inline constexpr const char* kLastErrorName = "VantrelLastError";
 inline constexpr const char* kConfigureName = "VantrelConfigure";
 inline constexpr const char* kDescribeName = "VantrelDescribe";
 inline constexpr const char* kNoticeName = "VantrelNotice";
+inline constexpr const char* kEndName = "VantrelEnd";
 
 extern "C" {
 // Copies the text of the last failure (UTF-8, cut to size, always terminated) and returns its Cause.
@@ -32,6 +33,9 @@ using ConfigureFn = int(const char* settings);
 using DescribeFn = void(char* text, unsigned size);
 // Copies what the user must be told once the settings are taken (empty when nothing), like DescribeFn.
 using NoticeFn = void(char* text, unsigned size);
+// The program's reader of the open device `handle` has ended (Stop, or the device failed); the handle
+// stays open until FT_Close. A provider that runs something for the capture (a command) ends it.
+using EndFn = void(void* handle);
 }
 
 // A failure as the program keeps it.

@@ -32,6 +32,19 @@ constexpr std::array kRelayOptions = {
                    "link", nullptr},
 };
 
+constexpr std::array kStreamOptions = {
+    ProviderOption{"stream-command", "COMMAND",
+                   QT_TRANSLATE_NOOP(
+                       "UserText", "--driver stream で: 標準出力にキャプチャ語 (.vtr の形式) を書くコマンド。"
+                                   "入力したとおりに /bin/sh -c で実行し、停止で終了させます "
+                                   "(例: 'ssh lab vantrel --record - --format vtr')。"),
+                   "command", nullptr},
+    ProviderOption{"stream-file", "PATH",
+                   QT_TRANSLATE_NOOP(
+                       "UserText", "--driver stream で: キャプチャ語 (.vtr の形式) を読むファイルか FIFO。"),
+                   "file", nullptr},
+};
+
 constexpr std::array kProviders = {
     ProviderInfo{"sim", "libvantrel-boxsim.so", QT_TRANSLATE_NOOP("UserText", "模擬装置"), {}},
     ProviderInfo{"ftdi", "libvantrel-ftdi.so", QT_TRANSLATE_NOOP("UserText", "libftdi を通した装置"), {}},
@@ -41,11 +54,23 @@ constexpr std::array kProviders = {
     ProviderInfo{"relay", "libvantrel-relay.so",
                  QT_TRANSLATE_NOOP("UserText", "シリアルポートへ中継する疑似端末 (--relay と共に)"),
                  kRelayOptions},
+    ProviderInfo{"stream", "libvantrel-stream.so",
+                 QT_TRANSLATE_NOOP("UserText",
+                                   "コマンドの出力かファイル・FIFO のキャプチャ語 (--stream-command か "
+                                   "--stream-file と共に)"),
+                 kStreamOptions},
 };
 
 // `value` cut at every ',' into exactly as many parts as `keys` has; empty when it does not fit.
 std::vector<std::pair<std::string, std::string>> Fill(std::string_view keys, std::string_view value) {
     std::vector<std::pair<std::string, std::string>> lines;
+    // A value of one part is taken whole, commas and all (a command, a path).
+    if (keys.find(',') == std::string_view::npos) {
+        if (!value.empty()) {
+            lines.emplace_back(keys, value);
+        }
+        return lines;
+    }
     for (;;) {
         const std::size_t keyEnd = keys.find(',');
         const std::size_t valueEnd = value.find(',');
@@ -108,6 +133,12 @@ ComposeProviderSettings(const ProviderInfo* provider,
         const std::string* value = valueOf(option.name);
         if (value == nullptr && option.needed == nullptr) {
             continue;
+        }
+        // Each setting is one line: a value of several lines would hand the provider settings of its own.
+        if (value != nullptr && value->find('\n') != std::string::npos) {
+            return {
+                std::nullopt,
+                usertext::Compose(QT_TRANSLATE_NOOP("UserText", "--%1 に改行は使えません。"), {option.name})};
         }
         const auto lines = value == nullptr ? decltype(Fill("", "")){} : Fill(option.keys, *value);
         if (lines.empty()) {

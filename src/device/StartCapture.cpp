@@ -1,5 +1,6 @@
 #include "device/StartCapture.h"
 
+#include "device/BoxList.h"
 #include "device/ConfigByte.h"
 
 #include <algorithm>
@@ -40,15 +41,20 @@ void Drain(CD2xxDriver& driver, d2xx::Handle handle) {
 } // namespace
 
 bool StartCapture(CD2xxDriver& driver, d2xx::Handle& handle, const CMonitorSetting& setting,
-                  std::chrono::milliseconds settleTime, d2xx::Status* openStatus) {
+                  std::chrono::milliseconds settleTime, d2xx::Status* openStatus, const std::string& device,
+                  provider::Error* openError) {
     if (handle != nullptr) {
         ResetAndPurge(driver, handle);
         driver.Close(handle);
         handle = nullptr;
     }
-    const d2xx::Status status = driver.Open(0, &handle);
+    provider::Error error;
+    const d2xx::Status status = OpenBox(driver, device, &handle, error);
     if (openStatus != nullptr) {
         *openStatus = status;
+    }
+    if (openError != nullptr) {
+        *openError = error;
     }
     if (status != d2xx::kOk) {
         handle = nullptr;

@@ -14,6 +14,12 @@ IUserPrompts::RecoveryAnswer CStderrPrompts::AskRecoverCapture(const QString& de
     return m_recovery;
 }
 
+bool CStderrPrompts::AskYesNo(QWidget* /*owner*/, const QString& text) {
+    std::fprintf(stderr, "confirm: %s\n", qPrintable(text));
+    std::fflush(stderr);
+    return true;
+}
+
 bool CStderrPrompts::AskMonitorWithoutJournal(const QString& reason) {
     std::fprintf(stderr, "monitor without journal: %s\n", qPrintable(reason));
     std::fflush(stderr);

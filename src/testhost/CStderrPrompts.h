@@ -3,13 +3,15 @@
 #include "view/CQtUserPrompts.h"
 
 // The real questions to the user, except that a message goes to stderr as "caption: text" and needs
-// nobody to press OK, and the question about a left journal is told there too and answered as set.
+// nobody to press OK, and the question about a left journal is told there too and answered as set (a
+// deletion asked for is confirmed).
 class CStderrPrompts final : public CQtUserPrompts {
 public:
     explicit CStderrPrompts(RecoveryAnswer recovery = RecoveryAnswer::Keep) : m_recovery(recovery) {}
 
     void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
+    bool AskYesNo(QWidget* owner, const QString& text) override;
     // Told there too and answered no: an unattended run never monitors without its journal.
     bool AskMonitorWithoutJournal(const QString& reason) override;
 

@@ -11,6 +11,7 @@
 namespace {
 
 // QFileSystemModel's columns.
+constexpr int kSizeColumn = 1;
 constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
@@ -31,11 +32,15 @@ QString TypeText(const QFileInfo& info) {
 
 QVariant CFileListTexts::data(const QModelIndex& index, int role) const {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (files == nullptr || role != Qt::DisplayRole ||
-        (index.column() != kTypeColumn && index.column() != kDateColumn)) {
+    if (files == nullptr || role != Qt::DisplayRole || index.column() < kSizeColumn ||
+        index.column() > kDateColumn) {
         return QIdentityProxyModel::data(index, role);
     }
     const QModelIndex source = mapToSource(index);
+    if (index.column() == kSizeColumn) {
+        // Qt writes sizes in the system's locale ("0 bytes" under C), not the program's.
+        return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source));
+    }
     if (index.column() == kTypeColumn) {
         return TypeText(files->fileInfo(source));
     }
@@ -46,6 +51,7 @@ void CFileListTexts::Apply(QFileDialog& dialog) {
     dialog.setProxyModel(new CFileListTexts(&dialog));
     // Qt sizes these columns for its own English texts, which cuts the Japanese ones short.
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        list->header()->setSectionResizeMode(kSizeColumn, QHeaderView::ResizeToContents);
         list->header()->setSectionResizeMode(kTypeColumn, QHeaderView::ResizeToContents);
         list->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
     }

@@ -5,8 +5,8 @@
 class QFileDialog;
 
 // The file list of Qt's own file dialog in the program's language: the type column, for which Qt's
-// catalogues lack texts, and the modification dates, which Qt writes in the system's locale rather than
-// the program's (QLocale's default).
+// catalogues lack texts, and the sizes and modification dates, which Qt writes in the system's locale
+// rather than the program's (QLocale's default).
 class CFileListTexts : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;

@@ -9,7 +9,6 @@
 #include "view/PrintDialogTexts.h"
 #include "view/PrintPageRange.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -62,7 +61,8 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
     }
 
     QProgressDialog progress(parent);
-    progress.setWindowTitle(QApplication::applicationDisplayName());
+    // Titled as the program's other windows: the display name would be the executable's name.
+    progress.setWindowTitle(QStringLiteral("Vantrel"));
     progress.setCancelButtonText(QCoreApplication::translate("CPrintCommands", "キャンセル"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -85,8 +85,7 @@ bool CPrintCommands::PrintWithDialog(QWidget* parent) {
             written.ok ? QCoreApplication::translate("CPrintCommands", "印刷を開始できませんでした。")
                        : QCoreApplication::translate("CPrintCommands", "%1 に書き込めませんでした。\n%2")
                              .arg(DisplayFileName(Printer().outputFileName()), FileErrorText(written));
-        m_prompts.ShowMessage(parent, message, QApplication::applicationDisplayName(),
-                              IUserPrompts::Icon::Warning);
+        m_prompts.ShowMessage(parent, message, QStringLiteral("Vantrel"), IUserPrompts::Icon::Warning);
     }
     return true;
 }

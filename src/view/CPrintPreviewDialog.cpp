@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QSpinBox>
@@ -44,6 +45,10 @@ CPrintPreviewDialog::CPrintPreviewDialog(CViewPrinter& printer, QPrinter& device
     bar->addSeparator();
     connect(bar->addAction(tr("縮小(&O)")), &QAction::triggered, this,
             [this] { m_pages->SetZoom(m_pages->Zoom() / kZoomStep); });
+    // Room for the widest zoom, so that the toolbar keeps its width as the zoom changes.
+    m_zoomText->setAlignment(Qt::AlignCenter);
+    m_zoomText->setMinimumWidth(m_zoomText->fontMetrics().horizontalAdvance(
+        QStringLiteral(" %1% ").arg(qRound(CPreviewPages::kMaxZoom * 100))));
     bar->addWidget(m_zoomText);
     connect(bar->addAction(tr("拡大(&I)")), &QAction::triggered, this,
             [this] { m_pages->SetZoom(m_pages->Zoom() * kZoomStep); });
@@ -79,9 +84,12 @@ CPrintPreviewDialog::CPrintPreviewDialog(CViewPrinter& printer, QPrinter& device
     Refresh();
     ShowZoom(m_pages->Zoom());
 
-    const QScreen* screen = parent != nullptr ? parent->screen() : nullptr;
+    // Wide enough for the whole toolbar, where the screen has the room: its Japanese texts are wider
+    // than the usual size of the window.
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize available = screen != nullptr ? screen->availableSize() : QSize(1024, 768);
-    resize(std::min(available.width() * 3 / 4, 1000), available.height() * 7 / 8);
+    const int width = std::max(std::min(available.width() * 3 / 4, 1000), bar->sizeHint().width());
+    resize(std::min(width, available.width()), available.height() * 7 / 8);
 }
 
 void CPrintPreviewDialog::Refresh() {

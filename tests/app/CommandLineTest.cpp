@@ -93,6 +93,9 @@ TEST(CommandLineTest, Forms) {
         {{"--driver", "relay", "--relay", "/dev/ttyS0", "--relay-link", "/tmp/tty"},
          "port=/dev/ttyS0\nlink=/tmp/tty"},
         {{"--driver", "sim"}, ""},
+        {{"--driver", "stream", "--stream-command", "ssh lab vantrel --record - --format vtr"},
+         "command=ssh lab vantrel --record - --format vtr"},
+        {{"--driver", "stream", "--stream-file", "/tmp/words.fifo"}, "file=/tmp/words.fifo"},
     };
     for (const auto& [arguments, settings] : providers) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);
@@ -108,6 +111,8 @@ TEST(CommandLineTest, Forms) {
         {"--driver", "relay"},
         {"--driver", "relay", "--relay-link", "/tmp/tty"},
         {"--driver", "sim", "--relay", "/dev/ttyS0"},
+        {"--driver", "stream", "--stream-command", "cat a\nrm b"},
+        {"--driver", "sim", "--stream-file", "b"},
     };
     for (const QStringList& arguments : misfits) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);

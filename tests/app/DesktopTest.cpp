@@ -31,8 +31,11 @@ TEST_F(DesktopTest, InstallsEverythingOnceAndRewritesOnlyWhatChanged) {
     EXPECT_TRUE(launcher.contains(QStringLiteral("\nExec=/opt/vantrel/bin/vantrel %f\n")));
     EXPECT_TRUE(launcher.contains(QStringLiteral("\nExec=/opt/vantrel/bin/vantrel --print %f")));
     EXPECT_TRUE(launcher.contains(QStringLiteral("MimeType=application/x-vantrel-capture;")));
-    EXPECT_TRUE(
-        ReadText(data + QStringLiteral("/mime/packages/vantrel.xml")).contains(QStringLiteral("*.vtr")));
+    const QString mime = ReadText(data + QStringLiteral("/mime/packages/vantrel.xml"));
+    EXPECT_TRUE(mime.contains(QStringLiteral("*.vtr")));
+    // The file managers show the comments as the type's name, in words.
+    EXPECT_TRUE(mime.contains(QStringLiteral("<comment>Vantrel capture</comment>"))) << mime.toStdString();
+    EXPECT_TRUE(mime.contains(QStringLiteral("<comment xml:lang=\"ja\">Vantrel キャプチャ</comment>")));
 
     EXPECT_TRUE(
         InstallDesktopIntegration(QStringLiteral("/opt/vantrel/bin/vantrel"), data).written.isEmpty());

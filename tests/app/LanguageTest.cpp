@@ -1,14 +1,18 @@
 // The language the environment asks for, the texts of the layers without Qt, and the English catalogue:
 // every text of the sources is in it, translated, with the same placeholders and menu mnemonics.
+#include "app/commands/CommandDefs.h"
+#include "app/commands/CommandIds.h"
 #include "app/shell/TranslatedUserText.h"
 #include "app/shell/UiLanguage.h"
 #include "device/UserText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <map>
@@ -26,13 +30,21 @@ TEST(UiLanguage, FollowsLanguageThenTheFirstLocaleVariableSet) {
         {{{"LANG", "POSIX"}}, UiLanguage::Japanese},
         {{{"LANG", "C.UTF-8"}}, UiLanguage::Japanese},
         {{{"LANG", "ja_JP.UTF-8"}}, UiLanguage::Japanese},
-        {{{"LANG", "de_DE.UTF-8"}}, UiLanguage::Japanese},
+        {{{"LANG", "C.utf8"}}, UiLanguage::Japanese},
+        {{{"LANG", "POSIX.UTF-8"}}, UiLanguage::Japanese},
+        {{{"LANG", "ja_JP.eucJP"}}, UiLanguage::Japanese},
+        {{{"LANG", "ja"}}, UiLanguage::Japanese},
+        // Any locale of another language is English.
+        {{{"LANG", "de_DE.UTF-8"}}, UiLanguage::English},
+        {{{"LANG", "fr_FR@euro"}}, UiLanguage::English},
+        {{{"LANG", "zh_CN.UTF-8"}}, UiLanguage::English},
+        {{{"LANG", "Cyrl"}}, UiLanguage::English},
         {{{"LANG", "en_US.UTF-8"}}, UiLanguage::English},
         {{{"LANG", "en_GB"}}, UiLanguage::English},
         {{{"LANG", "en"}}, UiLanguage::English},
         {{{"LANG", "en@boldquot"}}, UiLanguage::English},
-        // A language code that merely begins with "en" is not English.
-        {{{"LANG", "eng"}}, UiLanguage::Japanese},
+        // A language code that merely begins with "ja" is not Japanese.
+        {{{"LANG", "jam_JM"}}, UiLanguage::English},
         // LC_ALL over LC_MESSAGES over LANG; an empty variable is not set.
         {{{"LC_ALL", "C"}, {"LANG", "en_US.UTF-8"}}, UiLanguage::Japanese},
         {{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "ja_JP.UTF-8"}}, UiLanguage::English},
@@ -142,6 +154,46 @@ QSet<QString> Placeholders(const QString& text) {
 
 std::string Name(const Message& m) {
     return (m.context + QStringLiteral(": ") + m.source).toStdString();
+}
+
+// A dialog is titled as the menu item that opens it reads, without its mnemonic, key and dots.
+TEST(Catalogue, DialogsAreTitledAsTheirMenuItemsInBothLanguages) {
+    struct Case {
+        int command;
+        const char* dialog; // the dialog's context
+        const char* title;
+    };
+    const Case cases[] = {
+        {ID_VIEW_SETTING, "CDialogViewSetting", "表示設定"},
+        {ID_MONITOR_SETTING, "CDialogMonitorSetting", "モニタ設定"},
+        {ID_EDIT_GOTO, "CDialogGoTo", "ジャンプ"},
+        {ID_EDIT_SEARCH, "CDialogSearch", "検索"},
+        {ID_APP_ABOUT, "CAboutDlg", "バージョン情報"},
+        {ID_FILE_PRINT_PREVIEW, "CPrintPreviewDialog", "印刷プレビュー"},
+    };
+    const auto menuItem = [](int command) {
+        for (const CommandInfo& info : CommandInfos()) {
+            if (info.id == command) {
+                QString text = QCoreApplication::translate("Command", info.menuText).section(u'\t', 0, 0);
+                static const QRegularExpression mnemonic(QStringLiteral("\\(&\\w\\)|&|\\.\\.\\.$"));
+                return text.remove(mnemonic).trimmed();
+            }
+        }
+        return QString();
+    };
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("vantrel_en"), QStringLiteral(":/i18n")));
+    for (const bool inEnglish : {false, true}) {
+        if (inEnglish) {
+            QCoreApplication::installTranslator(&english);
+        }
+        for (const Case& c : cases) {
+            EXPECT_EQ(menuItem(c.command).toStdString(),
+                      QCoreApplication::translate(c.dialog, c.title).toStdString())
+                << c.dialog << (inEnglish ? " in English" : " in Japanese");
+        }
+    }
+    QCoreApplication::removeTranslator(&english);
 }
 
 TEST(Catalogue, EverySourceTextHasItsEnglishTranslation) {

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "app/commands/CRecentFiles.h"
 #include "app/instance/CSingleInstanceLock.h"
+#include "app/instance/InstanceName.h"
 #include "app/window/CMainFrame.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
@@ -76,6 +77,41 @@ TEST_F(LifecycleTest, LockIsPerProgramName) {
     EXPECT_EQ(first.Result(), CSingleInstanceLock::Outcome::Acquired);
     EXPECT_EQ(same.Result(), CSingleInstanceLock::Outcome::HeldElsewhere);
     EXPECT_EQ(other.Result(), CSingleInstanceLock::Outcome::Acquired);
+}
+
+// One window per box: a start for another box runs beside the running one, one for the same box is
+// refused as a second copy (and hands over its file). Box names stay one plain part of a file name.
+TEST_F(LifecycleTest, TheLockIsPerProgramAndBox) {
+    struct Case {
+        const char* held;   // the device of the running copy; "" for one without --device
+        const char* device; // of this start; "" for none
+        bool runs;
+    };
+    const Case cases[] = {{"", "VTSIM0002", true},
+                          {"VTSIM0001", "VTSIM0002", true},
+                          {"VTSIM0001", "", true},
+                          {"VTSIM0002", "VTSIM0002", false},
+                          {"", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + " / " + c.device);
+        const CSingleInstanceLock running(
+            InstanceName(QStringLiteral("vantrel-test"), QString::fromLatin1(c.held)).toStdString());
+        ASSERT_EQ(running.Result(), CSingleInstanceLock::Outcome::Acquired);
+        MakeApp();
+        QStringList arguments{QStringLiteral("--driver"), QStringLiteral("sim")};
+        if (*c.device != '\0') {
+            arguments << QStringLiteral("--device") << QString::fromLatin1(c.device);
+        }
+        EXPECT_EQ(Start(arguments), c.runs);
+        EXPECT_EQ(m_prompts->messages.contains(QStringLiteral("メッセージ|すでに起動されています。")),
+                  !c.runs);
+        m_app->ExitInstance();
+    }
+    EXPECT_EQ(InstanceName(QStringLiteral("vantrel"), {}), QStringLiteral("vantrel"));
+    EXPECT_EQ(InstanceName(QStringLiteral("vantrel"), QStringLiteral("A1_b-2")),
+              QStringLiteral("vantrel-A1_b-2"));
+    EXPECT_EQ(InstanceName(QStringLiteral("vantrel"), QStringLiteral("../x.y 1%é")),
+              QStringLiteral("vantrel-%2E%2E%2Fx%2Ey%201%25%C3%A9"));
 }
 
 // A runtime directory that others can write to could hold a lock or a listener of theirs: it is not

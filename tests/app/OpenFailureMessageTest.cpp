@@ -78,6 +78,43 @@ TEST(OpenFailureMessage, NamesTheCauseAndWhatToDo) {
     }
 }
 
+// A tap's or a relay's failure says on its first line what failed in its own words: there is no USB
+// there, nor a udev rule to install.
+TEST(OpenFailureMessage, TapsAndRelaysNameWhatFailedNotUsb) {
+    struct Case {
+        const char* library;
+        provider::Cause cause;
+        QString headline;
+    };
+    const Case cases[] = {
+        {"/usr/lib/vantrel/libvantrel-tap.so", provider::Cause::PortNotFound,
+         QStringLiteral("タップのシリアルポートを開けませんでした。")},
+        {"/usr/lib/vantrel/libvantrel-tap.so", provider::Cause::Permission,
+         QStringLiteral("タップのシリアルポートを開けませんでした。")},
+        {"libvantrel-tap.so", provider::Cause::Settings,
+         QStringLiteral("タップのシリアルポートを開けませんでした。")},
+        {"/usr/lib/vantrel/libvantrel-relay.so", provider::Cause::PortNotFound,
+         QStringLiteral("リレーを開始できませんでした。")},
+        {"/usr/lib/vantrel/libvantrel-relay.so", provider::Cause::Permission,
+         QStringLiteral("リレーを開始できませんでした。")},
+        {"/usr/lib/vantrel/libvantrel-boxsim.so", provider::Cause::PortNotFound,
+         QStringLiteral("USBのオープンに失敗しました。")},
+        {"/opt/tap/libftd2xx.so", provider::Cause::Permission,
+         QStringLiteral("USBのオープンに失敗しました。")},
+    };
+    for (const Case& c : cases) {
+        const DriverState driver{true, c.library, {c.library}, "", {}};
+        const QString message =
+            OpenFailureMessage(driver, Opened(d2xx::kDeviceNotOpened, c.cause, "/dev/ttyUSB3"));
+        const QStringList lines = message.split(u'\n');
+        EXPECT_EQ(lines.front(), c.headline) << c.library;
+        EXPECT_TRUE(message.contains(QStringLiteral("/dev/ttyUSB3"))) << message.toStdString();
+        const bool box = c.headline.startsWith(QStringLiteral("USB"));
+        EXPECT_EQ(message.contains(QStringLiteral("udev")), box && c.cause == provider::Cause::Permission)
+            << message.toStdString();
+    }
+}
+
 // The hint about the system's library paths belongs only where a bare name was looked up there.
 TEST(OpenFailureMessage, SystemPathsAreNamedOnlyForBareNames) {
     const StartFailure unavailable{StartFailure::Kind::DriverUnavailable, d2xx::kOk, {}};

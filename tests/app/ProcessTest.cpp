@@ -1,3 +1,4 @@
+#include "../providers/PtyPair.h"
 #include "PrivateProgramEnvironment.h"
 #include "WaitUntil.h"
 #include "app/instance/CSingleInstanceLock.h"
@@ -110,6 +111,30 @@ TEST_F(ProcessTest, VersionIsPrinted) {
     ASSERT_TRUE(Finishes(process));
     EXPECT_EQ(process->exitCode(), 0);
     EXPECT_EQ(process->readAllStandardOutput(), QByteArray("Vantrel 1.0.0.0\n"));
+}
+
+// Without a display: every simulated box with its index, serial number and state, tab-separated; a
+// driver without a device list is named on stderr.
+TEST_F(ProcessTest, ListDevicesPrintsEveryBoxOfTheDriver) {
+    m_env.insert(QStringLiteral("VANTREL_BOXSIM"), QStringLiteral("devices=2"));
+    m_env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    m_env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    QProcess* process = Launch(
+        Program(), {QStringLiteral("--driver"), QStringLiteral("sim"), QStringLiteral("--list-devices")});
+    ASSERT_TRUE(Finishes(process));
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(process->readAllStandardOutput(),
+              QByteArray("INDEX\tDRIVER\tSERIAL\tSTATE\tDESCRIPTION\n"
+                         "0\tsim\tVTSIM0001\tfree\tVantrel simulated box\n"
+                         "1\tsim\tVTSIM0002\tfree\tVantrel simulated box\n"));
+
+    QProcess* unlisted =
+        Launch(Program(), {QStringLiteral("--driver"), QStringLiteral("tap"), QStringLiteral("--tap"),
+                           QStringLiteral("/dev/null,/dev/zero"), QStringLiteral("--list-devices")});
+    ASSERT_TRUE(Finishes(unlisted));
+    EXPECT_EQ(unlisted->exitCode(), 1);
+    EXPECT_TRUE(unlisted->readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(unlisted->readAllStandardError().contains("tap")) << "the driver is named";
 }
 
 TEST_F(ProcessTest, PrintToPdfWorksWithoutADisplayAndReportsUnreadableFiles) {
@@ -360,8 +385,8 @@ TEST_F(ProcessTest, DriverOptionsAreCheckedAtStartAndTheRelayNamesItsTerminal) {
     EXPECT_EQ(relay->state(), QProcess::Running);
 }
 
-// A start that fails tells the same text on stderr as in its message box: the first line, then the
-// cause, here a tapped port that does not exist.
+// A start that fails tells the same text on stderr as in its message box: the first line (the tap's
+// own words, no USB), then the cause, here a tapped port that does not exist.
 TEST_F(ProcessTest, AFailedStartIsToldOnStderrToo) {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
         m_env.remove(QString::fromLatin1(name));
@@ -373,7 +398,7 @@ TEST_F(ProcessTest, AFailedStartIsToldOnStderrToo) {
                                         QStringLiteral("--driver"), QStringLiteral("tap"),
                                         QStringLiteral("--tap"), txd + u',' + rxd});
     const QString headline =
-        QStringLiteral("USBのオープンに失敗しました。\nシリアルポートが見つかりません。");
+        QStringLiteral("タップのシリアルポートを開けませんでした。\nシリアルポートが見つかりません。");
     QString told;
     ASSERT_TRUE(WaitUntil([&] {
         tap->waitForReadyRead(10);
@@ -392,6 +417,43 @@ TEST_F(ProcessTest, AFailedStartIsToldOnStderrToo) {
     };
     EXPECT_EQ(message(line), message(box));
     EXPECT_TRUE(message(line).contains(txd)) << told.toStdString();
+}
+
+// A tapped port that goes away while monitoring: the message names it first, without the box's USB, and
+// puts no brackets around the port's own words.
+TEST_F(ProcessTest, APulledTapPortIsNamedFirst) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        m_env.remove(QString::fromLatin1(name));
+    }
+    m_env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    PtyPair txd;
+    PtyPair rxd;
+    ASSERT_TRUE(txd.Ok() && rxd.Ok());
+    QProcess* tap =
+        Launch(TestHost(), {QStringLiteral("--noninteractive"), QStringLiteral("--autostart"),
+                            QStringLiteral("--driver"), QStringLiteral("tap"), QStringLiteral("--tap"),
+                            QString::fromStdString(txd.Slave() + ',' + rxd.Slave())});
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(tap->processId());
+    ASSERT_TRUE(WaitUntil([&] {
+        for (QDirIterator it(fds, QDir::Files | QDir::System); it.hasNext();) {
+            if (QFileInfo(it.next()).symLinkTarget() == QString::fromStdString(rxd.Slave())) {
+                return true;
+            }
+        }
+        return tap->state() == QProcess::NotRunning;
+    }));
+    rxd.CloseMaster();
+    const QString expected = QStringLiteral("エラー: RXD %1 がなくなりました（取り外されましたか？）。\n"
+                                            "モニタを停止しました。")
+                                 .arg(QString::fromStdString(rxd.Slave()));
+    QString told;
+    ASSERT_TRUE(WaitUntil([&] {
+        tap->waitForReadyRead(10);
+        told += QString::fromUtf8(tap->readAllStandardError());
+        return told.contains(expected) || tap->state() == QProcess::NotRunning;
+    })) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("USB"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("モニタ装置"))) << told.toStdString();
 }
 
 } // namespace

@@ -37,6 +37,27 @@ TEST(SimOptionsTest, RefusesRatesItCannotPace) {
     }
 }
 
+TEST(SimOptionsTest, DevicesFromOneToEight) {
+    const struct {
+        const char* text;
+        unsigned devices;
+    } cases[] = {{"", 1}, {"devices=1", 1}, {"devices=2,scenario=flood", 2}, {"devices=8", 8}};
+    for (const auto& c : cases) {
+        SimOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseSimOptions(c.text, options, error)) << c.text << ": " << error;
+        EXPECT_EQ(options.devices, c.devices) << c.text;
+    }
+    for (const char* text : {"devices=0", "devices=9", "devices=", "devices=two"}) {
+        SimOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseSimOptions(text, options, error)) << text;
+        EXPECT_NE(error.find("devices"), std::string::npos) << text << ": " << error;
+    }
+    EXPECT_EQ(SimSerial(0), "VTSIM0001");
+    EXPECT_EQ(SimSerial(1), "VTSIM0002");
+}
+
 TEST(SimOptionsTest, LanesOfTheModbusScenario) {
     const struct {
         const char* text;

@@ -6,6 +6,8 @@
 #include "capture/TimeText.h"
 
 #include <cerrno>
+#include <random>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -94,6 +96,64 @@ TEST_F(ExportTest, TextOfANearlyEmptyRangeAndTheCopiedRow) {
                     "   RXD       LFF\n");
 }
 
+// A large text export is formatted in blocks on several threads: the file is the same as on one thread,
+// its rows come in order, and a cancel between blocks leaves no file.
+TEST_F(ExportTest, TextOfALargeCaptureIsTheSameOnOneThreadAndOnMany) {
+    std::minstd_rand random(29);
+    for (int i = 0; i < 700'000; ++i) {
+        const unsigned pick = random() % 100;
+        const CaptureWord lines = static_cast<CaptureWord>(random()) & CW_LINE_MASK;
+        if (pick < 8) {
+            Add({CW_IDLE | static_cast<CaptureWord>(random() % 20000)});
+        } else if (pick == 8) {
+            Add({lines}); // a word of no kind
+        } else {
+            const CaptureWord extra = pick == 9 ? CW_MARK : pick == 10 ? CW_P : pick == 11 ? CW_F : 0;
+            const CaptureWord bytes[] = {0x41, 0x42, 0x0A, 0x5C, 0xB1};
+            Add({CW_DATA | (pick % 3 == 0 ? kTx : kRx) | lines | extra | bytes[random() % 5]});
+        }
+    }
+    struct Case {
+        bool showIdle;
+        ExportRange range;
+    };
+    const Case cases[] = {{true, WholeCapture(m_words)}, {false, {12'345, 690'001}}};
+    for (const Case& c : cases) {
+        ExportOptions options = Options(ExportFormat::Text);
+        options.layout.cols = 7;
+        options.layout.showIdle = c.showIdle;
+        options.layout.lines = {ControlLine::Dtr};
+        options.range = c.range;
+        options.threads = 1;
+        const std::string one = Export(options, "one");
+        options.threads = 3;
+        EXPECT_EQ(Export(options, "three"), one) << "idle shown: " << c.showIdle;
+        options.threads = 0;
+        EXPECT_EQ(Export(options, "any"), one) << "idle shown: " << c.showIdle;
+
+        std::istringstream lines(one);
+        std::string line;
+        std::getline(lines, line); // the column numbers
+        std::int64_t expected = -1;
+        for (std::int64_t row = 0; std::getline(lines, line);) {
+            if (line.empty() || line[0] == ' ') {
+                continue;
+            }
+            row = std::stoll(line);
+            EXPECT_TRUE(expected < 0 || row == expected) << row << " after " << expected - 1;
+            expected = row + 1;
+        }
+        EXPECT_GT(expected, 10'000);
+    }
+
+    ExportOptions options = Options(ExportFormat::Text);
+    options.threads = 3;
+    const FileResult cancelled = ExportCapture(Path("cancelled"), m_words, options,
+                                               [](std::uint64_t done, std::uint64_t) { return done == 0; });
+    EXPECT_EQ(cancelled.error, ECANCELED);
+    EXPECT_FALSE(std::filesystem::exists(Path("cancelled")));
+}
+
 TEST_F(ExportTest, BytesWithoutTextAreWrittenAsTheirValue) {
     // 0xB5 and 0x00 have no text in the fixture's code, as many bytes have none in ASCII or EBCDIC.
     Add({kTx | 0xB5, kRx | CW_MARK | 0x00, kTx | 0x41});
@@ -171,9 +231,10 @@ TEST_F(ExportTest, PcapHasOnePacketPerRun) {
          kRx | CW_CTS | CW_DTR | 0x44,             // direction changed: run 3
          CW_IDLE | 2000,                           // idle ends the run
          kRx | CW_CTS | CW_DTR | 0x45,             // run 4
-         kRx | CW_P | CW_DSR | CW_RTX | CW_CDC | 0x46, kRx | CW_P | CW_DSR | CW_RTX | CW_CDC | 0x47, // 5: P
-         0x00000041,          // a word of no kind ends the run too
-         kRx | CW_F | 0x48}); // run 6: F
+         kRx | CW_P | CW_DSR | CW_RTX | CW_CDC | 0x46,
+         kRx | CW_P | CW_DSR | CW_RTX | CW_CDC | 0x47, // 5: P
+         0x00000041,                                   // a word of no kind ends the run too
+         kRx | CW_F | 0x48});                          // run 6: F
     const std::vector<Packet> packets = ReadPcap(Export(Options(ExportFormat::Pcap)));
     // 9600 8N1: TX at 0, 1041, 2083 us; RX at 2083; idle from 3125 us for 2 s.
     const std::vector<Packet> expected{

@@ -57,7 +57,8 @@ TEST(DriverBinding, LooksUpTheTenNamesInOrderThenOurOwn) {
     EXPECT_THAT(asked, ElementsAreArray({"FT_Open", "FT_Close", "FT_Write", "FT_Read", "FT_GetStatus",
                                          "FT_SetBaudRate", "FT_SetDataCharacteristics", "FT_SetFlowControl",
                                          "FT_ResetDevice", "FT_Purge", "VantrelLastError", "VantrelConfigure",
-                                         "VantrelDescribe", "VantrelNotice"}));
+                                         "VantrelDescribe", "VantrelNotice", "VantrelEnd",
+                                         "FT_CreateDeviceInfoList", "FT_GetDeviceInfoList", "FT_OpenEx"}));
 }
 
 TEST(DriverBinding, LoadFirstTakesTheFirstLibraryThatLoadsAndNamesEveryOneThatDidNot) {

@@ -67,6 +67,17 @@ TEST(ProviderTableTest, OptionsBecomeTheProvidersSettings) {
         {"tap", {{"tap", "a,b"}, {"relay", "/dev/ttyS0"}}, std::nullopt, "--%1 は --driver %2"},
         {nullptr, {{"relay", "/dev/ttyS0"}}, std::nullopt, "--%1 は --driver %2"},
         {"sim", {{"tap", ""}}, "", ""},
+        // A value of one part is taken whole, commas and all; a value of several lines is refused.
+        {"stream",
+         {{"stream-command", "ssh lab vantrel --record - --trigger 'on=hex:0D0A,action=mark'"}},
+         "command=ssh lab vantrel --record - --trigger 'on=hex:0D0A,action=mark'",
+         ""},
+        {"relay", {{"relay", "/dev/serial/by-path/usb-0:1,2"}}, "port=/dev/serial/by-path/usb-0:1,2", ""},
+        {"stream", {{"stream-file", "/tmp/words.fifo"}}, "file=/tmp/words.fifo", ""},
+        {"stream", {}, "", ""},
+        {"relay", {{"relay", "/dev/ttyS0\nlink=/tmp/x"}}, std::nullopt, "--%1 に改行は使えません。"},
+        {"stream", {{"stream-command", "cat a\nfile=b"}}, std::nullopt, "--%1 に改行は使えません。"},
+        {"tap", {{"stream-file", "/tmp/words.fifo"}}, std::nullopt, "--%1 は --driver %2"},
     };
     for (const auto& c : cases) {
         const ProviderInfo* provider = c.driver != nullptr ? FindProvider(c.driver) : nullptr;

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -51,6 +52,30 @@ TEST_F(SettingsDialog, MonitorOpensOnTheStoredValues) {
     auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("button1"));
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->isDefault());
+}
+
+// The box of --device is shown read-only on a row of its own; without one the dialog is as always.
+TEST_F(SettingsDialog, MonitorShowsTheChosenBoxReadOnly) {
+    CMonitorSetting setting;
+    const CDialogMonitorSetting usual(setting);
+    EXPECT_EQ(usual.findChild<QLineEdit*>(QStringLiteral("chosenBox")), nullptr);
+    EXPECT_EQ(Labels(usual).size(), 4);
+
+    CDialogMonitorSetting chosen(setting, nullptr, QStringLiteral("VTSIM0002"));
+    auto* box = chosen.findChild<QLineEdit*>(QStringLiteral("chosenBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("VTSIM0002"));
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(Labels(chosen), (QStringList{"通信速度", "データ長", "パリティ", "ストップビット", "装置"}));
+    // The row sits between the last list and the buttons, which move down by it.
+    auto* ok = chosen.findChild<QPushButton*>(QStringLiteral("button1"));
+    auto* usualOk = usual.findChild<QPushButton*>(QStringLiteral("button1"));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(usualOk, nullptr);
+    EXPECT_GT(ok->geometry().top(), box->geometry().bottom());
+    EXPECT_GT(box->geometry().top(), Combo(chosen, 1009)->geometry().top());
+    EXPECT_GT(chosen.height(), usual.height());
+    EXPECT_GT(ok->geometry().top(), usualOk->geometry().top());
 }
 
 TEST_F(SettingsDialog, MonitorOkWritesPickedItemsCancelNothing) {

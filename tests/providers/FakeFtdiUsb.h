@@ -58,14 +58,23 @@ public:
         return m_rx.size();
     }
 
-    Result Open() override {
+    Result List(std::vector<Chip>& chips) override {
+        std::lock_guard lock(m_mutex);
+        chips = {{"FAKE0001", "Fake FT232R", false}};
+        return Check("List");
+    }
+    Result Open(const std::string& serial) override {
         std::lock_guard lock(m_mutex);
         if (Result failed = Check("Open"); !failed.Ok()) {
             return failed;
         }
+        if (!serial.empty() && serial != "FAKE0001") {
+            return {0, Failure::NoDevice, "no chip " + serial};
+        }
         m_kernelDriver = false;
         return {};
     }
+    [[nodiscard]] std::string OpenSerial() const override { return "FAKE0001"; }
     void Close() override {
         std::lock_guard lock(m_mutex);
         m_calls.emplace_back("Close");

@@ -305,9 +305,24 @@ TEST_F(LiveJournalTest, LeftJournalIsOfferedKeptOpenedAndDeletedAsTheUserSays) {
     const std::vector<CaptureWord> more = DocWords();
     EndWithoutClosing();
 
+    // Deleting asks once more, No by default: the journal holds the only copy of its words.
     m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Delete};
     StartOnSimulatedBox();
     EXPECT_EQ(m_prompts->recoveryQuestions.size(), 1);
+    ASSERT_EQ(m_prompts->yesNoQuestions.size(), 1);
+    const QString question = m_prompts->yesNoQuestions[0];
+    EXPECT_TRUE(question.contains(QLocale().toString(static_cast<qulonglong>(more.size()))))
+        << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("ワードを削除します。元に戻せません。")))
+        << question.toStdString();
+    EXPECT_EQ(Journals().size(), 1U) << "a deletion not confirmed keeps the journal";
+    EndWithoutClosing();
+
+    m_prompts->recoveryAnswers = {IUserPrompts::RecoveryAnswer::Delete};
+    m_prompts->yesNoAnswers = {true};
+    StartOnSimulatedBox();
+    EXPECT_EQ(m_prompts->recoveryQuestions.size(), 1);
+    EXPECT_EQ(m_prompts->yesNoQuestions.size(), 1);
     EXPECT_EQ(Doc().RawCount(), 0U);
     EXPECT_TRUE(Journals().empty());
     EXPECT_GT(more.size(), received.size());

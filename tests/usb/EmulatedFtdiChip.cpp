@@ -13,20 +13,19 @@
 
 namespace {
 
-constexpr const char* kDeviceNode = "/dev/bus/usb/001/001";
-
 // Device, configuration, interface and the two bulk endpoints of a full-speed FT232R (0403:6001,
 // release 6.00), as sysfs shows them in its "descriptors" file.
-constexpr const char* kDevice = "P: /devices/usb1\n"
-                                "N: bus/usb/001/001\n"
+// The bus number, five times: the device path, node, bus and device name, and sysfs.
+constexpr const char* kDevice = "P: /devices/usb%d\n"
+                                "N: bus/usb/%03d/001\n"
                                 "E: SUBSYSTEM=usb\n"
                                 "E: DEVTYPE=usb_device\n"
                                 "E: DRIVER=usb\n"
-                                "E: BUSNUM=001\n"
+                                "E: BUSNUM=%03d\n"
                                 "E: DEVNUM=001\n"
-                                "E: DEVNAME=/dev/bus/usb/001/001\n"
+                                "E: DEVNAME=/dev/bus/usb/%03d/001\n"
                                 "E: PRODUCT=403/6001/600\n"
-                                "A: busnum=1\\n\n"
+                                "A: busnum=%d\\n\n"
                                 "A: devnum=1\\n\n"
                                 "A: bConfigurationValue=1\\n\n"
                                 "A: speed=12\\n\n"
@@ -43,6 +42,9 @@ constexpr std::uint8_t kVendorOut = 0x40;
 constexpr std::uint8_t kRequestReset = 0x00;
 constexpr std::uint16_t kPurgeReceive = 1;
 constexpr std::uint8_t kRequestLatency = 0x09;
+constexpr std::uint8_t kStandardIn = 0x80;
+constexpr std::uint8_t kGetDescriptor = 0x06;
+constexpr std::uint8_t kStringDescriptor = 0x03;
 
 [[nodiscard]] usbdevfs_urb* UrbOf(UMockdevIoctlData* data) {
     return reinterpret_cast<usbdevfs_urb*>(data->data);
@@ -54,13 +56,18 @@ constexpr std::uint8_t kRequestLatency = 0x09;
 
 } // namespace
 
-EmulatedFtdiChip::EmulatedFtdiChip(UMockdevTestbed* testbed)
-    : m_testbed(testbed), m_handler(umockdev_ioctl_base_new()) {
+EmulatedFtdiChip::EmulatedFtdiChip(UMockdevTestbed* testbed, int bus, std::string serial)
+    : m_testbed(testbed), m_handler(umockdev_ioctl_base_new()), m_serial(std::move(serial)) {
+    char node[32];
+    std::snprintf(node, sizeof node, "/dev/bus/usb/%03d/001", bus);
+    m_node = node;
+    char device[2048];
+    std::snprintf(device, sizeof device, kDevice, bus, bus, bus, bus, bus);
     g_signal_connect_after(m_handler, "handle-ioctl", G_CALLBACK(HandleIoctl), this);
     GError* error = nullptr;
     // The handler first, so that the node answers as soon as the device appears.
-    if (!umockdev_testbed_attach_ioctl(m_testbed, kDeviceNode, m_handler, &error) ||
-        !umockdev_testbed_add_from_string(m_testbed, kDevice, &error)) {
+    if (!umockdev_testbed_attach_ioctl(m_testbed, m_node.c_str(), m_handler, &error) ||
+        !umockdev_testbed_add_from_string(m_testbed, device, &error)) {
         const std::string text = error != nullptr ? error->message : "unknown error";
         g_clear_error(&error);
         g_object_unref(m_handler);
@@ -69,7 +76,7 @@ EmulatedFtdiChip::EmulatedFtdiChip(UMockdevTestbed* testbed)
 }
 
 EmulatedFtdiChip::~EmulatedFtdiChip() {
-    umockdev_testbed_detach_ioctl(m_testbed, kDeviceNode, nullptr);
+    umockdev_testbed_detach_ioctl(m_testbed, m_node.c_str(), nullptr);
     g_object_unref(m_handler);
     for (const PendingUrb& pending : m_pending) {
         g_object_unref(pending.urb);
@@ -298,6 +305,13 @@ void EmulatedFtdiChip::Complete(UMockdevIoctlData* urbData) {
         if ((bytes[0] & 0x80) != 0) {
             std::fill_n(bytes + 8, length, 0);
         }
+        if (bytes[0] == kStandardIn && bytes[1] == kGetDescriptor && bytes[3] == kStringDescriptor) {
+            const std::vector<std::uint8_t> text = StringDescriptor(bytes[2]);
+            const int sent = std::min(length, static_cast<int>(text.size()));
+            std::copy_n(text.begin(), sent, bytes + 8);
+            urb->actual_length = sent;
+            return;
+        }
         urb->actual_length = length;
         return;
     }
@@ -326,4 +340,20 @@ bool EmulatedFtdiChip::Ready(const PendingUrb& pending) const {
         return true;
     }
     return !m_toHost.empty() || std::chrono::steady_clock::now() >= pending.due;
+}
+
+std::vector<std::uint8_t> EmulatedFtdiChip::StringDescriptor(int index) const {
+    if (index == 0) {
+        return {4, kStringDescriptor, 0x09, 0x04}; // English (United States)
+    }
+    const std::string text = index == 1   ? "FTDI"
+                             : index == 2 ? "FT232R USB UART"
+                             : index == 3 ? m_serial
+                                          : "";
+    std::vector<std::uint8_t> descriptor{static_cast<std::uint8_t>(2 + 2 * text.size()), kStringDescriptor};
+    for (const char c : text) {
+        descriptor.push_back(static_cast<std::uint8_t>(c));
+        descriptor.push_back(0);
+    }
+    return descriptor;
 }

@@ -12,7 +12,8 @@ typedef struct _UMockdevIoctlBase UMockdevIoctlBase;
 typedef struct _UMockdevIoctlClient UMockdevIoctlClient;
 typedef struct _UMockdevIoctlData UMockdevIoctlData;
 
-// An FT232R on bus 1 as usbdevfs shows it: its sysfs entry and descriptors in an umockdev testbed, and
+// An FT232R alone on its bus (1 unless given) as usbdevfs shows it, with the strings "FTDI", "FT232R USB
+// UART" and its serial number: its sysfs entry and descriptors in an umockdev testbed, and
 // the usbdevfs requests that libusb sends to its device node answered as the chip and the kernel would.
 // Bytes the host writes land in Received(); bytes given to Send() go to the host in 64-byte packets,
 // each led by the chip's two modem-status bytes; Unplug() makes every later request fail as a removed
@@ -30,7 +31,7 @@ public:
     };
 
     // Adds the chip to testbed (whose UMOCKDEV_DIR the preloaded library follows).
-    explicit EmulatedFtdiChip(UMockdevTestbed* testbed);
+    explicit EmulatedFtdiChip(UMockdevTestbed* testbed, int bus = 1, std::string serial = "A10KZP3B");
     ~EmulatedFtdiChip();
     EmulatedFtdiChip(const EmulatedFtdiChip&) = delete;
     EmulatedFtdiChip& operator=(const EmulatedFtdiChip&) = delete;
@@ -61,8 +62,13 @@ private:
     void Complete(UMockdevIoctlData* urb);
     [[nodiscard]] bool Ready(const PendingUrb& pending) const;
 
+    // The string descriptor `index` asks for (0: the languages), as the chip sends it.
+    [[nodiscard]] std::vector<std::uint8_t> StringDescriptor(int index) const;
+
     UMockdevTestbed* m_testbed;
     UMockdevIoctlBase* m_handler;
+    std::string m_node;
+    std::string m_serial;
     std::string m_sysPath;
     mutable std::mutex m_mutex;
     std::deque<PendingUrb> m_pending;

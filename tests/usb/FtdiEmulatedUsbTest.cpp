@@ -2,6 +2,7 @@
 // an FT232R that umockdev emulates at the usbdevfs level. Runs with libumockdev-preload.so preloaded.
 #include "EmulatedFtdiChip.h"
 #include "WaitUntil.h"
+#include "device/BoxList.h"
 #include "device/CDriverBinding.h"
 #include "device/DriverPath.h"
 
@@ -209,6 +210,62 @@ TEST_F(FtdiEmulatedUsb, BytesGoBothWaysAndAnUnplugEndsReadingWithAnError) {
     EXPECT_EQ(m_driver.Read(handle, got.data(), 1, &none), d2xx::kIoError);
     EXPECT_EQ(none, 0U);
     EXPECT_EQ(m_driver.Close(handle), d2xx::kOk);
+}
+
+} // namespace
+
+namespace {
+
+// Two FT232R of different serial numbers: both are listed, and each opens by its serial number or its
+// index, the other left to its kernel driver.
+TEST_F(FtdiEmulatedUsb, TwoChipsAreListedAndOpenedBySerialNumberOrIndex) {
+    EmulatedFtdiChip second(m_testbed, 2, "B20XQ7LC");
+    std::vector<BoxInfo> boxes;
+    ASSERT_TRUE(ListBoxes(m_driver, boxes)) << m_driver.LastProviderError().text;
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0].serial, "A10KZP3B");
+    EXPECT_EQ(boxes[1].serial, "B20XQ7LC");
+    for (const BoxInfo& box : boxes) {
+        EXPECT_EQ(box.description, "FT232R USB UART");
+        EXPECT_FALSE(box.busy) << box.serial;
+    }
+
+    struct Case {
+        const char* device;
+        EmulatedFtdiChip* opened;
+        EmulatedFtdiChip* left;
+    };
+    for (const Case& c : {Case{"B20XQ7LC", &second, m_chip.get()}, Case{"0", m_chip.get(), &second},
+                          Case{"1", &second, m_chip.get()}}) {
+        SCOPED_TRACE(c.device);
+        d2xx::Handle handle = nullptr;
+        provider::Error error;
+        ASSERT_EQ(OpenBox(m_driver, c.device, &handle, error), d2xx::kOk)
+            << m_driver.LastProviderError().text;
+        EXPECT_TRUE(c.opened->Claimed());
+        EXPECT_FALSE(c.left->Claimed());
+        EXPECT_TRUE(c.left->KernelDriverAttached());
+        // The words come from the chip that was chosen.
+        c.opened->Send({0x11, 0x22, 0x33, 0x44});
+        d2xx::Dword queued = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            d2xx::Dword tx = 0;
+            d2xx::Dword events = 0;
+            return m_driver.GetStatus(handle, &queued, &tx, &events) == d2xx::kOk && queued >= 4;
+        }));
+        ASSERT_TRUE(ListBoxes(m_driver, boxes));
+        ASSERT_EQ(boxes.size(), 2U);
+        EXPECT_EQ(boxes[0].busy, c.opened == m_chip.get());
+        EXPECT_EQ(boxes[1].busy, c.opened == &second);
+        EXPECT_EQ(m_driver.Close(handle), d2xx::kOk);
+    }
+
+    d2xx::Handle handle = nullptr;
+    provider::Error error;
+    EXPECT_EQ(OpenBox(m_driver, "C30NONE0", &handle, error), d2xx::kDeviceNotFound);
+    EXPECT_EQ(error.cause, provider::Cause::NoDevice);
+    EXPECT_NE(error.text.find("C30NONE0"), std::string::npos) << error.text;
+    EXPECT_TRUE(second.Unanswered().empty());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Qt's own file dialog lists files in the program's language: the type column in the program's words
-// (Qt's catalogues have none for it) and the dates in the default locale, not the system's.
+// (Qt's catalogues have none for it) and the sizes and dates in the default locale, not the system's.
 #include "WaitUntil.h"
 #include "view/CFileListTexts.h"
 
@@ -37,6 +37,7 @@ TEST(FileDialogLanguage, TypesAndDatesFollowTheProgramsLanguage) {
     for (const QString& name : {QStringLiteral("capture.vtr"), QStringLiteral("README")}) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(name == QLatin1String("README") ? 0 : 1500, 'x'));
     }
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
     QLocale::setDefault(japanese);
@@ -61,6 +62,10 @@ TEST(FileDialogLanguage, TypesAndDatesFollowTheProgramsLanguage) {
     EXPECT_EQ(rows[QStringLiteral("README")][2], QStringLiteral("ファイル"));
     const QDateTime modified = QFileInfo(dir.filePath(QStringLiteral("capture.vtr"))).lastModified();
     EXPECT_EQ(rows[QStringLiteral("capture.vtr")][3], japanese.toString(modified, QLocale::ShortFormat));
+    // Sizes in the default locale too (Qt's own follow the system's, "0 bytes" under C); a folder has none.
+    EXPECT_EQ(rows[QStringLiteral("README")][1], japanese.formattedDataSize(0));
+    EXPECT_EQ(rows[QStringLiteral("capture.vtr")][1], japanese.formattedDataSize(1500));
+    EXPECT_EQ(rows[QStringLiteral("folder")][1], QString());
     QLocale::setDefault(QLocale::system());
 }
 

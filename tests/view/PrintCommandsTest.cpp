@@ -67,6 +67,7 @@ TEST_F(PrintCommandsTest, AcceptedDialogPrintsEveryPage) {
 
 TEST_F(PrintCommandsTest, JobThatCannotStartIsReported) {
     QString message;
+    QString caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     const int answered = AnswerModals([&] { m_commands.OnFilePrint(nullptr); },
@@ -83,6 +84,7 @@ TEST_F(PrintCommandsTest, JobThatCannotStartIsReported) {
                                            auto* box = qobject_cast<QMessageBox*>(&modal);
                                            ASSERT_NE(box, nullptr);
                                            message = box->text();
+                                           caption = box->windowTitle();
                                            icon = box->icon();
                                            buttons = box->standardButtons();
                                            box->accept();
@@ -92,6 +94,7 @@ TEST_F(PrintCommandsTest, JobThatCannotStartIsReported) {
     EXPECT_EQ(message, QStringLiteral("%1 に書き込めませんでした。\n%2")
                            .arg(m_dir.filePath(QStringLiteral("gone/out.pdf")),
                                 QStringLiteral("ファイルまたはフォルダーが見つかりません。")));
+    EXPECT_EQ(caption, QStringLiteral("Vantrel")) << "as every other window of the program";
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::Ok);
     EXPECT_FALSE(QFile::exists(Pdf()));

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -17,9 +18,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -283,6 +286,28 @@ TEST_F(ViewPrintTest, PrintCommandsOfferEveryPage) {
         [&](QPageSetupDialog& dialog) { EXPECT_EQ(dialog.printer(), &commands.Printer()); });
     EXPECT_EQ(m_view.m_view.Metrics().rowHeight, metrics.rowHeight);
     EXPECT_EQ(m_view.m_view.Metrics().cellWidth, metrics.cellWidth);
+}
+
+// The preview opens wide enough for its whole toolbar (the Japanese one is the wider), where the screen
+// has the room: no button is hidden behind the toolbar's overflow arrow.
+TEST_F(ViewPrintTest, PreviewOpensWideEnoughForItsToolbar) {
+    LoadRows(45);
+    CPrintPreviewDialog dialog(m_viewPrinter, m_printer, nullptr);
+    const auto* bar = dialog.findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    const int room = QGuiApplication::primaryScreen()->availableSize().width();
+    EXPECT_GE(dialog.width(), std::min(bar->sizeHint().width(), room))
+        << "toolbar " << bar->sizeHint().width() << ", screen " << room;
+    EXPECT_LE(dialog.width(), room);
+    // The toolbar keeps the width it was opened with at any zoom (a hidden one lays out nothing).
+    const int opened = bar->sizeHint().width();
+    dialog.show();
+    QCoreApplication::processEvents();
+    for (const double zoom : {CPreviewPages::kMinZoom, 1.27, CPreviewPages::kMaxZoom}) {
+        dialog.Pages().SetZoom(zoom);
+        QCoreApplication::processEvents(); // the toolbar's layout hears of its label's new text
+        EXPECT_EQ(bar->sizeHint().width(), opened) << "at zoom " << zoom;
+    }
 }
 
 QByteArray ReadAll(const QString& path) {

@@ -20,16 +20,16 @@ void CJournalRecovery::Offer() {
     TellRefused();
     for (const LeftoverJournal& left : m_journal.Leftovers()) {
         const QString path = QString::fromStdString(left.path);
+        const QString words = QLocale().toString(static_cast<qulonglong>(left.bytes / 4));
+        const QString modified =
+            QDateTime::fromSecsSinceEpoch(left.modified).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         const QString description =
             QCoreApplication::translate(
                 "CJournalRecovery",
                 "前回、保存されずに終了したモニタの受信データが残っています。\n"
                 "%1 ワード、最終更新 %2\n%3\n\n"
                 "開くと無題のキャプチャとして表示します。残しておくと次回の起動時にもう一度確認します。")
-                .arg(QLocale().toString(static_cast<qulonglong>(left.bytes / 4)),
-                     QDateTime::fromSecsSinceEpoch(left.modified)
-                         .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
-                     path);
+                .arg(words, modified, path);
         switch (m_prompts.AskRecoverCapture(description)) {
         case IUserPrompts::RecoveryAnswer::Open:
             if (Open(left)) {
@@ -39,6 +39,13 @@ void CJournalRecovery::Offer() {
         case IUserPrompts::RecoveryAnswer::Keep:
             break;
         case IUserPrompts::RecoveryAnswer::Delete:
+            // The journal holds the only copy of these words.
+            if (!m_prompts.AskYesNo(nullptr, QCoreApplication::translate(
+                                                 "CJournalRecovery", "最終更新 %1 の %2 ワードを削除します。"
+                                                                     "元に戻せません。")
+                                                 .arg(modified, words))) {
+                break;
+            }
             if (const FileResult deleted = m_journal.Delete(left.path); !deleted.ok) {
                 m_prompts.ShowMessage(
                     nullptr,

@@ -48,7 +48,8 @@ void CMonitorSession::LoadDriver(const QString& option, const QString& settings)
     m_settingsError = m_link.Binding().Configure(settings.toStdString());
     if (m_settingsError.cause != provider::Cause::None) {
         const QString message =
-            OpenFailureMessage({}, {StartFailure::Kind::OpenFailed, d2xx::kOk, m_settingsError});
+            OpenFailureMessage({true, m_link.Binding().Path(), {}, {}, {}},
+                               {StartFailure::Kind::OpenFailed, d2xx::kOk, m_settingsError});
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + message + u'\n'), stderr);
     } else if (const std::string notice = m_link.Binding().Notice(); !notice.empty()) {
         std::fputs(qPrintable(QStringLiteral("vantrel: ") + TranslatedUserText(notice) + u'\n'), stderr);
@@ -213,10 +214,15 @@ void CMonitorSession::OnCaptureEnded(unsigned session, CaptureEnd reason) {
                   "それまでに受信したデータは保持されています。");
         break;
     }
-    // Our own libraries say what failed (the port or the USB call and the system's words for it).
+    // Our own libraries say what failed (the port or the USB call and the system's words for it): a
+    // tap's or a relay's port is what went, so its words come first (a port's own words hold brackets,
+    // which must not nest in ours); the box's follow the familiar line.
     if (reason == CaptureEnd::DeviceLost) {
         const std::string detail = m_link.LostError().text;
-        if (!detail.empty()) {
+        if (!detail.empty() && DeviceKindOf(m_link.Binding().Path()) != DeviceKind::Box) {
+            text = tr("%1\nモニタを停止しました。それまでに受信したデータは保持されています。")
+                       .arg(TranslatedUserText(detail));
+        } else if (!detail.empty()) {
             text = tr("%1\n（%2）").arg(text, TranslatedUserText(detail));
         }
     }

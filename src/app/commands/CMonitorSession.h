@@ -40,6 +40,9 @@ public:
     // settings (the tap's ports, the relay's port). A library that cannot be bound, or refuses the
     // settings, only makes Start fail, with the reason; refused settings are also told on stderr at once.
     void LoadDriver(const QString& option, const QString& settings = {});
+    // The box Start opens (--device): a serial number or an index of the device list; empty for the first.
+    void SetDevice(const QString& device) { m_link.SetDevice(device.toStdString()); }
+    [[nodiscard]] QString Device() const { return QString::fromStdString(m_link.Device()); }
     // The driver in use, for the status bar.
     [[nodiscard]] QString DriverText() const;
     void Bind(CCommandTable& table);

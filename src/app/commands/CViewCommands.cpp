@@ -70,7 +70,7 @@ void CViewCommands::BindDialogs(CCommandTable& table) {
         }
     });
     table.Bind(ID_MONITOR_SETTING, [this] {
-        CDialogMonitorSetting dialog(m_monitorSetting, &m_view);
+        CDialogMonitorSetting dialog(m_monitorSetting, &m_view, m_chosenBox);
         if (dialog.exec() == QDialog::Accepted && m_monitorSettingChanged) {
             m_monitorSettingChanged();
         }

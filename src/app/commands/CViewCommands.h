@@ -2,6 +2,7 @@
 
 #include "navigation/CursorJump.h"
 
+#include <QString>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -23,6 +24,8 @@ public:
     CViewCommands& operator=(const CViewCommands&) = delete;
 
     void Bind(CCommandTable& table);
+    // The box of --device, shown in モニタ設定; empty when the first box is used.
+    void SetChosenBox(const QString& box) { m_chosenBox = box; }
     // Runs after the monitor settings dialog was accepted.
     void SetMonitorSettingChanged(std::function<void()> changed) {
         m_monitorSettingChanged = std::move(changed);
@@ -43,5 +46,6 @@ private:
     CMonitorSetting& m_monitorSetting;
     INotFoundSignal& m_notFound;
     IUserPrompts& m_prompt;
+    QString m_chosenBox;
     std::function<void()> m_monitorSettingChanged;
 };

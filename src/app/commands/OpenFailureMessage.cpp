@@ -1,6 +1,7 @@
 #include "app/commands/OpenFailureMessage.h"
 
 #include "app/shell/TranslatedUserText.h"
+#include "device/DriverPath.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -8,7 +9,16 @@
 
 namespace {
 
-[[nodiscard]] QString Headline() {
+[[nodiscard]] QString Headline(DeviceKind kind) {
+    switch (kind) {
+    case DeviceKind::Tap:
+        return QCoreApplication::translate("OpenFailureMessage",
+                                           "タップのシリアルポートを開けませんでした。");
+    case DeviceKind::Relay:
+        return QCoreApplication::translate("OpenFailureMessage", "リレーを開始できませんでした。");
+    case DeviceKind::Box:
+        break;
+    }
     return QCoreApplication::translate("OpenFailureMessage", "USBのオープンに失敗しました。");
 }
 
@@ -87,7 +97,7 @@ namespace {
     }
 }
 
-[[nodiscard]] QString FromProvider(const provider::Error& error, d2xx::Status status) {
+[[nodiscard]] QString FromProvider(const provider::Error& error, d2xx::Status status, DeviceKind kind) {
     switch (error.cause) {
     case provider::Cause::NoDevice:
         return WithDetail(
@@ -101,8 +111,10 @@ namespace {
                               "機器は使用中です。ほかにこの機器を開いているプログラムを終了してください。"),
                           error.text);
     case provider::Cause::Permission:
+        // The udev rule is for the box's USB chip only.
         return WithDetail(
-            QCoreApplication::translate("OpenFailureMessage", "機器を開く権限がありません。\n") + UdevHint() +
+            QCoreApplication::translate("OpenFailureMessage", "機器を開く権限がありません。") +
+                (kind == DeviceKind::Box ? u'\n' + UdevHint() : QString()) +
                 QCoreApplication::translate("OpenFailureMessage",
                                             "\nシリアルポート（--driver tap、relay）は dialout グループの"
                                             "ユーザーが開けます（sudo usermod -aG dialout $USER の後、"
@@ -136,12 +148,24 @@ namespace {
 
 } // namespace
 
+DeviceKind DeviceKindOf(const std::string& libraryPath) {
+    const std::string name = libraryPath.substr(libraryPath.find_last_of('/') + 1);
+    const auto isProvider = [&name](const char* provider) {
+        const char* library = ProviderLibrary(provider);
+        return library != nullptr && name == library;
+    };
+    if (isProvider("tap")) {
+        return DeviceKind::Tap;
+    }
+    return isProvider("relay") ? DeviceKind::Relay : DeviceKind::Box;
+}
+
 QString OpenFailureMessage(const DriverState& driver, const StartFailure& failure) {
     QString cause;
     if (failure.kind == StartFailure::Kind::DriverUnavailable) {
         cause = driver.loaded ? MissingEntries(driver) : NotLoaded(driver);
     } else {
-        cause = FromProvider(failure.error, failure.status);
+        cause = FromProvider(failure.error, failure.status, DeviceKindOf(driver.path));
     }
-    return Headline() + u'\n' + cause;
+    return Headline(DeviceKindOf(driver.path)) + u'\n' + cause;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "app/shell/AppInfo.h"
+#include "app/shell/HelpLayout.h"
 #include "app/shell/TranslatedUserText.h"
 #include "capture/ExportFormats.h"
 #include "device/ProviderTable.h"
@@ -103,19 +104,30 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             "CCommandLine",
             "このプログラムを $XDG_DATA_HOME の下でデスクトップに登録して (ランチャー、"
             ".vtr のファイルの種類、アイコン) 終了します。root 権限なしで入れた場合に使います。"));
-    parser.addOptions({help, version, driver});
-    for (const QCommandLineOption& option : providerOptions) {
-        parser.addOption(option);
-    }
-    parser.addOptions({print, pdf, pages, exportAs, range, protocol, gap, terminator, installDesktop});
-    parser.addPositionalArgument(
-        QStringLiteral("FILE"),
-        QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。"),
-        QStringLiteral("[FILE]"));
-    parser.addPositionalArgument(
-        QCoreApplication::translate("CCommandLine", "OUT"),
-        QCoreApplication::translate("CCommandLine", "--export で: 書き出すファイル。"),
-        QStringLiteral("[--export FORMAT OUT FILE]"));
+    const QCommandLineOption device(
+        QStringLiteral("device"),
+        QCoreApplication::translate("CCommandLine",
+                                    "最初の装置の代わりに、このシリアル番号 (または --list-devices の番号) "
+                                    "の装置を開きます。装置ごとに 1 つずつ起動できます。"),
+        QStringLiteral("SERIAL|INDEX"));
+    const QCommandLineOption listDevices(
+        QStringLiteral("list-devices"),
+        QCoreApplication::translate("CCommandLine", "届く装置 (ドライバ、シリアル番号、説明、使用中か) "
+                                                    "を一覧にして終了します。"));
+    QList<QCommandLineOption> options{help, version, driver};
+    options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
+    options.append({device, listDevices, print, pdf, pages, exportAs, range, protocol, gap, terminator,
+                    installDesktop});
+    parser.addOptions(options);
+    const std::vector<HelpEntry> argumentEntries{
+        {QStringLiteral("FILE"),
+         QCoreApplication::translate("CCommandLine", "開くキャプチャファイル (.vtr)。")},
+        {QCoreApplication::translate("CCommandLine", "OUT"),
+         QCoreApplication::translate("CCommandLine", "--export で: 書き出すファイル。")}};
+    parser.addPositionalArgument(argumentEntries[0].names, argumentEntries[0].description,
+                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(argumentEntries[1].names, argumentEntries[1].description,
+                                 QStringLiteral("[--export FORMAT OUT FILE]"));
 
     CCommandLine line;
     if (!parser.parse(arguments)) {
@@ -125,7 +137,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(help)) {
         line.m_action = Action::ShowHelp;
-        line.m_text = parser.helpText();
+        std::vector<HelpEntry> entries;
+        for (const QCommandLineOption& option : options) {
+            QStringList names;
+            for (const QString& name : option.names()) {
+                names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+            }
+            const QString value =
+                option.valueName().isEmpty() ? QString() : QStringLiteral(" <") + option.valueName() + u'>';
+            entries.push_back({names.join(QStringLiteral(", ")) + value, option.description()});
+        }
+        entries.insert(entries.end(), argumentEntries.begin(), argumentEntries.end());
+        line.m_text = LaidOutHelp(parser.helpText(), entries);
         return line;
     }
     if (parser.isSet(version)) {
@@ -143,7 +166,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         return line;
     }
     // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
-    std::vector<const QCommandLineOption*> valueOptions{&driver, &print, &pdf, &pages, &exportAs, &range};
+    std::vector<const QCommandLineOption*> valueOptions{&driver, &device,   &print, &pdf,
+                                                        &pages,  &exportAs, &range};
     for (const QCommandLineOption& option : providerOptions) {
         valueOptions.push_back(&option);
     }
@@ -186,7 +210,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         return line;
     }
     line.m_providerSettings = QString::fromStdString(*settings.settings);
+    line.m_device = parser.value(device);
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(listDevices)) {
+        const bool alone = positional.isEmpty() && !parser.isSet(device) && !parser.isSet(print) &&
+                           !parser.isSet(pdf) && !parser.isSet(exportAs);
+        line.m_action = alone ? Action::ListDevices : Action::Error;
+        if (!alone) {
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--list-devices と一緒に指定できるのは --driver とそのオプションだけです");
+        }
+        return line;
+    }
     if (parser.isSet(pages)) {
         static const QRegularExpression range(QStringLiteral("^(\\d{1,9})(?:-(\\d{1,9}))?$"));
         const auto match = range.match(parser.value(pages));

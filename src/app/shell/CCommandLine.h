@@ -10,7 +10,7 @@
 // What the command line asks for: `vantrel [FILE]`, --driver, and the batch printing and export requests.
 class CCommandLine {
 public:
-    enum class Action { Run, Print, Export, InstallDesktopEntry, ShowHelp, ShowVersion, Error };
+    enum class Action { Run, Print, Export, InstallDesktopEntry, ListDevices, ShowHelp, ShowVersion, Error };
 
     // Reads the arguments (argv[0] included).
     [[nodiscard]] static CCommandLine Parse(const QStringList& arguments);
@@ -24,6 +24,8 @@ public:
     // The settings handed to the driver ("key=value" lines): the tap's two ports, the relay's port and
     // link; empty for the other drivers.
     [[nodiscard]] const QString& ProviderSettings() const { return m_providerSettings; }
+    // The box to open (--device): a serial number or an index of --list-devices; empty for the first.
+    [[nodiscard]] const QString& Device() const { return m_device; }
     // Print to this PDF instead of a printer; empty for the default printer.
     [[nodiscard]] const QString& PdfOutput() const { return m_pdfOutput; }
     // Page range, 1-based and inclusive; none for every page.
@@ -48,6 +50,7 @@ private:
     QString m_file;
     QString m_driver;
     QString m_providerSettings;
+    QString m_device;
     QString m_pdfOutput;
     std::optional<std::pair<int, int>> m_pages;
     ExportFormat m_exportFormat = ExportFormat::Csv;

@@ -16,6 +16,7 @@
 #include "app/instance/CSingleInstance.h"
 #include "app/instance/CSingleInstanceLock.h"
 #include "app/instance/HandOverClient.h"
+#include "app/instance/InstanceName.h"
 #include "app/instance/WindowActivation.h"
 #include "app/shell/AppInfo.h"
 #include "app/shell/CCommandLine.h"
@@ -96,7 +97,9 @@ void CVantrelApp::SetExportPrompts(std::unique_ptr<IExportPrompts> prompts) {
 
 bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     InstallFontSubstitutions();
-    m_instance = std::make_unique<CSingleInstance>(ProgramName(), *m_prompts);
+    // One window per box: its lock, socket and journals go by the box's name too.
+    const QString instanceName = InstanceName(ProgramName(), commandLine.Device());
+    m_instance = std::make_unique<CSingleInstance>(instanceName, *m_prompts);
     if (m_instance->RunsElsewhere()) {
         const QString file =
             commandLine.File().isEmpty() ? QString() : QFileInfo(commandLine.File()).absoluteFilePath();
@@ -151,7 +154,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
                                                          *m_exportPrompts);
     m_exportCommands->SetFraming([this] { return m_framesPane->ChosenFraming(); });
-    m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, ProgramName(), *m_prompts);
+    m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, instanceName, *m_prompts);
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this] { m_frame->UpdateFrame(); });
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
@@ -159,6 +162,8 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_viewCommands->SetMonitorSettingChanged([this] { m_statusPanes->MonitorSettingChanged(); });
     m_statusPanes->SetJournal(&m_monitorSession->Journal());
     m_monitorSession->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
+    m_monitorSession->SetDevice(commandLine.Device());
+    m_viewCommands->SetChosenBox(commandLine.Device());
     m_frame->SetDriverText(m_monitorSession->DriverText());
     m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting, *m_prompts);
     BindCommands();

@@ -1,6 +1,7 @@
 #include "app/shell/ProgramMain.h"
 
 #include "app/batch/ExportJob.h"
+#include "app/batch/ListDevicesJob.h"
 #include "app/batch/PrintJob.h"
 #include "app/instance/WindowActivation.h"
 #include "app/shell/CCommandLine.h"
@@ -63,6 +64,8 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
         }
         case CCommandLine::Action::InstallDesktopEntry:
             return InstallDesktopEntry();
+        case CCommandLine::Action::ListDevices:
+            return RunListDevicesJob(*parsed);
         case CCommandLine::Action::Print:
             // Printing a file shows no window, so it needs no display.
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

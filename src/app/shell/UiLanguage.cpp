@@ -39,7 +39,9 @@ UiLanguage ChooseUiLanguage(const EnvironmentReader& environment) {
     for (const char* name : std::array{"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QByteArray value = environment(name);
         if (!value.isEmpty()) {
-            return NamesLanguage(value, "en") ? UiLanguage::English : UiLanguage::Japanese;
+            const bool japanese =
+                NamesLanguage(value, "ja") || NamesLanguage(value, "C") || NamesLanguage(value, "POSIX");
+            return japanese ? UiLanguage::Japanese : UiLanguage::English;
         }
     }
     return UiLanguage::Japanese;

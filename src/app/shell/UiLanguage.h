@@ -13,7 +13,8 @@ using EnvironmentReader = std::function<QByteArray(const char* name)>;
 
 // The language the environment asks for, read as gettext programs read it: the first entry of
 // LANGUAGE that names Japanese or English, else the first of LC_ALL, LC_MESSAGES and LANG that is set.
-// Everything that does not name English, the C and POSIX locales included, gives Japanese.
+// A Japanese locale, the C and POSIX locales and no locale at all give Japanese, the program's own;
+// every other locale English, which its users are likelier to read.
 [[nodiscard]] UiLanguage ChooseUiLanguage(const EnvironmentReader& environment);
 
 // The locale of the dates and numbers the program and Qt's dialogs write: the system's when it speaks

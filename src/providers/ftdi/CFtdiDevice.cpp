@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -74,12 +75,72 @@ d2xx::Status CFtdiDevice::Open(int deviceNumber, d2xx::Handle* handle) {
     if (deviceNumber != 0) {
         return Fail(d2xx::kDeviceNotFound, provider::Cause::NoDevice, providertext::kOnlyDeviceZero);
     }
+    return OpenChip({}, handle);
+}
+
+d2xx::Status CFtdiDevice::OpenEx(const void* arg, d2xx::Dword flags, d2xx::Handle* handle) {
+    if (handle == nullptr) {
+        return Fail(d2xx::kInvalidArgs, provider::Cause::Other,
+                    usertext::Compose(providertext::kNoHandle, {"FT_OpenEx"}));
+    }
+    if (arg == nullptr || flags != d2xx::kOpenBySerialNumber) {
+        return Fail(d2xx::kInvalidParameter, provider::Cause::Other,
+                    QT_TRANSLATE_NOOP("UserText", "FT_OpenEx: 開けるのはシリアル番号で選んだ機器だけです。"));
+    }
+    const std::string serial = static_cast<const char*>(arg);
+    if (serial.empty()) {
+        return Fail(d2xx::kDeviceNotFound, provider::Cause::NoDevice,
+                    QT_TRANSLATE_NOOP("UserText", "FT_OpenEx: シリアル番号が空です。"));
+    }
+    return OpenChip(serial, handle);
+}
+
+d2xx::Status CFtdiDevice::CreateDeviceInfoList(d2xx::Dword* count) {
+    if (count == nullptr) {
+        return d2xx::kInvalidParameter;
+    }
+    std::vector<IFtdiUsb::Chip> chips;
+    std::lock_guard usbLock(m_usbMutex);
+    const IFtdiUsb::Result listed = m_usb.List(chips);
+    if (!listed.Ok()) {
+        *count = 0;
+        return Fail(listed);
+    }
+    // Our own open chip is busy: this program has it.
+    const std::string mine = m_open ? m_usb.OpenSerial() : std::string();
+    for (IFtdiUsb::Chip& chip : chips) {
+        chip.busy = chip.busy || (!mine.empty() && chip.serial == mine);
+    }
+    m_listed = std::move(chips);
+    *count = static_cast<d2xx::Dword>(m_listed.size());
+    return d2xx::kOk;
+}
+
+d2xx::Status CFtdiDevice::GetDeviceInfoList(d2xx::DeviceListInfoNode* list, d2xx::Dword* count) {
+    if (list == nullptr || count == nullptr) {
+        return d2xx::kInvalidParameter;
+    }
+    std::lock_guard usbLock(m_usbMutex);
+    const std::size_t n = std::min<std::size_t>(*count, m_listed.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        d2xx::DeviceListInfoNode node{};
+        node.Flags = m_listed[i].busy ? d2xx::kFlagOpened : 0;
+        node.LocId = static_cast<d2xx::Dword>(i);
+        std::snprintf(node.SerialNumber, sizeof node.SerialNumber, "%s", m_listed[i].serial.c_str());
+        std::snprintf(node.Description, sizeof node.Description, "%s", m_listed[i].description.c_str());
+        list[i] = node;
+    }
+    *count = static_cast<d2xx::Dword>(n);
+    return d2xx::kOk;
+}
+
+d2xx::Status CFtdiDevice::OpenChip(const std::string& serial, d2xx::Handle* handle) {
     std::unique_lock usbLock(m_usbMutex);
     if (m_open) {
         usbLock.unlock();
         return Fail(d2xx::kDeviceNotOpened, provider::Cause::Busy, providertext::kAlreadyOpen);
     }
-    const IFtdiUsb::Result opened = m_usb.Open();
+    const IFtdiUsb::Result opened = m_usb.Open(serial);
     if (!opened.Ok()) {
         return Fail(opened);
     }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct FtdiDeviceLimits {
     // The ring holds this much (at least one chunk of the reader); when it is full the reader stops
@@ -36,6 +37,12 @@ public:
     CFtdiDevice& operator=(const CFtdiDevice&) = delete;
 
     d2xx::Status Open(int deviceNumber, d2xx::Handle* handle);
+    // The chip of a serial number (kOpenBySerialNumber only).
+    d2xx::Status OpenEx(const void* arg, d2xx::Dword flags, d2xx::Handle* handle);
+    // Every FTDI serial chip, ours flagged busy while open; GetDeviceInfoList hands out what the last
+    // CreateDeviceInfoList found.
+    d2xx::Status CreateDeviceInfoList(d2xx::Dword* count);
+    d2xx::Status GetDeviceInfoList(d2xx::DeviceListInfoNode* list, d2xx::Dword* count);
     d2xx::Status Close(d2xx::Handle handle);
     d2xx::Status Read(d2xx::Handle handle, void* buffer, d2xx::Dword bytesToRead, d2xx::Dword* bytesReturned);
     d2xx::Status Write(d2xx::Handle handle, const void* buffer, d2xx::Dword bytesToWrite,
@@ -59,6 +66,7 @@ public:
 
 private:
     [[nodiscard]] bool Valid(d2xx::Handle handle) const;
+    d2xx::Status OpenChip(const std::string& serial, d2xx::Handle* handle);
     // Notes a failed result and returns its status.
     d2xx::Status Fail(const IFtdiUsb::Result& result);
     d2xx::Status Fail(d2xx::Status status, provider::Cause cause, const std::string& text);
@@ -73,9 +81,10 @@ private:
     mutable std::mutex m_ringMutex;
     std::condition_variable m_ringChanged;
     std::deque<std::uint8_t> m_ring;
-    bool m_failed = false;          // the reader met a failure; what it had read stays in the ring
-    IFtdiUsb::Result m_readFailure; // that failure
-    d2xx::Dword m_lastReported = 0; // the count of the previous status query
+    bool m_failed = false;                // the reader met a failure; what it had read stays in the ring
+    IFtdiUsb::Result m_readFailure;       // that failure
+    d2xx::Dword m_lastReported = 0;       // the count of the previous status query
+    std::vector<IFtdiUsb::Chip> m_listed; // under m_usbMutex
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_stop{false};
     std::thread m_reader;

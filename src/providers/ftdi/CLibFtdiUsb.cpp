@@ -3,10 +3,13 @@
 #include "device/UserText.h"
 #include "providers/ftdi/UsbFailure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ftdi.h>
 #include <libusb.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,28 +27,116 @@ constexpr const char* kFlowControl = QT_TRANSLATE_NOOP("UserText", "フロー制
                               std::to_string(libusb_get_device_address(device)), reason});
 }
 
+// The chips of a search by bus and address, so that the list and "the first chip" do not follow
+// libusb's order of the moment.
+[[nodiscard]] std::vector<libusb_device*> InBusOrder(const ftdi_device_list* list) {
+    std::vector<libusb_device*> devices;
+    for (const ftdi_device_list* node = list; node != nullptr; node = node->next) {
+        devices.push_back(node->dev);
+    }
+    std::sort(devices.begin(), devices.end(), [](libusb_device* a, libusb_device* b) {
+        return std::pair(libusb_get_bus_number(a), libusb_get_device_address(a)) <
+               std::pair(libusb_get_bus_number(b), libusb_get_device_address(b));
+    });
+    return devices;
+}
+
+// The chip's product and serial strings; empty where they cannot be read (no permission, no strings).
+void ReadStrings(libusb_device* device, IFtdiUsb::Chip& chip) {
+    ftdi_context* context = ftdi_new();
+    if (context == nullptr) {
+        return;
+    }
+    char manufacturer[128] = {};
+    char description[128] = {};
+    char serial[128] = {};
+    if (ftdi_usb_get_strings(context, device, manufacturer, sizeof manufacturer, description,
+                             sizeof description, serial, sizeof serial) == 0) {
+        chip.description = description;
+        chip.serial = serial;
+    }
+    ftdi_free(context);
+}
+
+// Whether another program holds the chip's interface. A chip its kernel driver has is not busy: opening
+// takes it from that driver.
+[[nodiscard]] bool ClaimedElsewhere(libusb_device* device) {
+    libusb_device_handle* handle = nullptr;
+    if (libusb_open(device, &handle) != LIBUSB_SUCCESS) {
+        return false;
+    }
+    bool busy = false;
+    if (libusb_kernel_driver_active(handle, 0) != 1) {
+        const int claimed = libusb_claim_interface(handle, 0);
+        busy = claimed == LIBUSB_ERROR_BUSY;
+        if (claimed == LIBUSB_SUCCESS) {
+            libusb_release_interface(handle, 0);
+        }
+    }
+    libusb_close(handle);
+    return busy;
+}
+
 } // namespace
 
 CLibFtdiUsb::~CLibFtdiUsb() {
     Close();
 }
 
-IFtdiUsb::Result CLibFtdiUsb::Open() {
-    Close();
-    m_ftdi = ftdi_new();
-    if (m_ftdi == nullptr) {
-        // libftdi does not say whether memory or libusb failed; libusb fails where no USB device
-        // files can be seen (a container, a machine without USB).
-        libusb_context* context = nullptr;
-        const int started = libusb_init(&context);
-        if (started != LIBUSB_SUCCESS) {
-            return {0, Failure::NoDevice,
-                    usertext::Compose(QT_TRANSLATE_NOOP("UserText", "libusb を開始できません（%1）。"
-                                                                    "/dev/bus/usb に USB 機器が見えません。"),
-                                      {libusb_error_name(started)})};
+ftdi_context* CLibFtdiUsb::NewContext(Result& failure) {
+    ftdi_context* ftdi = ftdi_new();
+    if (ftdi != nullptr) {
+        return ftdi;
+    }
+    // libftdi does not say whether memory or libusb failed; libusb fails where no USB device files can
+    // be seen (a container, a machine without USB).
+    libusb_context* context = nullptr;
+    const int started = libusb_init(&context);
+    if (started != LIBUSB_SUCCESS) {
+        failure = {0, Failure::NoDevice,
+                   usertext::Compose(QT_TRANSLATE_NOOP("UserText", "libusb を開始できません（%1）。"
+                                                                   "/dev/bus/usb に USB 機器が見えません。"),
+                                     {libusb_error_name(started)})};
+        return nullptr;
+    }
+    libusb_exit(context);
+    failure = {0, Failure::NoMemory, QT_TRANSLATE_NOOP("UserText", "メモリが足りません。")};
+    return nullptr;
+}
+
+bool CLibFtdiUsb::IsOpenChip(libusb_device* device) const {
+    return m_open && libusb_get_bus_number(device) == m_bus && libusb_get_device_address(device) == m_address;
+}
+
+IFtdiUsb::Result CLibFtdiUsb::List(std::vector<Chip>& chips) {
+    chips.clear();
+    Result failure;
+    ftdi_context* ftdi = NewContext(failure);
+    if (ftdi == nullptr) {
+        return failure;
+    }
+    for (const int productId : kProductIds) {
+        ftdi_device_list* list = nullptr;
+        if (ftdi_usb_find_all(ftdi, &list, kVendorId, productId) > 0) {
+            for (libusb_device* device : InBusOrder(list)) {
+                Chip chip;
+                ReadStrings(device, chip);
+                chip.busy = !IsOpenChip(device) && ClaimedElsewhere(device);
+                chips.push_back(std::move(chip));
+            }
         }
-        libusb_exit(context);
-        return {0, Failure::NoMemory, QT_TRANSLATE_NOOP("UserText", "メモリが足りません。")};
+        ftdi_list_free(&list);
+    }
+    ftdi_free(ftdi);
+    return {};
+}
+
+IFtdiUsb::Result CLibFtdiUsb::Open(const std::string& serial) {
+    Close();
+    Result failure;
+    m_ftdi = NewContext(failure);
+    if (m_ftdi == nullptr) {
+        return failure;
     }
     // libusb detaches ftdi_sio from this interface when it is claimed and attaches it again when it is
     // released, so the machine's other FTDI serial adapters stay with the kernel.
@@ -56,7 +147,20 @@ IFtdiUsb::Result CLibFtdiUsb::Open() {
             ftdi_list_free(&list);
             continue;
         }
-        libusb_device* device = list->dev;
+        libusb_device* device = nullptr;
+        Chip chip;
+        for (libusb_device* candidate : InBusOrder(list)) {
+            chip = {};
+            ReadStrings(candidate, chip);
+            if (serial.empty() || chip.serial == serial) {
+                device = candidate;
+                break;
+            }
+        }
+        if (device == nullptr) {
+            ftdi_list_free(&list);
+            continue;
+        }
         // libftdi reports a refused libusb_open without libusb's reason; opening once first tells a
         // missing permission apart from the rest.
         libusb_device_handle* probe = nullptr;
@@ -75,9 +179,19 @@ IFtdiUsb::Result CLibFtdiUsb::Open() {
             ftdi_list_free(&list);
             return Failed(FailureForFtdiOpen(opened), text);
         }
+        m_bus = libusb_get_bus_number(device);
+        m_address = libusb_get_device_address(device);
+        m_serial = chip.serial;
         ftdi_list_free(&list);
         m_open = true;
         return {};
+    }
+    if (!serial.empty()) {
+        return Failed(
+            Failure::NoDevice,
+            usertext::Compose(
+                QT_TRANSLATE_NOOP("UserText", "USB にシリアル番号 %1 の FTDI のチップがありません。"),
+                {serial}));
     }
     return Failed(Failure::NoDevice,
                   QT_TRANSLATE_NOOP("UserText", "USB に FTDI のチップ（ベンダー ID 0403）がありません。"));

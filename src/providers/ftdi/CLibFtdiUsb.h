@@ -3,6 +3,7 @@
 #include "providers/ftdi/IFtdiUsb.h"
 
 struct ftdi_context;
+struct libusb_device;
 
 // IFtdiUsb over libftdi1 and libusb-1.0.
 class CLibFtdiUsb final : public IFtdiUsb {
@@ -14,7 +15,9 @@ public:
     CLibFtdiUsb() = default;
     ~CLibFtdiUsb() override;
 
-    Result Open() override;
+    Result List(std::vector<Chip>& chips) override;
+    Result Open(const std::string& serial) override;
+    [[nodiscard]] std::string OpenSerial() const override { return m_open ? m_serial : std::string(); }
     void Close() override;
     Result Reset() override;
     Result PurgeRx() override;
@@ -32,6 +35,14 @@ private:
     [[nodiscard]] static Result Control(int code, const char* what);
     [[nodiscard]] static Result Failed(Failure failure, const std::string& text);
 
+    // A new libftdi context, or why none can be made.
+    [[nodiscard]] static ftdi_context* NewContext(Result& failure);
+    // Whether device is the chip this object has open.
+    [[nodiscard]] bool IsOpenChip(libusb_device* device) const;
+
     ftdi_context* m_ftdi = nullptr;
     bool m_open = false;
+    std::string m_serial;
+    int m_bus = -1;
+    int m_address = -1;
 };

@@ -28,6 +28,18 @@ VANTREL_EXPORT d2xx::Status FT_Open(int deviceNumber, d2xx::Handle* handle) {
     return Device().Open(deviceNumber, handle);
 }
 
+VANTREL_EXPORT d2xx::Status FT_CreateDeviceInfoList(d2xx::Dword* count) {
+    return Device().CreateDeviceInfoList(count);
+}
+
+VANTREL_EXPORT d2xx::Status FT_GetDeviceInfoList(d2xx::DeviceListInfoNode* list, d2xx::Dword* count) {
+    return Device().GetDeviceInfoList(list, count);
+}
+
+VANTREL_EXPORT d2xx::Status FT_OpenEx(void* arg, d2xx::Dword flags, d2xx::Handle* handle) {
+    return Device().OpenEx(arg, flags, handle);
+}
+
 VANTREL_EXPORT d2xx::Status FT_Close(d2xx::Handle handle) {
     return Device().Close(handle);
 }
@@ -86,3 +98,6 @@ static_assert(std::is_same_v<decltype(FT_GetStatus), d2xx::GetStatusFn>);
 static_assert(std::is_same_v<decltype(FT_SetFlowControl), d2xx::SetFlowControlFn>);
 static_assert(std::is_same_v<decltype(VantrelLastError), provider::LastErrorFn>);
 static_assert(std::is_same_v<decltype(VantrelDescribe), provider::DescribeFn>);
+static_assert(std::is_same_v<decltype(FT_CreateDeviceInfoList), d2xx::CreateDeviceInfoListFn>);
+static_assert(std::is_same_v<decltype(FT_GetDeviceInfoList), d2xx::GetDeviceInfoListFn>);
+static_assert(std::is_same_v<decltype(FT_OpenEx), d2xx::OpenExFn>);

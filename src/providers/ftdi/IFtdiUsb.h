@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The narrow seam between the libftdi provider and the chip: the few libftdi calls it makes, with the
 // failures sorted out of libftdi's and libusb's codes. The real one is CLibFtdiUsb; tests use a fake.
@@ -24,6 +25,12 @@ public:
         std::string text; // libftdi's or libusb's own words
         [[nodiscard]] bool Ok() const { return failure == Failure::None; }
     };
+    // One FTDI serial chip on the buses.
+    struct Chip {
+        std::string serial;      // empty when the chip has none or its strings cannot be read
+        std::string description; // the product string
+        bool busy = false;       // its interface is claimed by another program
+    };
     enum class StopBits { One, OneAndHalf, Two };
     enum class Parity { None, Odd, Even, Mark, Space };
     enum class Flow { None, RtsCts, DtrDsr, XonXoff };
@@ -33,9 +40,13 @@ public:
     IFtdiUsb(const IFtdiUsb&) = delete;
     IFtdiUsb& operator=(const IFtdiUsb&) = delete;
 
-    // Opens the first FTDI chip (vendor 0x0403, a FIFO or UART product), detaching the kernel driver
-    // from its interface only; Close gives the interface back to that driver.
-    virtual Result Open() = 0;
+    // Every FTDI chip (vendor 0x0403, a FIFO or UART product) in the order Open searches them.
+    virtual Result List(std::vector<Chip>& chips) = 0;
+    // Opens the first FTDI chip, or the one of that serial number, detaching the kernel driver from its
+    // interface only; Close gives the interface back to that driver.
+    virtual Result Open(const std::string& serial) = 0;
+    // The serial number of the open chip; empty when none is open or it has none.
+    [[nodiscard]] virtual std::string OpenSerial() const = 0;
     virtual void Close() = 0;
     virtual Result Reset() = 0;
     virtual Result PurgeRx() = 0;

@@ -55,6 +55,7 @@ d2xx::Status CLineDevice::Open(int deviceNumber, d2xx::Handle* handle) {
         m_pendingFormat.reset();
         m_pendingDiscard = false;
         m_pendingRestart = false;
+        m_pendingEnd = false;
         m_failed = false;
         m_failure = {};
     }
@@ -100,6 +101,9 @@ d2xx::Status CLineDevice::Read(d2xx::Handle handle, void* buffer, d2xx::Dword by
     }
     std::copy_n(m_ring.begin(), count, static_cast<std::uint8_t*>(buffer));
     m_ring.erase(m_ring.begin(), m_ring.begin() + static_cast<std::ptrdiff_t>(count));
+    lock.unlock();
+    // A reader waiting for room goes on.
+    m_changed.notify_all();
     return d2xx::kOk;
 }
 
@@ -184,6 +188,17 @@ d2xx::Status CLineDevice::CheckHandle(d2xx::Handle handle) {
                       {provider::Cause::Other, QT_TRANSLATE_NOOP("UserText", "機器が開かれていません。")});
 }
 
+void CLineDevice::EndSession(d2xx::Handle handle) {
+    if (!Valid(handle)) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_pendingEnd = true;
+    }
+    m_changed.notify_all();
+}
+
 provider::Error CLineDevice::LastError() const {
     std::lock_guard lock(m_errorMutex);
     return m_lastError;
@@ -215,13 +230,26 @@ void CLineDevice::ReaderLoop() {
         std::optional<SerialFormat> format;
         bool discard = false;
         bool restart = false;
+        bool end = false;
         std::uint64_t generation = 0;
         {
-            std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
+            if (m_limits.waitForRoom && m_ring.size() >= m_limits.ringBytes) {
+                m_changed.wait_for(lock, m_limits.pumpWait, [this] {
+                    return m_ring.size() < m_limits.ringBytes || m_pendingEnd || m_stop || m_pendingDiscard;
+                });
+                if (m_ring.size() >= m_limits.ringBytes && !m_pendingEnd && !m_pendingDiscard) {
+                    continue;
+                }
+            }
             format = std::exchange(m_pendingFormat, std::nullopt);
             discard = std::exchange(m_pendingDiscard, false);
             restart = std::exchange(m_pendingRestart, false);
+            end = std::exchange(m_pendingEnd, false);
             generation = m_generation;
+        }
+        if (end) {
+            m_source.End();
         }
         provider::Error error;
         if (format) {
@@ -241,7 +269,9 @@ void CLineDevice::ReaderLoop() {
             std::lock_guard lock(m_mutex);
             if (generation == m_generation && m_state == State::Streaming) {
                 const std::size_t room =
-                    (m_limits.ringBytes - std::min(m_limits.ringBytes, m_ring.size())) / 4;
+                    m_limits.waitForRoom
+                        ? words.size()
+                        : (m_limits.ringBytes - std::min(m_limits.ringBytes, m_ring.size())) / 4;
                 for (std::size_t i = 0; i < std::min(room, words.size()); ++i) {
                     const CaptureWord w = words[i];
                     m_ring.insert(m_ring.end(),

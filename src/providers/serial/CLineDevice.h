@@ -21,6 +21,9 @@ struct LineDeviceLimits {
     std::chrono::milliseconds readTimeout{2000};
     // The longest the reader waits on the line before it looks at the program's requests.
     std::chrono::milliseconds pumpWait{10};
+    // With a full ring the reader waits for room instead of dropping words: right for a source that
+    // holds what is not taken (a pipe), wrong for a line that runs on whether read or not.
+    bool waitForRoom = false;
 };
 
 // The box's side of the D2XX calls over a line source: the first byte written after open (or reset) is
@@ -48,6 +51,8 @@ public:
     // The USB chip's own settings: the line's come from the configuration byte, so these only check the
     // handle.
     d2xx::Status CheckHandle(d2xx::Handle handle);
+    // The program's reader has ended (VantrelEnd): the source ends what it runs for the capture.
+    void EndSession(d2xx::Handle handle);
 
     // The cause and text of the last failed call.
     [[nodiscard]] provider::Error LastError() const;
@@ -75,6 +80,7 @@ private:
     std::optional<SerialFormat> m_pendingFormat;
     bool m_pendingDiscard = false;
     bool m_pendingRestart = false;
+    bool m_pendingEnd = false;
     // Changes whenever words being made must be dropped (purge, reset, start).
     std::uint64_t m_generation = 0;
     bool m_failed = false;

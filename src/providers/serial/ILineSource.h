@@ -32,6 +32,9 @@ public:
     virtual void DiscardInput() = 0;
     // No idle-time word before the next character: a new capture begins.
     virtual void Restart() = 0;
+    // The program has stopped monitoring; the device stays open until the next Start closes it. A source
+    // that runs something for the capture (a command) ends it here.
+    virtual void End() {}
     // Waits at most `wait` for the line, then appends the words of what arrived. An error means the line
     // is lost (a port went away); the words appended before it still count.
     virtual provider::Error Pump(std::chrono::milliseconds wait, std::vector<CaptureWord>& words) = 0;

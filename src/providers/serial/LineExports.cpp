@@ -71,6 +71,10 @@ VANTREL_EXPORT void VantrelDescribe(char* text, unsigned size) {
     std::snprintf(text, size, "%s", LineProvider().source.Describe().c_str());
 }
 
+VANTREL_EXPORT void VantrelEnd(void* handle) {
+    LineProvider().device.EndSession(handle);
+}
+
 VANTREL_EXPORT void VantrelNotice(char* text, unsigned size) {
     std::snprintf(text, size, "%s", LineProvider().source.Notice().c_str());
 }
@@ -88,3 +92,4 @@ static_assert(std::is_same_v<decltype(FT_SetFlowControl), d2xx::SetFlowControlFn
 static_assert(std::is_same_v<decltype(VantrelLastError), provider::LastErrorFn>);
 static_assert(std::is_same_v<decltype(VantrelConfigure), provider::ConfigureFn>);
 static_assert(std::is_same_v<decltype(VantrelDescribe), provider::DescribeFn>);
+static_assert(std::is_same_v<decltype(VantrelEnd), provider::EndFn>);
