@@ -415,7 +415,7 @@ The %4 words that can be read were kept.</translation>
     </message>
     <message>
         <source>前から(ms)</source>
-        <translation>Since prev. (ms)</translation>
+        <translation>Δt (ms)</translation>
     </message>
     <message>
         <source>方向</source>
@@ -435,7 +435,7 @@ The %4 words that can be read were kept.</translation>
     </message>
     <message>
         <source>応答(ms)</source>
-        <translation>Response (ms)</translation>
+        <translation>Resp. (ms)</translation>
     </message>
     <message>
         <source>状態</source>

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -82,7 +83,8 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     const int digit = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const int widths[CFramesModel::kColumns] = {9, 11, 9, 5, 5, 12, 44, 9, 10};
     for (int column = 0; column < CFramesModel::kColumns; ++column) {
-        m_list->setColumnWidth(column, widths[column] * digit + 8);
+        m_list->setColumnWidth(column, std::max(widths[column] * digit + 8,
+                                                m_list->horizontalHeader()->sectionSizeHint(column)));
     }
     m_list->installEventFilter(this);
 

@@ -92,7 +92,9 @@ TEST_F(CommandsTest, MenusHaveTheirTextsInOrder) {
           "-",
           "オンライン中最新データ表示",
           "-",
-          "表示設定"}},
+          "表示設定",
+          "-",
+          "フレーム一覧(&F)"}},
         {"モニタ(&M)", {"開始", "停止", "-", "モニタ設定"}},
         {"ヘルプ(&H)", {"バージョン情報 (&A)..."}},
     };
@@ -109,7 +111,7 @@ TEST_F(CommandsTest, MenuItemsCarryTheirCommandIds) {
         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_FILE_PRINT,
          ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_MRU_FILE1, ID_APP_EXIT},
         {32775, 32779, 32780, 32785, 32786, 32787, 32788, ID_EDIT_COPY, ID_EDIT_GOTO},
-        {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32822, 32828},
+        {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32822, 32828, ID_VIEW_FRAMES},
         {32823, 32824, 32825},
         {57664},
     };
@@ -256,7 +258,7 @@ TEST_F(CommandsTest, ToolbarHasThirtyButtonsInSevenGroups) {
         {32785, 32786, 32787, 32788},
         {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32817, 32818, 32819, 32820, 32821},
         {32822},
-        {32823, 32824, 32825},
+        {32823, 32824, 32825, ID_VIEW_FRAMES},
     };
     EXPECT_EQ(groups, expected);
 }

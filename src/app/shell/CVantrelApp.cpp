@@ -24,6 +24,7 @@
 #include "app/window/CIdleRefresher.h"
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
+#include "app/window/ToolbarIcons.h"
 #include "app/window/WindowCommands.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
@@ -45,7 +46,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -257,7 +257,8 @@ void CVantrelApp::AddFramesPane() {
                      [&setting](bool shown) { setting.FramesShown = shown ? 1 : 0; });
     toggle->setText(QCoreApplication::translate("CFramesPane", "フレーム一覧(&F)"));
     toggle->setToolTip(QCoreApplication::translate("CFramesPane", "フレーム一覧の表示/非表示"));
-    toggle->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    toggle->setIcon(ToolbarIcon(ID_VIEW_FRAMES));
+    toggle->setData(static_cast<int>(ID_VIEW_FRAMES));
     if (QMenu* viewMenu = m_frame->Menus().value(2)) {
         viewMenu->addSeparator();
         viewMenu->addAction(toggle);
