@@ -641,6 +641,152 @@ The %4 words that can be read were kept.</translation>
     </message>
 </context>
 <context>
+    <name>CFramesModel</name>
+    <message>
+        <source>間隔</source>
+        <translation>Gap</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>≈時刻(秒)</source>
+        <translation>≈Time (s)</translation>
+    </message>
+    <message>
+        <source>前から(ms)</source>
+        <translation>Δt (ms)</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Dir.</translation>
+    </message>
+    <message>
+        <source>長さ</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>プロトコル</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>応答(ms)</source>
+        <translation>Resp. (ms)</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>ユニット %1: %2</source>
+        <translation>Unit %1: %2</translation>
+    </message>
+    <message>
+        <source>フレーム %1 (%2, %3 バイト, ワード %4-%5)</source>
+        <translation>Frame %1 (%2, %3 bytes, words %4-%5)</translation>
+    </message>
+    <message>
+        <source>状態: %1</source>
+        <translation>Status: %1</translation>
+    </message>
+    <message>
+        <source>≈開始 %1 秒, 長さ %2 ms</source>
+        <translation>≈Start %1 s, duration %2 ms</translation>
+    </message>
+    <message>
+        <source>フレーム %1 への応答</source>
+        <translation>Response to frame %1</translation>
+    </message>
+    <message>
+        <source>応答時間 %1 ms</source>
+        <translation>Response time %1 ms</translation>
+    </message>
+</context>
+<context>
+    <name>CFramesPane</name>
+    <message>
+        <source>フレーム</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>フレーム一覧(&amp;F)</source>
+        <translation>&amp;Frames</translation>
+    </message>
+    <message>
+        <source>フレーム一覧の表示/非表示</source>
+        <translation>Show or hide the frames list</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>間隔</source>
+        <translation>Gap</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>フレームに区切る規則</source>
+        <translation>How the capture is cut into frames</translation>
+    </message>
+    <message>
+        <source>この長さ以上の無通信でフレームを区切ります</source>
+        <translation>An idle time at least this long ends a frame</translation>
+    </message>
+    <message>
+        <source>行の終わり: CRLF, CR, LF または 16 進のバイト (0D0A)</source>
+        <translation>End of a line: CRLF, CR, LF or hexadecimal bytes (0D0A)</translation>
+    </message>
+    <message>
+        <source>フィルタ</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>空白で区切った条件をすべて満たすフレームだけを表示します:
+tx, rx  方向
+err  エラーのあるフレーム
+unit=N  Modbus のユニット番号
+fn=N  Modbus のファンクション (例外応答を含む)
+rt&gt;N  応答時間が N ms を超える応答
+そのほかの語、&quot;引用した文字列&quot;  内容に含む文字列</source>
+        <translation>Shows only the frames that meet every condition, separated by spaces:
+tx, rx  direction
+err  frames with an error
+unit=N  Modbus unit address
+fn=N  Modbus function (exception replies included)
+rt&gt;N  responses that took more than N ms
+any other word, &quot;quoted text&quot;  text the summary contains</translation>
+    </message>
+    <message>
+        <source>「%1」が読めません</source>
+        <translation>Cannot read &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>解析中 %1%</source>
+        <translation>Decoding %1%</translation>
+    </message>
+    <message>
+        <source>フィルタ中 %1%</source>
+        <translation>Filtering %1%</translation>
+    </message>
+    <message>
+        <source>%1 フレーム</source>
+        <translation>%1 frames</translation>
+    </message>
+</context>
+<context>
     <name>CJournalRecovery</name>
     <message>
         <source>前回、保存されずに終了したモニタの受信データが残っています。

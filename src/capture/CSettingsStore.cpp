@@ -233,3 +233,9 @@ bool CSettingsStore::Save(const CViewSetting& setting) const {
 bool CSettingsStore::Save(const CMonitorSetting& setting) const {
     return SaveRecord(setting);
 }
+void CSettingsStore::Load(CFramesSetting& setting) const {
+    LoadRecord(setting);
+}
+bool CSettingsStore::Save(const CFramesSetting& setting) const {
+    return SaveRecord(setting);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CFramesSetting.h"
 #include "capture/CMonitorSetting.h"
 #include "capture/CViewSetting.h"
 
@@ -30,10 +31,12 @@ public:
     // Fields whose value is stored take it; the others keep theirs.
     void Load(CViewSetting& setting) const;
     void Load(CMonitorSetting& setting) const;
+    void Load(CFramesSetting& setting) const;
     // Writes the record's values into the key, keeping the key's other values. False when the file
     // could not be written.
     bool Save(const CViewSetting& setting) const;
     bool Save(const CMonitorSetting& setting) const;
+    bool Save(const CFramesSetting& setting) const;
 
     // The values of the key as stored now.
     [[nodiscard]] std::map<std::string, std::uint32_t> ReadKey() const;

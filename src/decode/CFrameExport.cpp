@@ -42,7 +42,7 @@ std::string Milliseconds(std::uint64_t microseconds) {
     return text;
 }
 
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
+std::string Hex(std::span<const std::uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(bytes.size() * 3);
@@ -57,29 +57,7 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 }
 
 void WriteCsvLine(CAtomicFile& out, const FrameText& f, FrameProtocol protocol) {
-    const Frame& frame = f.frame;
-    std::string line = std::to_string(frame.number) + ',' + std::to_string(frame.first) + ',' +
-                       std::to_string(frame.last) + ',' + Seconds(frame.startMicroseconds) + ',' +
-                       (frame.txd ? "TXD," : "RXD,") + std::to_string(f.bytes.size()) + ',' +
-                       ProtocolInfo(protocol).name + ',' + FrameStatusName(frame.problems) + ',' +
-                       Hex(f.bytes) + ',' +
-                       CsvField(FrameSummary(protocol, f.bytes, frame.role, frame.problems)) + ',';
-    const ModbusFields modbus =
-        IsModbus(protocol) ? DecodeModbusFields(protocol, f.bytes, frame.role) : ModbusFields{};
-    if (modbus.present) {
-        line += std::to_string(modbus.unit) + ',' + std::to_string(modbus.function) + ',' +
-                (modbus.exception ? std::to_string(*modbus.exception) : std::string()) + ',';
-        line += frame.role == FrameRole::Request    ? "request,"
-                : frame.role == FrameRole::Response ? "response,"
-                                                    : ",";
-        line += (frame.replyTo ? std::to_string(*frame.replyTo) : std::string()) + ',' +
-                (frame.responseMicroseconds ? Milliseconds(*frame.responseMicroseconds) : std::string()) +
-                ',';
-    } else {
-        line += ",,,,,,";
-    }
-    line += Milliseconds(frame.durationMicroseconds) + ',' + FrameProblemList(frame.problems) + "\r\n";
-    out.Append(line);
+    out.Append(FrameCsvLine(f.frame, f.bytes, protocol));
 }
 
 void WritePcapFrame(CPcapWriter& writer, const FrameText& f) {
@@ -98,6 +76,35 @@ void WritePcapFrame(CPcapWriter& writer, const FrameText& f) {
 }
 
 } // namespace
+
+std::string_view FrameCsvHeader() {
+    return kCsvHeader;
+}
+
+std::string FrameCsvLine(const Frame& frame, std::span<const std::uint8_t> bytes, FrameProtocol protocol) {
+    std::string line = std::to_string(frame.number) + ',' + std::to_string(frame.first) + ',' +
+                       std::to_string(frame.last) + ',' + Seconds(frame.startMicroseconds) + ',' +
+                       (frame.txd ? "TXD," : "RXD,") + std::to_string(bytes.size()) + ',' +
+                       ProtocolInfo(protocol).name + ',' + FrameStatusName(frame.problems) + ',' +
+                       Hex(bytes) + ',' +
+                       CsvField(FrameSummary(protocol, bytes, frame.role, frame.problems)) + ',';
+    const ModbusFields modbus =
+        IsModbus(protocol) ? DecodeModbusFields(protocol, bytes, frame.role) : ModbusFields{};
+    if (modbus.present) {
+        line += std::to_string(modbus.unit) + ',' + std::to_string(modbus.function) + ',' +
+                (modbus.exception ? std::to_string(*modbus.exception) : std::string()) + ',';
+        line += frame.role == FrameRole::Request    ? "request,"
+                : frame.role == FrameRole::Response ? "response,"
+                                                    : ",";
+        line += (frame.replyTo ? std::to_string(*frame.replyTo) : std::string()) + ',' +
+                (frame.responseMicroseconds ? Milliseconds(*frame.responseMicroseconds) : std::string()) +
+                ',';
+    } else {
+        line += ",,,,,,";
+    }
+    line += Milliseconds(frame.durationMicroseconds) + ',' + FrameProblemList(frame.problems) + "\r\n";
+    return line;
+}
 
 bool CFrameExport::Write(CAtomicFile& out, const WordStore& words, const ExportOptions& options,
                          const ExportTick& tick) const {

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "capture/IFrameExport.h"
+#include "decode/Frame.h"
 #include "decode/FramingOptions.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 // The exports written frame by frame, by one framing rule over the whole capture; a frame is written when
 // any of its words lies in the export's range, with its number in the whole capture.
@@ -32,3 +38,8 @@ public:
 private:
     FramingOptions m_framing;
 };
+
+// The frames CSV's header line and the line of one frame (with its times), CRLF at the end of each.
+[[nodiscard]] std::string_view FrameCsvHeader();
+[[nodiscard]] std::string FrameCsvLine(const Frame& frame, std::span<const std::uint8_t> bytes,
+                                       FrameProtocol protocol);

@@ -403,7 +403,20 @@ void CVantrelView::OnDraw(QPainter& painter, QSize client) {
     if (m_highlight || m_anchor) {
         slice.shade = [this](std::uint64_t raw, CaptureWord word) { return ShadeOf(raw, word); };
     }
+    slice.outlineFirst = m_outlineFirst;
+    slice.outlineLast = m_outlineLast;
+    slice.outlineTxd = m_outlineTxd;
     m_painter.DrawGrid(painter, *m_doc, slice);
+}
+
+void CVantrelView::SetFrameOutline(std::int64_t first, std::int64_t last, bool txd) {
+    if (first == m_outlineFirst && last == m_outlineLast && txd == m_outlineTxd) {
+        return;
+    }
+    m_outlineFirst = first;
+    m_outlineLast = last;
+    m_outlineTxd = txd;
+    viewport()->update();
 }
 
 void CVantrelView::OnOptionsChanged() {

@@ -59,6 +59,9 @@ public:
     // The byte sequence found last, shaded in the grid; nullopt shades nothing.
     void SetHighlight(std::optional<WordHighlight> highlight);
     [[nodiscard]] const std::optional<WordHighlight>& Highlight() const { return m_highlight; }
+    // Outlines the data words of direction `txd` among raw words [first, last] (the frame chosen in the
+    // frames pane); first -1 outlines none.
+    void SetFrameOutline(std::int64_t first, std::int64_t last, bool txd = false);
     // Holds the positions and the cursor within the document and Cols and sets both scroll bars.
     void UpdateScrollBars();
     // The largest value of the vertical scroll bar, INT_MAX; a test lowers it to see the scaled bar of a
@@ -144,4 +147,7 @@ private:
     Cell m_toldCursor;
     std::optional<std::uint64_t> m_anchor; // where the selection began
     std::optional<WordHighlight> m_highlight;
+    std::int64_t m_outlineFirst = -1;
+    std::int64_t m_outlineLast = -1;
+    bool m_outlineTxd = false;
 };

@@ -78,6 +78,12 @@ void CViewPainter::DrawGrid(QPainter& painter, const CVantrelDoc& doc, const Gri
                 if (slice.shade) {
                     DrawShade(painter, slice.shade(raw, word), x, y);
                 }
+                if (slice.outlineFirst >= 0 && IsDataWord(word) &&
+                    ((word & CW_TXD) != 0) == slice.outlineTxd &&
+                    static_cast<std::int64_t>(raw) >= slice.outlineFirst &&
+                    static_cast<std::int64_t>(raw) <= slice.outlineLast) {
+                    DrawFrameOutline(painter, x, y);
+                }
                 if (row == slice.cursor.row && column == slice.cursor.column) {
                     DrawCursorFrame(painter, x, y);
                 }
@@ -200,6 +206,13 @@ void CViewPainter::DrawShade(QPainter& painter, CellShade shade, int x, int y) c
     static const QColor kHit(255, 140, 0, 130);
     painter.fillRect(Edges(x, y, x + m_metrics.cellWidth, y + m_metrics.rowHeight),
                      shade == CellShade::Selected ? kSelected : kHit);
+}
+
+void CViewPainter::DrawFrameOutline(QPainter& painter, int x, int y) const {
+    const QPen previous = painter.pen();
+    painter.setPen(CosmeticPen(QColor(0, 90, 220), 1));
+    FrameInset(painter, Edges(x, y, x + m_metrics.cellWidth, y + m_metrics.rowHeight), 4, 4, 3, 3);
+    painter.setPen(previous);
 }
 
 void CViewPainter::DrawCursorFrame(QPainter& painter, int x, int y) const {

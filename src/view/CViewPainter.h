@@ -26,6 +26,11 @@ struct GridSlice {
     QSize area;
     Cell cursor;
     std::function<CellShade(std::uint64_t raw, CaptureWord word)> shade = {};
+    // The raw words [outlineFirst, outlineLast] of one direction (outlineTxd) are outlined: the frame
+    // chosen in the frames pane. -1: none.
+    std::int64_t outlineFirst = -1;
+    std::int64_t outlineLast = -1;
+    bool outlineTxd = false;
 };
 
 // The painters of the grid, shared by the screen and the printer. The caller has selected the view font
@@ -52,6 +57,8 @@ public:
     void DrawCursorFrame(QPainter& painter, int x, int y) const;
     // A see-through shade over the cell with top left (x, y), over all lanes; nothing for CellShade::None.
     void DrawShade(QPainter& painter, CellShade shade, int x, int y) const;
+    // The blue outline of a word of the chosen frame, inside the cursor's frame.
+    void DrawFrameOutline(QPainter& painter, int x, int y) const;
 
     [[nodiscard]] const QPen& GridPen() const { return m_gridPen; }
 

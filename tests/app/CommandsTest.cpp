@@ -95,7 +95,9 @@ TEST_F(CommandsTest, MenusHaveTheirTextsInOrder) {
           "-",
           "表示設定",
           "-",
-          "マーク一覧\tCtrl+Shift+M"}},
+          "マーク一覧\tCtrl+Shift+M",
+          "-",
+          "フレーム一覧(&F)"}},
         {"モニタ(&M)", {"開始\tF5", "停止\tShift+F5", "-", "モニタ設定", "トリガー..."}},
         {"ヘルプ(&H)", {"バージョン情報 (&A)..."}},
     };
@@ -113,7 +115,8 @@ TEST_F(CommandsTest, MenuItemsCarryTheirCommandIds) {
          ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_MRU_FILE1, ID_APP_EXIT},
         {32775, 32779, 32780, 32785, 32786, 32787, 32788, ID_EDIT_COPY, ID_EDIT_COPY_HEX, ID_EDIT_GOTO,
          ID_EDIT_FIND_BYTES, ID_FIND_BYTES_PREV, ID_FIND_BYTES_NEXT},
-        {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32822, 32828, ID_VIEW_MARKS_LIST},
+        {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32822, 32828, ID_VIEW_MARKS_LIST,
+         ID_VIEW_FRAMES},
         {32823, 32824, 32825, ID_MONITOR_TRIGGERS},
         {57664},
     };
@@ -269,7 +272,7 @@ TEST_F(CommandsTest, ToolbarHasThirtyButtonsInSevenGroups) {
         {32785, 32786, 32787, 32788},
         {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32817, 32818, 32819, 32820, 32821},
         {32822},
-        {32823, 32824, 32825},
+        {32823, 32824, 32825, ID_VIEW_FRAMES},
     };
     EXPECT_EQ(groups, expected);
 }

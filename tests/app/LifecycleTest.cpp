@@ -39,7 +39,7 @@ TEST_F(LifecycleTest, ExitWritesBothRecordsEvenWhenNothingChanged) {
     ASSERT_FALSE(QFile::exists(QString::fromStdString(CSettingsStore::DefaultPath())));
     m_app->ExitInstance();
     const auto key = Store().ReadKey();
-    EXPECT_EQ(key.size(), 15u);
+    EXPECT_EQ(key.size(), 20u) << "the view's, the monitor's and the frames pane's values";
     EXPECT_EQ(key.at("Cols"), 16u);
     EXPECT_EQ(key.at("DataLegth"), 8u);
 }

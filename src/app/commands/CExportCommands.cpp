@@ -43,7 +43,8 @@ void CExportCommands::OnFileExport() {
     if (path.isEmpty()) {
         return;
     }
-    const ExportPlan plan(choice->format, m_viewSetting, m_monitorSetting);
+    const ExportPlan plan(choice->format, m_viewSetting, m_monitorSetting,
+                          m_framing ? m_framing() : std::nullopt);
     ExportOptions options = plan.Options();
     options.range = choice->marksOnly && marked ? *marked : WholeCapture(m_doc.Words());
     const QString absolute = AbsoluteFileName(path);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "capture/CaptureExport.h"
+#include "decode/FramingOptions.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class CCommandTable;
 class CMonitorSetting;
@@ -27,6 +29,11 @@ public:
     void Bind(CCommandTable& table);
 
     void OnFileExport();
+    // Where the framing rule of the exports written frame by frame comes from (the frames pane's
+    // choice); without one, or when it gives none, the frames CSV cuts at gaps.
+    void SetFraming(std::function<std::optional<FramingOptions>()> framing) {
+        m_framing = std::move(framing);
+    }
 
     // The extension of the files of `format`, with its dot.
     [[nodiscard]] static QString Extension(ExportFormat format);
@@ -37,5 +44,6 @@ private:
     const CMonitorSetting& m_monitorSetting;
     IUserPrompts& m_prompts;
     IExportPrompts& m_exportPrompts;
+    std::function<std::optional<FramingOptions>()> m_framing;
     std::function<void(const QString&)> m_notice;
 };

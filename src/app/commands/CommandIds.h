@@ -37,6 +37,7 @@ enum CommandId : int {
     ID_VIEW_JIS8 = 32856,
     ID_VIEW_EBCDIC = 32858,
     ID_VIEW_EBCDIK = 32860,
+    ID_VIEW_FRAMES = 32870, // the frames pane's dock, shown or hidden
 
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,

@@ -10,6 +10,7 @@ void CAppSettings::Load() {
     m_store.emplace(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
     m_store->Load(m_viewSetting);
     m_store->Load(m_monitorSetting);
+    m_store->Load(m_framesSetting);
 }
 
 void CAppSettings::Save() {
@@ -19,6 +20,7 @@ void CAppSettings::Save() {
     if (m_store) {
         m_store->Save(m_viewSetting);
         m_store->Save(m_monitorSetting);
+        m_store->Save(m_framesSetting);
     }
 }
 

@@ -9,7 +9,7 @@
 
 class QTimer;
 
-// The two settings records of the program and their store: loaded once at the start, written again
+// The settings records of the program and their store: loaded once at the start, written again
 // shortly after each change (a burst of changes is written once) and at the end, so that a run that never
 // ends cleanly keeps what was chosen in it. Shared by the window, --print and --export.
 class CAppSettings {
@@ -22,9 +22,9 @@ public:
     CAppSettings(const CAppSettings&) = delete;
     CAppSettings& operator=(const CAppSettings&) = delete;
 
-    // Reads both records from the user's store (its place as the environment says now).
+    // Reads the records from the user's store (its place as the environment says now).
     void Load();
-    // Writes both back, only after Load: a start that never loaded them (refused as a second copy) or
+    // Writes them back, only after Load: a start that never loaded them (refused as a second copy) or
     // a batch job never overwrites what the running program keeps. A write that was waiting is done.
     void Save();
     // A record was changed: written within kSaveDelayMs by the event loop (only after Load, as Save).
@@ -33,6 +33,7 @@ public:
 
     CViewSetting m_viewSetting;
     CMonitorSetting m_monitorSetting;
+    CFramesSetting m_framesSetting;
 
 private:
     std::optional<CSettingsStore> m_store;

@@ -26,6 +26,7 @@
 #include "app/window/CIdleRefresher.h"
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
+#include "app/window/ToolbarIcons.h"
 #include "app/window/WindowCommands.h"
 #include "app/window/WindowPlacement.h"
 #include "capture/CSettingsStore.h"
@@ -33,8 +34,10 @@
 #include "capture/CWordTimes.h"
 #include "capture/LostPageGuard.h"
 #include "capture/MarkNotes.h"
+#include "decode/FramesSettingFraming.h"
 #include "navigation/CBeeper.h"
 #include "view/CDisplayOptions.h"
+#include "view/CFramesPane.h"
 #include "view/CMarksModel.h"
 #include "view/CMarksPane.h"
 #include "view/CPrintCommands.h"
@@ -44,10 +47,14 @@
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -157,6 +164,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_displayOptions = std::make_unique<CDisplayOptions>(m_viewSetting, *m_doc);
     m_view = new CVantrelView(m_doc.get(), *m_displayOptions);
     m_frame->SetCentralView(m_view);
+    AddFramesPane();
     m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting);
     const auto notice = [this](const QString& text) { m_statusPanes->ShowNotice(text); };
     m_beeper = std::make_unique<CBeeper>();
@@ -169,6 +177,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_exportCommands = std::make_unique<CExportCommands>(
         *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
         [this](const QString& text) { m_statusPanes->ShowNotice(text, kResultNoticeMs); });
+    m_exportCommands->SetFraming([this] { return m_framesPane->ChosenFraming(); });
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, instanceName, *m_prompts);
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this] { m_frame->UpdateFrame(); });
@@ -311,6 +320,44 @@ void CVantrelApp::BindCommands() {
             m_marksPane->raise();
         }
     });
+}
+
+void CVantrelApp::AddFramesPane() {
+    auto* dock = new QDockWidget(QCoreApplication::translate("CFramesPane", "フレーム"), m_frame.get());
+    dock->setObjectName(QStringLiteral("framesDock"));
+    m_framesPane = new CFramesPane(m_view, dock);
+    dock->setWidget(m_framesPane);
+    CFramesSetting& setting = m_settings.m_framesSetting;
+    const auto area = static_cast<Qt::DockWidgetArea>(setting.FramesArea);
+    m_frame->addDockWidget(area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ||
+                                   area == Qt::TopDockWidgetArea
+                               ? area
+                               : Qt::BottomDockWidgetArea,
+                           dock);
+    dock->setVisible(CViewSetting::IsOn(setting.FramesShown));
+    m_framesPane->SetFraming(FramingOf(setting));
+    QObject::connect(m_framesPane, &CFramesPane::framingChanged, [this, &setting] {
+        StoreFraming(m_framesPane->ChosenFraming(), setting);
+        m_settings.SaveSoon();
+    });
+    QObject::connect(dock, &QDockWidget::dockLocationChanged, [this, &setting](Qt::DockWidgetArea where) {
+        setting.FramesArea = static_cast<int>(where);
+        m_settings.SaveSoon();
+    });
+    QAction* toggle = dock->toggleViewAction();
+    QObject::connect(toggle, &QAction::toggled, [this, &setting](bool shown) {
+        setting.FramesShown = shown ? 1 : 0;
+        m_settings.SaveSoon();
+    });
+    toggle->setText(QCoreApplication::translate("CFramesPane", "フレーム一覧(&F)"));
+    toggle->setToolTip(QCoreApplication::translate("CFramesPane", "フレーム一覧の表示/非表示"));
+    toggle->setIcon(ToolbarIcon(ID_VIEW_FRAMES));
+    toggle->setData(static_cast<int>(ID_VIEW_FRAMES));
+    if (QMenu* viewMenu = m_frame->Menus().value(2)) {
+        viewMenu->addSeparator();
+        viewMenu->addAction(toggle);
+    }
+    m_frame->ToolBar()->addAction(toggle);
 }
 
 void CVantrelApp::RefreshWhenIdle() {

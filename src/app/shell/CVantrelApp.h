@@ -19,6 +19,7 @@ class CIdleRefresher;
 class CMonitorSession;
 class CTriggerCommands;
 class CPrintCommands;
+class CFramesPane;
 class CVantrelView;
 class CViewCommands;
 class CBeeper;
@@ -91,6 +92,7 @@ public:
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
     [[nodiscard]] CFindCommands& FindCommands() const { return *m_findCommands; }
     [[nodiscard]] CMarksPane& MarksPane() const { return *m_marksPane; }
+    [[nodiscard]] CFramesPane& FramesPane() const { return *m_framesPane; }
 
 private:
     // The name that the single-instance lock, the recent-file profile and the journals use.
@@ -106,6 +108,8 @@ private:
     void BuildMarksList(const std::function<void(const QString&)>& notice);
     // After a document change: the comments of a capture just opened from a file.
     void LoadMarkNotesIfOpened();
+    // The frames pane in a dock under the grid, hidden at first, shown by its command of the View menu.
+    void AddFramesPane();
     void RefreshWhenIdle();
 
     bool m_handedOver = false;
@@ -122,7 +126,8 @@ private:
     std::unique_ptr<CCommandTable> m_commands;
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CMainFrame> m_frame;
-    CVantrelView* m_view = nullptr; // owned by the frame
+    CVantrelView* m_view = nullptr;      // owned by the frame
+    CFramesPane* m_framesPane = nullptr; // owned by its dock, the frame's
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CMonitorSession> m_monitorSession;

@@ -182,6 +182,17 @@ void DrawLatestData(QPainter& p) {
     Fill(p, 11, 0, 3, 3, kBlue);
 }
 
+// A list of rows, one of them chosen: the frames pane.
+void DrawFramesList(QPainter& p) {
+    Fill(p, 0, 0, 16, 15, kInk);
+    Fill(p, 1, 1, 14, 13, Qt::white);
+    for (int y = 2; y <= 11; y += 3) {
+        Fill(p, 2, y, 3, 2, kGrey);
+        Fill(p, 6, y, 8, 2, kGrey);
+    }
+    Fill(p, 2, 5, 12, 2, kBlue);
+}
+
 void DrawStart(QPainter& p) {
     Smooth(p, [&] {
         const QPointF play[] = {{3.5, 1.0}, {14.0, 7.5}, {3.5, 14.0}};
@@ -280,6 +291,7 @@ const std::map<int, Painter>& Painters() {
         {ID_MONITOR_START, DrawStart},
         {ID_MONITOR_STOP, DrawStop},
         {ID_MONITOR_SETTING, DrawMonitorSetting},
+        {ID_VIEW_FRAMES, DrawFramesList},
     };
     return painters;
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "decode/FramingOptions.h"
+#include "view/CFramesModel.h"
+
+#include <QWidget>
+#include <optional>
+
+class CVantrelView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTableView;
+
+// The frames pane beside the grid: the framing rule, a filter field and the list of frames, following the
+// grid's cursor and followed by it. Choosing a frame puts the grid's cursor on its first word; moving the
+// grid's cursor chooses the frame that holds the word. With the latest-data option on, the list follows
+// the newest frame as the grid follows the newest word.
+class CFramesPane : public QWidget {
+    Q_OBJECT
+
+public:
+    // `view` must outlive the pane.
+    explicit CFramesPane(CVantrelView* view, QWidget* parent = nullptr);
+
+    [[nodiscard]] CFramesModel& Model() { return m_model; }
+    [[nodiscard]] QTableView* List() const { return m_list; }
+    [[nodiscard]] QLineEdit* FilterField() const { return m_filter; }
+    [[nodiscard]] QComboBox* ProtocolBox() const { return m_protocol; }
+
+    // The framing chosen, none for なし.
+    void SetFraming(const std::optional<FramingOptions>& framing);
+    [[nodiscard]] std::optional<FramingOptions> ChosenFraming() const;
+    // The frames of the selected rows as lines of the frames CSV, for the clipboard.
+    [[nodiscard]] QString SelectedFramesCsv() const;
+    // Moves the keyboard focus between the grid and the list.
+    void SwitchFocus();
+
+signals:
+    // The user chose another framing rule (or its gap, terminator).
+    void framingChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnFramingEdited();
+    void OnFilterEdited();
+    void OnCurrentRowChanged(int row);
+    void OnCursorChanged();
+    void OnRowsAppended();
+    void ShowProgress(std::uint64_t wordsDone, std::uint64_t wordsTotal, std::uint64_t framesTested,
+                      std::uint64_t framesTotal);
+    void GoToFrameInGrid(int row, bool focusGrid);
+
+    CVantrelView* m_view;
+    CFramesModel m_model;
+    QComboBox* m_protocol = nullptr;
+    QSpinBox* m_gap = nullptr;
+    QLineEdit* m_terminator = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QLabel* m_progress = nullptr;
+    QTableView* m_list = nullptr;
+    bool m_following = false; // one view moves the other: no echo back
+};
