@@ -31,10 +31,6 @@
         <translation>--export needs the file to write, OUT, and the capture to read, FILE</translation>
     </message>
     <message>
-        <source>--range は --export と共に指定してください</source>
-        <translation>--range is only used with --export</translation>
-    </message>
-    <message>
         <source>RS-232C ラインモニタ</source>
         <translation>RS-232C line monitor</translation>
     </message>
@@ -53,10 +49,6 @@
     <message>
         <source>FILE を OUT.pdf に印刷して終了します。</source>
         <translation>Print FILE to OUT.pdf and exit.</translation>
-    </message>
-    <message>
-        <source>--export で: すべてのワード、または最初のマークから最後のマークまで。</source>
-        <translation>With --export: all words, or the first to the last mark.</translation>
     </message>
     <message>
         <source>開くキャプチャファイル (.vtr)。</source>
@@ -169,6 +161,38 @@
     <message>
         <source>--list-devices と一緒に指定できるのは --driver とそのオプションだけです</source>
         <translation>--list-devices takes only --driver and its options</translation>
+    </message>
+    <message>
+        <source>--export と --stats で: すべてのワード、または最初のマークから最後のマークまで。</source>
+        <translation>With --export and --stats: every word, or the first to the last mark.</translation>
+    </message>
+    <message>
+        <source>FILE の統計 (ワード数、方向ごとのバイト数と P/F、アイドル時間、制御線の変化、推定の長さ、最も多い秒、アイドル時間の分布) を表示して終了します。</source>
+        <translation>Prints the statistics of FILE (words, bytes and P/F per direction, idle times, control-line changes, estimated duration, busiest second, idle-time histogram) and exits.</translation>
+    </message>
+    <message>
+        <source>--stats で: 表示の形式、テキスト (省略時) か JSON。</source>
+        <translation>With --stats: the output format, text (the default) or JSON.</translation>
+    </message>
+    <message>
+        <source>--format: text か json を指定してください</source>
+        <translation>--format: give text or json</translation>
+    </message>
+    <message>
+        <source>--stats と一緒に指定できるのは --range と --format だけです</source>
+        <translation>--stats takes only --range and --format</translation>
+    </message>
+    <message>
+        <source>--stats で数えるキャプチャファイルは 1 つだけです</source>
+        <translation>--stats counts one capture file only</translation>
+    </message>
+    <message>
+        <source>--format は --stats と共に指定してください</source>
+        <translation>Give --format together with --stats</translation>
+    </message>
+    <message>
+        <source>--range は --export か --stats と共に指定してください</source>
+        <translation>Give --range together with --export or --stats</translation>
     </message>
 </context>
 <context>
@@ -1434,6 +1458,64 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>デスクトップに登録しました: %1</source>
         <translation>Registered with the desktop: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsReport</name>
+    <message>
+        <source>ワード数</source>
+        <translation>Words</translation>
+    </message>
+    <message>
+        <source>%1 のバイト数</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>アイドル時間のワード数</source>
+        <translation>Idle-time words</translation>
+    </message>
+    <message>
+        <source>%1 の P (パリティエラー)</source>
+        <translation>%1 P (parity errors)</translation>
+    </message>
+    <message>
+        <source>%1 の F (フレーミングエラー)</source>
+        <translation>%1 F (framing errors)</translation>
+    </message>
+    <message>
+        <source>%1 の変化</source>
+        <translation>%1 changes</translation>
+    </message>
+    <message>
+        <source>マーク</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>開始 (秒、推定)</source>
+        <translation>Start (s, estimated)</translation>
+    </message>
+    <message>
+        <source>長さ (秒、推定)</source>
+        <translation>Duration (s, estimated)</translation>
+    </message>
+    <message>
+        <source>%1 が最も多い秒</source>
+        <translation>Busiest %1 second</translation>
+    </message>
+    <message>
+        <source>その秒の %1 のバイト数</source>
+        <translation>%1 bytes in that second</translation>
+    </message>
+    <message>
+        <source>アイドル時間 %1</source>
+        <translation>Idle time %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatsJob</name>
+    <message>
+        <source>統計を書き出せませんでした</source>
+        <translation>The statistics could not be written</translation>
     </message>
 </context>
 <context>

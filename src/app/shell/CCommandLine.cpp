@@ -70,9 +70,21 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         formatNames.join(QLatin1Char('|')));
     const QCommandLineOption range(
         QStringLiteral("range"),
-        QCoreApplication::translate("CCommandLine",
-                                    "--export で: すべてのワード、または最初のマークから最後のマークまで。"),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "--export と --stats で: すべてのワード、または最初のマークから最後のマークまで。"),
         QStringLiteral("all|marks"));
+    const QCommandLineOption stats(
+        QStringLiteral("stats"),
+        QCoreApplication::translate("CCommandLine",
+                                    "FILE の統計 (ワード数、方向ごとのバイト数と P/F、アイドル時間、"
+                                    "制御線の変化、推定の長さ、最も多い秒、アイドル時間の分布) を表示して"
+                                    "終了します。"),
+        QStringLiteral("FILE"));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QCoreApplication::translate("CCommandLine", "--stats で: 表示の形式、テキスト (省略時) か JSON。"),
+        QStringLiteral("text|json"));
     QStringList protocolNames;
     for (const FrameProtocolInfo& protocol : kFrameProtocols) {
         protocolNames << QString::fromLatin1(protocol.name);
@@ -116,8 +128,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                                     "を一覧にして終了します。"));
     QList<QCommandLineOption> options{help, version, driver};
     options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
-    options.append({device, listDevices, print, pdf, pages, exportAs, range, protocol, gap, terminator,
-                    installDesktop});
+    options.append({device, listDevices, print, pdf, pages, exportAs, stats, format, range, protocol, gap,
+                    terminator, installDesktop});
     parser.addOptions(options);
     const std::vector<HelpEntry> argumentEntries{
         {QStringLiteral("FILE"),
@@ -166,8 +178,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         return line;
     }
     // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
-    std::vector<const QCommandLineOption*> valueOptions{&driver, &device,   &print, &pdf,
-                                                        &pages,  &exportAs, &range};
+    std::vector<const QCommandLineOption*> valueOptions{&driver,   &device, &print,  &pdf,  &pages,
+                                                        &exportAs, &stats,  &format, &range};
     for (const QCommandLineOption& option : providerOptions) {
         valueOptions.push_back(&option);
     }
@@ -214,7 +226,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(listDevices)) {
         const bool alone = positional.isEmpty() && !parser.isSet(device) && !parser.isSet(print) &&
-                           !parser.isSet(pdf) && !parser.isSet(exportAs);
+                           !parser.isSet(pdf) && !parser.isSet(exportAs) && !parser.isSet(stats);
         line.m_action = alone ? Action::ListDevices : Action::Error;
         if (!alone) {
             line.m_text = QCoreApplication::translate(
@@ -234,6 +246,37 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             return line;
         }
         line.m_pages = std::make_pair(from, to);
+    }
+    if (parser.isSet(stats)) {
+        const QString rangeValue = parser.isSet(range) ? parser.value(range) : QStringLiteral("all");
+        const QString formatValue = parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
+        line.m_action = Action::Error;
+        if (rangeValue != QStringLiteral("all") && rangeValue != QStringLiteral("marks")) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--range: all か marks を指定してください");
+        } else if (formatValue != QStringLiteral("text") && formatValue != QStringLiteral("json")) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--format: text か json を指定してください");
+        } else if (parser.isSet(exportAs) || parser.isSet(print) || parser.isSet(pdf) || line.m_pages ||
+                   parser.isSet(protocol) || parser.isSet(gap) || parser.isSet(terminator)) {
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--stats と一緒に指定できるのは --range と --format だけです");
+        } else if (!positional.isEmpty()) {
+            line.m_text = QCoreApplication::translate("CCommandLine",
+                                                      "--stats で数えるキャプチャファイルは 1 つだけです");
+        } else {
+            line.m_action = Action::Stats;
+            line.m_file = parser.value(stats);
+            line.m_exportMarksOnly = rangeValue == QStringLiteral("marks");
+            line.m_statsJson = formatValue == QStringLiteral("json");
+        }
+        return line;
+    }
+    if (parser.isSet(format)) {
+        line.m_action = Action::Error;
+        line.m_text =
+            QCoreApplication::translate("CCommandLine", "--format は --stats と共に指定してください");
+        return line;
     }
     if (parser.isSet(exportAs)) {
         const ExportFormatInfo* format = FindExportFormat(parser.value(exportAs).toStdString());
@@ -274,8 +317,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(range)) {
         line.m_action = Action::Error;
-        line.m_text =
-            QCoreApplication::translate("CCommandLine", "--range は --export と共に指定してください");
+        line.m_text = QCoreApplication::translate("CCommandLine",
+                                                  "--range は --export か --stats と共に指定してください");
         return line;
     }
     if (parser.isSet(print) || parser.isSet(pdf)) {
