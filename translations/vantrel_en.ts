@@ -558,6 +558,17 @@ The data received until then is kept.</translation>
     </message>
 </context>
 <context>
+    <name>COverviewStrip</name>
+    <message>
+        <source>行 %1 - %2 (ワード %3 - %4)
+TXD %5 バイト、RXD %6 バイト
+P/F %7、マーク %8、制御線の変化 %9</source>
+        <translation>Rows %1 - %2 (words %3 - %4)
+TXD %5 bytes, RXD %6 bytes
+P/F %7, marks %8, control-line changes %9</translation>
+    </message>
+</context>
+<context>
     <name>CPrintCommands</name>
     <message>
         <source>印刷を開始できませんでした。</source>

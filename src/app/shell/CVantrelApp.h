@@ -15,6 +15,7 @@ class CFileCommands;
 class CIdleRefresher;
 class CMonitorSession;
 class CPrintCommands;
+class COverviewStrip;
 class CVantrelView;
 class CViewCommands;
 class CBeeper;
@@ -81,6 +82,7 @@ public:
     [[nodiscard]] CFileCommands& FileCommands() const { return *m_fileCommands; }
     [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
     [[nodiscard]] CVantrelView& View() const { return *m_view; }
+    [[nodiscard]] COverviewStrip& Overview() const { return *m_overview; }
     [[nodiscard]] CMonitorSession& Monitor() const { return *m_monitorSession; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
@@ -111,7 +113,8 @@ private:
     std::unique_ptr<CCommandTable> m_commands;
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CMainFrame> m_frame;
-    CVantrelView* m_view = nullptr; // owned by the frame
+    CVantrelView* m_view = nullptr;       // owned by the frame
+    COverviewStrip* m_overview = nullptr; // owned by the frame
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CMonitorSession> m_monitorSession;

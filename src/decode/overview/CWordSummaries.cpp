@@ -4,6 +4,49 @@
 
 #include <algorithm>
 
+namespace {
+
+// The counting of a run of words once the line bits before it are known, without a branch per word
+// that the data could mislead: the build's hot loop.
+void CountRun(const CaptureWord* w, const CaptureWord* end, OverviewEntry& entry, CaptureWord& lines) {
+    std::uint32_t marks = 0;
+    std::uint32_t idle = 0;
+    std::uint32_t bytes[2] = {};
+    std::uint32_t parity[2] = {};
+    std::uint32_t framing[2] = {};
+    CaptureWord held = lines;
+    const std::uint32_t words = static_cast<std::uint32_t>(end - w);
+    for (; w != end; ++w) {
+        const CaptureWord word = *w;
+        const std::uint32_t data = (word >> 25) & 1;
+        const std::size_t d = (word >> 23) & 1;
+        marks += (word >> 28) & 1;
+        idle += ~data & (word >> 26) & 1;
+        bytes[d] += data;
+        parity[d] += data & (word >> 22);
+        framing[d] += data & (word >> 21);
+        const CaptureWord now = data != 0 ? (word & CW_LINE_MASK) : held;
+        const CaptureWord changed = now ^ held;
+        held = now;
+        if (changed != 0) [[unlikely]] {
+            for (std::size_t l = 0; l < kControlLines.size(); ++l) {
+                entry.lineChanges[l] += (changed & kControlLines[l].mask) != 0 ? 1 : 0;
+            }
+        }
+    }
+    lines = held;
+    entry.words += words;
+    entry.marks += marks;
+    entry.idleWords += idle;
+    for (std::size_t d = 0; d < 2; ++d) {
+        entry.bytes[d] += bytes[d];
+        entry.parity[d] += parity[d];
+        entry.framing[d] += framing[d];
+    }
+}
+
+} // namespace
+
 void CWordSummaries::Reset() {
     for (auto& level : m_levels) {
         level.clear();
@@ -33,10 +76,13 @@ bool CWordSummaries::BuildSome(const WordStore& words, std::uint64_t budget) {
         const std::uint64_t stop =
             std::min({end, (block + 1) << kBlockShift, chunkStart + std::uint64_t{chunk.size()}});
         OverviewEntry& entry = blocks[block];
-        for (const CaptureWord *w = chunk.data() + (i - chunkStart), *e = chunk.data() + (stop - chunkStart);
-             w != e; ++w) {
+        const CaptureWord* w = chunk.data() + (i - chunkStart);
+        const CaptureWord* e = chunk.data() + (stop - chunkStart);
+        // Up to the capture's first data word the lines have no state to change from.
+        for (; w != e && lines == kNoLines; ++w) {
             CountWord(entry, *w, lines);
         }
+        CountRun(w, e, entry, lines);
         m_endLines[block] = lines;
         i = stop;
     }
