@@ -1081,6 +1081,14 @@ Then the received data is only in memory until you save it, and it is lost if th
         <source>キャプチャをほかのプログラムが読む形式のファイルに書き出す</source>
         <translation>Write the capture to a file for other programs</translation>
     </message>
+    <message>
+        <source>概要ストリップ表示</source>
+        <translation>Overview Strip</translation>
+    </message>
+    <message>
+        <source>グリッドの横にキャプチャ全体の概要を表示します。</source>
+        <translation>Shows an overview of the whole capture beside the grid.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopIntegration</name>

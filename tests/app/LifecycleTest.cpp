@@ -39,8 +39,9 @@ TEST_F(LifecycleTest, ExitWritesBothRecordsEvenWhenNothingChanged) {
     ASSERT_FALSE(QFile::exists(QString::fromStdString(CSettingsStore::DefaultPath())));
     m_app->ExitInstance();
     const auto key = Store().ReadKey();
-    EXPECT_EQ(key.size(), 15u);
+    EXPECT_EQ(key.size(), 16u);
     EXPECT_EQ(key.at("Cols"), 16u);
+    EXPECT_EQ(key.at("Overview"), 1u);
     EXPECT_EQ(key.at("DataLegth"), 8u);
 }
 

@@ -80,6 +80,13 @@ TEST(OverviewStripTest, CountsGrowWithTheCaptureAndAClickMovesTheGrid) {
     const int top = PixelOfRow(h.m_view.TopRow(), 200, rows);
     EXPECT_EQ(image.pixelColor(COverviewStrip::kWidth / 2, top), QColor(0x20, 0x20, 0x20));
 
+    // The View command hides it and shows it again.
+    EXPECT_TRUE(strip.isVisible());
+    h.m_options.ToggleOverview();
+    EXPECT_FALSE(strip.isVisible());
+    h.m_options.ToggleOverview();
+    EXPECT_TRUE(strip.isVisible());
+
     // A replaced capture starts the counting again.
     h.Load(DataWords(10));
     strip.BuildAll();

@@ -40,6 +40,7 @@ void CViewCommands::BindDisplayOptions(CCommandTable& table) {
         table.Bind(LineCommandId(info.line), [this, line = info.line] { m_view.Options().ToggleLine(line); });
     }
     table.Bind(ID_VIEW_NEWSCROLL, [this] { m_view.Options().ToggleNewScroll(); });
+    table.Bind(ID_VIEW_OVERVIEW, [this] { m_view.Options().ToggleOverview(); });
 }
 
 void CViewCommands::BindMarks(CCommandTable& table) {

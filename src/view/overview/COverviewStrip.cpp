@@ -21,7 +21,11 @@ COverviewStrip::COverviewStrip(CVantrelView& view, QWidget* parent)
     connect(&m_slices, &QTimer::timeout, this, &COverviewStrip::BuildSlice);
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
     connect(&view, &CVantrelView::cursorChanged, this, [this] { update(); });
-    connect(&view.Options(), &CDisplayOptions::changed, this, [this] { update(); });
+    connect(&view.Options(), &CDisplayOptions::changed, this, [this] {
+        setVisible(m_view.Settings().ShowsOverview());
+        update();
+    });
+    setVisible(view.Settings().ShowsOverview());
     m_doc.AddObserver(this);
     Restart();
 }
