@@ -34,7 +34,8 @@ CaptureWord SampleWord(std::uint64_t i) {
         return CW_IDLE | static_cast<CaptureWord>(i % 5000);
     }
     CaptureWord w = CW_DATA | static_cast<CaptureWord>(0x20 + i % 95) | ((i / 7) % 2 != 0 ? CW_TXD : 0);
-    w |= static_cast<CaptureWord>(((i * 2654435761u) >> 7) & CW_LINE_MASK) & (i % 997 == 0 ? ~0u : CW_CTS);
+    // The lines change every 997 words, as handshakes do around messages.
+    w |= static_cast<CaptureWord>((((i / 997) * 2654435761u) >> 7) & CW_LINE_MASK);
     if (i % 31 == 0) {
         w |= CW_P;
     }

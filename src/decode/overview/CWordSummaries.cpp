@@ -6,43 +6,67 @@
 
 namespace {
 
-// The counting of a run of words once the line bits before it are known, without a branch per word
-// that the data could mislead: the build's hot loop.
-void CountRun(const CaptureWord* w, const CaptureWord* end, OverviewEntry& entry, CaptureWord& lines) {
-    std::uint32_t marks = 0;
-    std::uint32_t idle = 0;
-    std::uint32_t bytes[2] = {};
-    std::uint32_t parity[2] = {};
-    std::uint32_t framing[2] = {};
-    CaptureWord held = lines;
-    const std::uint32_t words = static_cast<std::uint32_t>(end - w);
+// The line changes of a run, word by word, once the line bits before it are known.
+void CountLineChanges(const CaptureWord* w, const CaptureWord* end, OverviewEntry& entry, CaptureWord& held) {
     for (; w != end; ++w) {
-        const CaptureWord word = *w;
-        const std::uint32_t data = (word >> 25) & 1;
-        const std::size_t d = (word >> 23) & 1;
-        marks += (word >> 28) & 1;
-        idle += ~data & (word >> 26) & 1;
-        bytes[d] += data;
-        parity[d] += data & (word >> 22);
-        framing[d] += data & (word >> 21);
-        const CaptureWord now = data != 0 ? (word & CW_LINE_MASK) : held;
-        const CaptureWord changed = now ^ held;
-        held = now;
-        if (changed != 0) [[unlikely]] {
+        if (IsDataWord(*w)) {
+            const CaptureWord now = *w & CW_LINE_MASK;
+            const CaptureWord changed = now ^ held;
+            held = now;
             for (std::size_t l = 0; l < kControlLines.size(); ++l) {
                 entry.lineChanges[l] += (changed & kControlLines[l].mask) != 0 ? 1 : 0;
             }
         }
     }
-    lines = held;
+}
+
+// The counting of a run of words once the line bits before it are known: the build's hot loop. The
+// counts are sums without a branch or an indexed store, which the compiler turns into vector code; the
+// lines are looked at word by word only in the pieces of kPiece words where a data word's lines differ
+// from those before the piece, which a capture whose lines change now and then rarely has.
+void CountRun(const CaptureWord* w, const CaptureWord* end, OverviewEntry& entry, CaptureWord& lines) {
+    constexpr std::ptrdiff_t kPiece = 64;
+    std::uint32_t marks = 0;
+    std::uint32_t data = 0;
+    std::uint32_t idle = 0;
+    std::uint32_t txd = 0;
+    std::uint32_t parity = 0;
+    std::uint32_t parityTxd = 0;
+    std::uint32_t framing = 0;
+    std::uint32_t framingTxd = 0;
+    const std::uint32_t words = static_cast<std::uint32_t>(end - w);
+    while (w != end) {
+        const CaptureWord* pieceEnd = w + std::min(kPiece, end - w);
+        const CaptureWord held = lines;
+        CaptureWord differs = 0;
+        for (const CaptureWord* p = w; p != pieceEnd; ++p) {
+            const CaptureWord word = *p;
+            const std::uint32_t isData = (word >> 25) & 1;
+            const std::uint32_t isTxd = isData & (word >> 23);
+            marks += (word >> 28) & 1;
+            data += isData;
+            idle += ~isData & (word >> 26) & 1;
+            txd += isTxd;
+            parity += isData & (word >> 22);
+            parityTxd += isTxd & (word >> 22);
+            framing += isData & (word >> 21);
+            framingTxd += isTxd & (word >> 21);
+            differs |= (word ^ held) & CW_LINE_MASK & (0u - isData);
+        }
+        if (differs != 0) {
+            CountLineChanges(w, pieceEnd, entry, lines);
+        }
+        w = pieceEnd;
+    }
     entry.words += words;
     entry.marks += marks;
     entry.idleWords += idle;
-    for (std::size_t d = 0; d < 2; ++d) {
-        entry.bytes[d] += bytes[d];
-        entry.parity[d] += parity[d];
-        entry.framing[d] += framing[d];
-    }
+    entry.bytes[1] += txd;
+    entry.bytes[0] += data - txd;
+    entry.parity[1] += parityTxd;
+    entry.parity[0] += parity - parityTxd;
+    entry.framing[1] += framingTxd;
+    entry.framing[0] += framing - framingTxd;
 }
 
 } // namespace
