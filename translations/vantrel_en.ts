@@ -331,6 +331,14 @@
         <translation>Could not export to %1.
 %2</translation>
     </message>
+    <message>
+        <source>%1 を書き出しました (%2)。</source>
+        <translation>Exported %1 (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の書き出しを取り消しました。</source>
+        <translation>Export of %1 cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>CExportDialog</name>
@@ -744,6 +752,10 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>  ディスクの空きわずか (%1)</source>
         <translation>  Disk almost full (%1)</translation>
+    </message>
+    <message>
+        <source>  受信なし %1 秒</source>
+        <translation>  nothing received for %1 s</translation>
     </message>
 </context>
 <context>

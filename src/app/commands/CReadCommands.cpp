@@ -56,11 +56,12 @@ void CReadCommands::GoToTime(std::uint64_t microseconds) {
     }
     const std::uint64_t raw =
         m_times.FirstAtOrAfter(doc.Words(), microseconds, LineTiming::FromSetting(m_monitorSetting));
+    GoToRawWord(std::min(raw, count - 1));
+    // Said after the move, which would take a notice down.
     if (raw >= count) {
         m_notice(QCoreApplication::translate(
             "CReadCommands", "キャプチャはその時刻より前に終わっています。最後のワードへ移動しました。"));
     }
-    GoToRawWord(std::min(raw, count - 1));
 }
 
 void CReadCommands::OnCopy() {

@@ -25,6 +25,7 @@
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowPlacement.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/LostPageGuard.h"
@@ -48,6 +49,8 @@ namespace {
 
 // Command states follow the program at most this often while it is busy.
 constexpr int kIdleRefreshMs = 100;
+// What came of a command the user waited for (an export) stays longer than a passing notice.
+constexpr int kResultNoticeMs = 10000;
 
 } // namespace
 
@@ -64,6 +67,9 @@ CVantrelApp::~CVantrelApp() {
 void CVantrelApp::CloseWindow() {
     if (m_instance) {
         m_instance->StopListening();
+    }
+    if (m_frame && m_windowShown) {
+        window_placement::Save(*m_frame, window_placement::DefaultPath(ProgramName()));
     }
     m_windowShown = false;
     m_idleRefresher.reset();
@@ -153,14 +159,26 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
-    m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
-                                                         *m_exportPrompts);
+    m_exportCommands = std::make_unique<CExportCommands>(
+        *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
+        [this](const QString& text) { m_statusPanes->ShowNotice(text, kResultNoticeMs); });
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, instanceName, *m_prompts);
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this] { m_frame->UpdateFrame(); });
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
                      &CStatusPanes::SetMonitoring);
-    m_viewCommands->SetMonitorSettingChanged([this] { m_statusPanes->MonitorSettingChanged(); });
+    m_viewCommands->SetMonitorSettingChanged([this] {
+        m_statusPanes->MonitorSettingChanged();
+        m_settings.SaveSoon();
+    });
+    // Written when they change, not only at a clean end: a crash keeps what was chosen.
+    QObject::connect(m_displayOptions.get(), &CDisplayOptions::changed, m_frame.get(),
+                     [this] { m_settings.SaveSoon(); });
+    // What the last command or search said is stale once the next one is chosen.
+    QObject::connect(m_commands.get(), &CCommandTable::executing, m_statusPanes.get(),
+                     &CStatusPanes::CommandStarted);
+    QObject::connect(m_commands.get(), &CCommandTable::executed, m_statusPanes.get(),
+                     &CStatusPanes::CommandEnded);
     m_statusPanes->SetJournal(&m_monitorSession->Journal());
     m_monitorSession->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_monitorSession->SetDevice(commandLine.Device());
@@ -186,6 +204,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         m_fileCommands->OpenDocumentFile(commandLine.File());
     }
     m_frame->UpdateFrame();
+    window_placement::Restore(*m_frame, window_placement::DefaultPath(ProgramName()));
     m_frame->show();
 
     m_idleRefresher = std::make_unique<CIdleRefresher>([this] { RefreshWhenIdle(); }, kIdleRefreshMs);
