@@ -736,6 +736,49 @@ Then the received data is only in memory until you save it, and it is lost if th
     </message>
 </context>
 <context>
+    <name>CStatisticsDialog</name>
+    <message>
+        <source>統計</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>すべてのワード</source>
+        <translation>All words</translation>
+    </message>
+    <message>
+        <source>最初のマークから最後のマークまで</source>
+        <translation>First to last mark</translation>
+    </message>
+    <message>
+        <source>項目</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>値</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>CSV に保存...</source>
+        <translation>Save as CSV...</translation>
+    </message>
+    <message>
+        <source>CSV に保存</source>
+        <translation>Save as CSV</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 に書き出せませんでした</source>
+        <translation>Could not write %1</translation>
+    </message>
+</context>
+<context>
     <name>CStatusPanes</name>
     <message>
         <source>モニタ中  受信 %1 ワード</source>
@@ -1100,6 +1143,18 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>グリッドの横にキャプチャ全体の概要を表示します。</source>
         <translation>Shows an overview of the whole capture beside the grid.</translation>
+    </message>
+    <message>
+        <source>統計...</source>
+        <translation>Statistics...</translation>
+    </message>
+    <message>
+        <source>キャプチャ全体かマークした範囲の統計を表示します。</source>
+        <translation>Shows the statistics of the whole capture or of the marked range.</translation>
+    </message>
+    <message>
+        <source>統計</source>
+        <translation>Statistics</translation>
     </message>
 </context>
 <context>

@@ -92,6 +92,7 @@ TEST_F(CommandsTest, MenusHaveTheirTextsInOrder) {
           "-",
           "オンライン中最新データ表示",
           "概要ストリップ表示",
+          "統計...",
           "-",
           "表示設定"}},
         {"モニタ(&M)", {"開始", "停止", "-", "モニタ設定"}},
@@ -110,7 +111,7 @@ TEST_F(CommandsTest, MenuItemsCarryTheirCommandIds) {
         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_FILE_PRINT,
          ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_MRU_FILE1, ID_APP_EXIT},
         {32775, 32779, 32780, 32785, 32786, 32787, 32788, ID_EDIT_COPY, ID_EDIT_GOTO},
-        {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32822, ID_VIEW_OVERVIEW, 32828},
+        {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32822, ID_VIEW_OVERVIEW, ID_VIEW_STATISTICS, 32828},
         {32823, 32824, 32825},
         {57664},
     };
