@@ -31,10 +31,6 @@
         <translation>--export needs the file to write, OUT, and the capture to read, FILE</translation>
     </message>
     <message>
-        <source>--range は --export と共に指定してください</source>
-        <translation>--range is only used with --export</translation>
-    </message>
-    <message>
         <source>RS-232C ラインモニタ</source>
         <translation>RS-232C line monitor</translation>
     </message>
@@ -53,10 +49,6 @@
     <message>
         <source>FILE を OUT.pdf に印刷して終了します。</source>
         <translation>Print FILE to OUT.pdf and exit.</translation>
-    </message>
-    <message>
-        <source>--export で: すべてのワード、または最初のマークから最後のマークまで。</source>
-        <translation>With --export: all words, or the first to the last mark.</translation>
     </message>
     <message>
         <source>開くキャプチャファイル (.vtr)。</source>
@@ -171,10 +163,6 @@
         <translation>With --record: go on in the next file, named with a running number and its start time, whenever a file reaches MB megabytes (size) or S seconds (duration), keeping only the newest N files (files).</translation>
     </message>
     <message>
-        <source>--record で: vtr (キャプチャファイル) か pcap (Wireshark)。省略時は OUT の拡張子から、ほかは vtr。</source>
-        <translation>With --record: vtr (capture file) or pcap (Wireshark). Without it, taken from the extension of OUT, else vtr.</translation>
-    </message>
-    <message>
         <source>--record で: モニタ設定に代えてこのボーレートで記録します。</source>
         <translation>With --record: record at this baud rate instead of the monitor settings.</translation>
     </message>
@@ -277,6 +265,38 @@
     <message>
         <source>--list-devices と一緒に指定できるのは --driver とそのオプションだけです</source>
         <translation>--list-devices takes only --driver and its options</translation>
+    </message>
+    <message>
+        <source>--export と --stats で: すべてのワード、または最初のマークから最後のマークまで。</source>
+        <translation>With --export and --stats: every word, or the first to the last mark.</translation>
+    </message>
+    <message>
+        <source>FILE の統計 (ワード数、方向ごとのバイト数と P/F、アイドル時間、制御線の変化、推定の長さ、最も多い秒、アイドル時間の分布) を表示して終了します。</source>
+        <translation>Prints the statistics of FILE (words, bytes and P/F per direction, idle times, control-line changes, estimated duration, busiest second, idle-time histogram) and exits.</translation>
+    </message>
+    <message>
+        <source>--format: text か json を指定してください</source>
+        <translation>--format: give text or json</translation>
+    </message>
+    <message>
+        <source>--stats と一緒に指定できるのは --range と --format だけです</source>
+        <translation>--stats takes only --range and --format</translation>
+    </message>
+    <message>
+        <source>--stats で数えるキャプチャファイルは 1 つだけです</source>
+        <translation>--stats counts one capture file only</translation>
+    </message>
+    <message>
+        <source>--range は --export か --stats と共に指定してください</source>
+        <translation>Give --range together with --export or --stats</translation>
+    </message>
+    <message>
+        <source>--record で: vtr (キャプチャファイル) か pcap (Wireshark)。省略時は OUT の拡張子から、ほかは vtr。--stats で: 表示の形式、テキスト (text、省略時) か JSON (json)。</source>
+        <translation>With --record: vtr (a capture file) or pcap (Wireshark); without it, from the extension of OUT, else vtr. With --stats: the form of the figures, text (the default) or JSON (json).</translation>
+    </message>
+    <message>
+        <source>--format は --record か --stats と共に指定してください</source>
+        <translation>--format needs --record or --stats</translation>
     </message>
 </context>
 <context>
@@ -967,6 +987,17 @@ The data received until then is kept.</translation>
     </message>
 </context>
 <context>
+    <name>COverviewStrip</name>
+    <message>
+        <source>行 %1 - %2 (ワード %3 - %4)
+TXD %5 バイト、RXD %6 バイト
+P/F %7、マーク %8、制御線の変化 %9</source>
+        <translation>Rows %1 - %2 (words %3 - %4)
+TXD %5 bytes, RXD %6 bytes
+P/F %7, marks %8, control-line changes %9</translation>
+    </message>
+</context>
+<context>
     <name>CPrintCommands</name>
     <message>
         <source>印刷を開始できませんでした。</source>
@@ -1135,6 +1166,49 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>%1 バイトを16進数でコピーしました。</source>
         <translation>Copied %1 bytes in hexadecimal.</translation>
+    </message>
+</context>
+<context>
+    <name>CStatisticsDialog</name>
+    <message>
+        <source>統計</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>すべてのワード</source>
+        <translation>All words</translation>
+    </message>
+    <message>
+        <source>最初のマークから最後のマークまで</source>
+        <translation>First to last mark</translation>
+    </message>
+    <message>
+        <source>項目</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>値</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>CSV に保存...</source>
+        <translation>Save as CSV...</translation>
+    </message>
+    <message>
+        <source>CSV に保存</source>
+        <translation>Save as CSV</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 に書き出せませんでした</source>
+        <translation>Could not write %1</translation>
     </message>
 </context>
 <context>
@@ -1578,6 +1652,26 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>マーク一覧</source>
         <translation>Marks list</translation>
+    </message>
+    <message>
+        <source>概要ストリップ表示</source>
+        <translation>Overview Strip</translation>
+    </message>
+    <message>
+        <source>グリッドの横にキャプチャ全体の概要を表示します。</source>
+        <translation>Shows an overview of the whole capture beside the grid.</translation>
+    </message>
+    <message>
+        <source>統計...</source>
+        <translation>Statistics...</translation>
+    </message>
+    <message>
+        <source>キャプチャ全体かマークした範囲の統計を表示します。</source>
+        <translation>Shows the statistics of the whole capture or of the marked range.</translation>
+    </message>
+    <message>
+        <source>統計</source>
+        <translation>Statistics</translation>
     </message>
 </context>
 <context>
@@ -2041,6 +2135,64 @@ The files written before stay as they are.</translation>
     <message>
         <source>モニタ装置との接続が切れたため、記録を終えました。</source>
         <translation>The recording ended because the connection to the monitor box was lost.</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsReport</name>
+    <message>
+        <source>ワード数</source>
+        <translation>Words</translation>
+    </message>
+    <message>
+        <source>%1 のバイト数</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>アイドル時間のワード数</source>
+        <translation>Idle-time words</translation>
+    </message>
+    <message>
+        <source>%1 の P (パリティエラー)</source>
+        <translation>%1 P (parity errors)</translation>
+    </message>
+    <message>
+        <source>%1 の F (フレーミングエラー)</source>
+        <translation>%1 F (framing errors)</translation>
+    </message>
+    <message>
+        <source>%1 の変化</source>
+        <translation>%1 changes</translation>
+    </message>
+    <message>
+        <source>マーク</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>開始 (秒、推定)</source>
+        <translation>Start (s, estimated)</translation>
+    </message>
+    <message>
+        <source>長さ (秒、推定)</source>
+        <translation>Duration (s, estimated)</translation>
+    </message>
+    <message>
+        <source>%1 が最も多い秒</source>
+        <translation>Busiest %1 second</translation>
+    </message>
+    <message>
+        <source>その秒の %1 のバイト数</source>
+        <translation>%1 bytes in that second</translation>
+    </message>
+    <message>
+        <source>アイドル時間 %1</source>
+        <translation>Idle time %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatsJob</name>
+    <message>
+        <source>統計を書き出せませんでした</source>
+        <translation>The statistics could not be written</translation>
     </message>
 </context>
 <context>

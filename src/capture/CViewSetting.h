@@ -22,6 +22,8 @@ public:
     std::int32_t Rtx = 0;
     std::int32_t Dsr = 0;
     std::int32_t Cdc = 0;
+    // The overview strip beside the grid.
+    std::int32_t Overview = 1;
 
     // What the fields mean; each rule is spelled here only. An on/off field counts as on only when it
     // equals 1 (check marks, lanes, the latest-data option).
@@ -40,13 +42,14 @@ public:
     [[nodiscard]] bool FollowsNewest() const { return IsOn(NewScroll); }
     // Words per display row: a Cols below 1 lays out one.
     [[nodiscard]] std::int64_t RowCols() const { return Cols >= 1 ? Cols : 1; }
+    [[nodiscard]] bool ShowsOverview() const { return IsOn(Overview); }
 
     struct Field {
         const char* name;
         std::int32_t CViewSetting::*member;
     };
     // The order in which the fields are loaded and saved.
-    static constexpr std::array<Field, 11> kStoreOrder{{
+    static constexpr std::array<Field, 12> kStoreOrder{{
         {"Cols", &CViewSetting::Cols},
         {"FontSize", &CViewSetting::FontSize},
         {"IdleTime", &CViewSetting::IdleTime},
@@ -58,5 +61,6 @@ public:
         {"Cdc", &CViewSetting::Cdc},
         {"NewScroll", &CViewSetting::NewScroll},
         {"ViewText", &CViewSetting::ViewText},
+        {"Overview", &CViewSetting::Overview},
     }};
 };

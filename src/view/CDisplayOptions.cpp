@@ -35,6 +35,10 @@ void CDisplayOptions::ToggleNewScroll() {
     Toggle(m_setting.NewScroll);
 }
 
+void CDisplayOptions::ToggleOverview() {
+    Toggle(m_setting.Overview);
+}
+
 void CDisplayOptions::Apply() {
     m_doc.RebuildRows(RowLayoutOptions::Of(m_setting));
     emit changed();

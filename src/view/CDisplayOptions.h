@@ -28,6 +28,7 @@ public:
     void ToggleLineStatus();
     void ToggleLine(ControlLine line);
     void ToggleNewScroll();
+    void ToggleOverview();
     // After the record was changed in place (the settings dialog accepted): rows laid out again.
     void Apply();
 

@@ -68,6 +68,16 @@ TEST(CommandLineTest, Forms) {
          "",
          "",
          {}},
+        {{"--stats", "cap.vtr"}, A::Stats, "cap.vtr", "", "", {}},
+        {{"--stats", "cap.vtr", "--range", "marks", "--format", "json"}, A::Stats, "cap.vtr", "", "", {}},
+        {{"--stats", "a.vtr", "--stats", "b.vtr"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "--format", "json", "--format", "text"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "--format", "xml"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "--range", "some"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "other.vtr"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "--export", "csv", "out.csv", "cap.vtr"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "--protocol", "gap"}, A::Error, "", "", "", {}},
+        {{"--format", "json", "cap.vtr"}, A::Error, "", "", "", {}},
         {{"--print", "cap.vtr", "--pages", "1", "--pages", "2"}, A::Error, "", "", "", {}},
         {{"--driver", "sim", "--driver", "sim"}, A::Error, "", "", "", {}},
         {{"--driver", "relay", "--relay", "/dev/ttyS0", "--relay-link", ""}, A::Error, "", "", "", {}},
@@ -135,6 +145,8 @@ TEST(CommandLineTest, Forms) {
     const std::vector<std::pair<QStringList, QString>> named{
         {{"--export", "csv", "--export", "text", "out.csv", "cap.vtr"}, "--export"},
         {{"--print-to-pdf", "", "cap.vtr"}, "--print-to-pdf"},
+        {{"--stats", "cap.vtr", "--format", "json", "--format", "json"}, "--format"},
+        {{"--format", "json", "cap.vtr"}, "--stats"},
     };
     for (const auto& [arguments, option] : named) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);

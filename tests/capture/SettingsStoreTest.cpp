@@ -78,9 +78,10 @@ TEST_F(SettingsStoreTest, SavedValuesComeBackUnchangedWithAllFifteenNames) {
     ASSERT_TRUE(s.Save(monitor));
 
     const auto key = s.ReadKey();
-    EXPECT_EQ(key.size(), 15u);
-    for (const char* name : {"Cols", "FontSize", "ViewText", "NewScroll", "IdleTime", "LineStatus", "Cts",
-                             "Dtr", "Rtx", "Dsr", "Cdc", "BaudRate", "DataLegth", "Parity", "StopBits"}) {
+    EXPECT_EQ(key.size(), 16u);
+    for (const char* name :
+         {"Cols", "FontSize", "ViewText", "NewScroll", "IdleTime", "LineStatus", "Cts", "Dtr", "Rtx", "Dsr",
+          "Cdc", "Overview", "BaudRate", "DataLegth", "Parity", "StopBits"}) {
         EXPECT_EQ(key.count(name), 1u) << name;
     }
 

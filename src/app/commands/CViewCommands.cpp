@@ -10,6 +10,7 @@
 #include "navigation/SearchCommand.h"
 #include "view/CVantrelView.h"
 #include "view/DisplayCode.h"
+#include "view/overview/CStatisticsDialog.h"
 
 #include <QDialog>
 #include <utility>
@@ -40,6 +41,13 @@ void CViewCommands::BindDisplayOptions(CCommandTable& table) {
         table.Bind(LineCommandId(info.line), [this, line = info.line] { m_view.Options().ToggleLine(line); });
     }
     table.Bind(ID_VIEW_NEWSCROLL, [this] { m_view.Options().ToggleNewScroll(); });
+    table.Bind(ID_VIEW_OVERVIEW, [this] { m_view.Options().ToggleOverview(); });
+    table.Bind(ID_VIEW_STATISTICS, [this] {
+        auto* dialog = new CStatisticsDialog(m_view.Document()->Words(),
+                                             LineTiming::FromSetting(m_monitorSetting), &m_view);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
 }
 
 void CViewCommands::BindMarks(CCommandTable& table) {

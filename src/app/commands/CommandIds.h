@@ -1,7 +1,7 @@
 #pragma once
 
 // Numeric command identifiers shared by menu items, toolbar buttons and keys. The program's own lie in
-// 32775..32860; the 576xx ones keep the numbers of the standard file, edit, print and help commands.
+// 32775..32880; the 576xx ones keep the numbers of the standard file, edit, print and help commands.
 enum CommandId : int {
     ID_EDIT_SEARCH = 32775,
     ID_SEARCH_PREV = 32779,
@@ -38,6 +38,8 @@ enum CommandId : int {
     ID_VIEW_EBCDIC = 32858,
     ID_VIEW_EBCDIK = 32860,
     ID_VIEW_FRAMES = 32870, // the frames pane's dock, shown or hidden
+    ID_VIEW_OVERVIEW = 32880,
+    ID_VIEW_STATISTICS = 32881,
 
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,

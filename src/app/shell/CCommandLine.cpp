@@ -73,9 +73,17 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         formatNames.join(QLatin1Char('|')));
     const QCommandLineOption range(
         QStringLiteral("range"),
-        QCoreApplication::translate("CCommandLine",
-                                    "--export で: すべてのワード、または最初のマークから最後のマークまで。"),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "--export と --stats で: すべてのワード、または最初のマークから最後のマークまで。"),
         QStringLiteral("all|marks"));
+    const QCommandLineOption stats(
+        QStringLiteral("stats"),
+        QCoreApplication::translate("CCommandLine",
+                                    "FILE の統計 (ワード数、方向ごとのバイト数と P/F、アイドル時間、"
+                                    "制御線の変化、推定の長さ、最も多い秒、アイドル時間の分布) を表示して"
+                                    "終了します。"),
+        QStringLiteral("FILE"));
     QStringList protocolNames;
     for (const FrameProtocolInfo& protocol : kFrameProtocols) {
         protocolNames << QString::fromLatin1(protocol.name);
@@ -125,8 +133,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         QStringLiteral("format"),
         QCoreApplication::translate("CCommandLine",
                                     "--record で: vtr (キャプチャファイル) か pcap (Wireshark)。"
-                                    "省略時は OUT の拡張子から、ほかは vtr。"),
-        QStringLiteral("vtr|pcap"));
+                                    "省略時は OUT の拡張子から、ほかは vtr。--stats で: 表示の形式、"
+                                    "テキスト (text、省略時) か JSON (json)。"),
+        QStringLiteral("vtr|pcap|text|json"));
     const QCommandLineOption baud(
         QStringLiteral("baud"),
         QCoreApplication::translate("CCommandLine",
@@ -175,8 +184,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                                     "を一覧にして終了します。"));
     QList<QCommandLineOption> options{help, version, driver};
     options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
-    options.append({device, listDevices, print, pdf, pages, exportAs, range, protocol, gap, terminator, record,
-                    duration, wordLimit, ring, format, baud, dataBits, parityOption, stopBits, trigger,
+    options.append({device,         listDevices,  print, pdf,        pages,        exportAs, stats,
+                    range,          protocol,     gap,   terminator, record,       duration, wordLimit,
+                    ring,           format,       baud,  dataBits,   parityOption, stopBits, trigger,
                     installDesktop, installExtcap});
     parser.addOptions(options);
     const std::vector<HelpEntry> argumentEntries{
@@ -236,9 +246,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
     std::vector<const QCommandLineOption*> valueOptions{
-        &driver,   &device, &print,      &pdf,          &pages,    &exportAs,  &range,
-        &protocol, &gap,    &terminator, &record,       &duration, &wordLimit, &ring,
-        &format,   &baud,   &dataBits,   &parityOption, &stopBits};
+        &driver, &device,   &print, &pdf,        &pages,        &exportAs, &stats,
+        &range,  &protocol, &gap,   &terminator, &record,       &duration, &wordLimit,
+        &ring,   &format,   &baud,  &dataBits,   &parityOption, &stopBits};
     for (const QCommandLineOption& option : providerOptions) {
         valueOptions.push_back(&option);
     }
@@ -285,7 +295,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(listDevices)) {
         const bool alone = positional.isEmpty() && !parser.isSet(device) && !parser.isSet(print) &&
-                           !parser.isSet(pdf) && !parser.isSet(exportAs) && !parser.isSet(record);
+                           !parser.isSet(pdf) && !parser.isSet(exportAs) && !parser.isSet(record) &&
+                           !parser.isSet(stats);
         line.m_action = alone ? Action::ListDevices : Action::Error;
         if (!alone) {
             line.m_text = QCoreApplication::translate(
@@ -312,7 +323,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     if (parser.isSet(record)) {
         line.m_action = Action::Error;
         if (parser.isSet(exportAs) || parser.isSet(print) || parser.isSet(pdf) || line.m_pages ||
-            parser.isSet(range)) {
+            parser.isSet(range) || parser.isSet(stats)) {
             line.m_text = QCoreApplication::translate("CCommandLine",
                                                       "--record は書き出しや印刷と同時に指定できません");
         } else if (!positional.isEmpty()) {
@@ -335,6 +346,41 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                    line.CheckTriggerFraming()) {
             line.m_action = Action::Record;
         }
+        return line;
+    }
+    if (parser.isSet(stats)) {
+        const QString rangeValue = parser.isSet(range) ? parser.value(range) : QStringLiteral("all");
+        const QString formatValue = parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
+        line.m_action = Action::Error;
+        if (rangeValue != QStringLiteral("all") && rangeValue != QStringLiteral("marks")) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--range: all か marks を指定してください");
+        } else if (formatValue != QStringLiteral("text") && formatValue != QStringLiteral("json")) {
+            line.m_text =
+                QCoreApplication::translate("CCommandLine", "--format: text か json を指定してください");
+        } else if (parser.isSet(exportAs) || parser.isSet(print) || parser.isSet(pdf) || line.m_pages ||
+                   parser.isSet(protocol) || parser.isSet(gap) || parser.isSet(terminator) ||
+                   (recordOnly && !parser.isSet(format))) {
+            line.m_text = QCoreApplication::translate(
+                "CCommandLine", "--stats と一緒に指定できるのは --range と --format だけです");
+        } else if (!positional.isEmpty()) {
+            line.m_text = QCoreApplication::translate("CCommandLine",
+                                                      "--stats で数えるキャプチャファイルは 1 つだけです");
+        } else {
+            line.m_action = Action::Stats;
+            line.m_file = parser.value(stats);
+            line.m_exportMarksOnly = rangeValue == QStringLiteral("marks");
+            line.m_statsJson = formatValue == QStringLiteral("json");
+        }
+        return line;
+    }
+    if (parser.isSet(format) &&
+        !(parser.isSet(duration) || parser.isSet(wordLimit) || parser.isSet(ring) || parser.isSet(baud) ||
+          parser.isSet(dataBits) || parser.isSet(parityOption) || parser.isSet(stopBits) ||
+          parser.isSet(trigger))) {
+        line.m_action = Action::Error;
+        line.m_text = QCoreApplication::translate("CCommandLine",
+                                                  "--format は --record か --stats と共に指定してください");
         return line;
     }
     if (recordOnly) {
@@ -385,8 +431,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(range)) {
         line.m_action = Action::Error;
-        line.m_text =
-            QCoreApplication::translate("CCommandLine", "--range は --export と共に指定してください");
+        line.m_text = QCoreApplication::translate("CCommandLine",
+                                                  "--range は --export か --stats と共に指定してください");
         return line;
     }
     if (parser.isSet(print) || parser.isSet(pdf)) {

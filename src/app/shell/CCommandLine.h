@@ -30,6 +30,7 @@ public:
         Print,
         Export,
         Record,
+        Stats,
         InstallDesktopEntry,
         InstallExtcap,
         ListDevices,
@@ -42,7 +43,8 @@ public:
     [[nodiscard]] static CCommandLine Parse(const QStringList& arguments);
 
     [[nodiscard]] Action GetAction() const { return m_action; }
-    // The capture file to open (Run) or to print (Print); empty when none.
+    // The capture file to open (Run), to print (Print), to export (Export) or to count (Stats); empty when
+    // none.
     [[nodiscard]] const QString& File() const { return m_file; }
     // "sim", "ftdi", "tap", "relay", a library path, or empty for the default order (vendor library,
     // then libftdi).
@@ -59,7 +61,10 @@ public:
     // Export: the format, the file to write and whether only the marked part is written.
     [[nodiscard]] ExportFormat ExportFormatChosen() const { return m_exportFormat; }
     [[nodiscard]] const QString& ExportOutput() const { return m_exportOutput; }
+    // Export and statistics: only the first to the last marked word (--range marks).
     [[nodiscard]] bool ExportMarksOnly() const { return m_exportMarksOnly; }
+    // Statistics: JSON instead of text (--format json).
+    [[nodiscard]] bool StatsJson() const { return m_statsJson; }
     // Export: the framing rule of --protocol, --gap and --terminator (the line's timing left to the
     // caller); for the frames CSV gap framing when none is given; none for exports of words.
     [[nodiscard]] const std::optional<FramingOptions>& Framing() const { return m_framing; }
@@ -91,6 +96,7 @@ private:
     ExportFormat m_exportFormat = ExportFormat::Csv;
     QString m_exportOutput;
     bool m_exportMarksOnly = false;
+    bool m_statsJson = false;
     std::optional<FramingOptions> m_framing;
     RecordRequest m_record;
     QString m_text;

@@ -46,11 +46,13 @@
 #include "view/FileName.h"
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
+#include "view/overview/COverviewStrip.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
@@ -163,7 +165,15 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     });
     m_displayOptions = std::make_unique<CDisplayOptions>(m_viewSetting, *m_doc);
     m_view = new CVantrelView(m_doc.get(), *m_displayOptions);
-    m_frame->SetCentralView(m_view);
+    // The overview strip beside the grid's vertical scroll bar.
+    auto* central = new QWidget;
+    auto* besides = new QHBoxLayout(central);
+    besides->setContentsMargins(0, 0, 0, 0);
+    besides->setSpacing(0);
+    besides->addWidget(m_view);
+    m_overview = new COverviewStrip(*m_view);
+    besides->addWidget(m_overview);
+    m_frame->SetCentralView(central);
     AddFramesPane();
     m_statusPanes = std::make_unique<CStatusPanes>(*m_frame->statusBar(), *m_view, m_monitorSetting);
     const auto notice = [this](const QString& text) { m_statusPanes->ShowNotice(text); };

@@ -20,6 +20,7 @@ class CMonitorSession;
 class CTriggerCommands;
 class CPrintCommands;
 class CFramesPane;
+class COverviewStrip;
 class CVantrelView;
 class CViewCommands;
 class CBeeper;
@@ -86,6 +87,7 @@ public:
     [[nodiscard]] CFileCommands& FileCommands() const { return *m_fileCommands; }
     [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
     [[nodiscard]] CVantrelView& View() const { return *m_view; }
+    [[nodiscard]] COverviewStrip& Overview() const { return *m_overview; }
     [[nodiscard]] CMonitorSession& Monitor() const { return *m_monitorSession; }
     [[nodiscard]] CTriggerCommands& Triggers() const { return *m_triggerCommands; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
@@ -126,8 +128,9 @@ private:
     std::unique_ptr<CCommandTable> m_commands;
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CMainFrame> m_frame;
-    CVantrelView* m_view = nullptr;      // owned by the frame
-    CFramesPane* m_framesPane = nullptr; // owned by its dock, the frame's
+    CVantrelView* m_view = nullptr;       // owned by the frame
+    CFramesPane* m_framesPane = nullptr;  // owned by its dock, the frame's
+    COverviewStrip* m_overview = nullptr; // owned by the frame
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CMonitorSession> m_monitorSession;

@@ -4,6 +4,7 @@
 #include "app/batch/ListDevicesJob.h"
 #include "app/batch/PrintJob.h"
 #include "app/batch/RecordJob.h"
+#include "app/batch/StatsJob.h"
 #include "app/instance/WindowActivation.h"
 #include "app/shell/CCommandLine.h"
 #include "app/shell/CVantrelApp.h"
@@ -97,6 +98,11 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
             CAppSettings settings;
             settings.Load();
             return RunRecordJob(*parsed, settings);
+        }
+        case CCommandLine::Action::Stats: {
+            CAppSettings settings;
+            settings.Load();
+            return RunStatsJob(*parsed, settings);
         }
         case CCommandLine::Action::InstallDesktopEntry:
             return InstallDesktopEntry();

@@ -1,0 +1,168 @@
+// The overview's summaries of 100 million words against a plain summing pass over the same words, and
+// the strip's paint at the height of a tall window over a capture of a screenful and of 100 million words
+// against the grid's own repaint of that window (the strip must fit in the grid's paint budget whatever
+// the capture's size).
+#include "BenchRatio.h"
+#include "CpuSamples.h"
+#include "OffscreenBench.h"
+#include "capture/CVantrelDoc.h"
+#include "capture/WordStore.h"
+#include "decode/overview/CWordSummaries.h"
+#include "view/CVantrelView.h"
+#include "view/overview/COverviewStrip.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kWords = 100'000'000;
+constexpr double kSummaryBound = 2.0;
+constexpr double kPaintBound = 1.0;
+constexpr QSize kClient(1920, 1080);
+
+std::vector<double> g_gridSamples;
+std::vector<double> g_smallStripSamples;
+std::vector<double> g_hugeStripSamples;
+
+CaptureWord SampleWord(std::uint64_t i) {
+    if (i % 13 == 12) {
+        return CW_IDLE | static_cast<CaptureWord>(i % 5000);
+    }
+    CaptureWord w = CW_DATA | static_cast<CaptureWord>(0x20 + i % 95) | ((i / 7) % 2 != 0 ? CW_TXD : 0);
+    // The lines change every 997 words, as handshakes do around messages.
+    w |= static_cast<CaptureWord>((((i / 997) * 2654435761u) >> 7) & CW_LINE_MASK);
+    if (i % 31 == 0) {
+        w |= CW_P;
+    }
+    if (i % 101 == 0) {
+        w |= CW_MARK;
+    }
+    return w;
+}
+
+WordStore MakeWords(std::uint64_t count) {
+    WordStore store;
+    std::vector<CaptureWord> block(1 << 16);
+    for (std::uint64_t done = 0; done < count;) {
+        const std::uint64_t n = std::min<std::uint64_t>(block.size(), count - done);
+        for (std::uint64_t k = 0; k < n; ++k) {
+            block[k] = SampleWord(done + k);
+        }
+        store.append(block.data(), n);
+        done += n;
+    }
+    return store;
+}
+
+const WordStore& Big() {
+    static const WordStore words = MakeWords(kWords);
+    return words;
+}
+
+// The baseline: every word read once and summed, chunk by chunk.
+void BM_SummingPass(benchmark::State& state) {
+    const WordStore& words = Big();
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
+            for (const CaptureWord w : words.Chunk(k)) {
+                sum += w;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_Summaries(benchmark::State& state) {
+    const WordStore& words = Big();
+    for (auto _ : state) {
+        CWordSummaries summaries;
+        while (!summaries.BuildSome(words, COverviewStrip::kSliceWords)) {
+        }
+        benchmark::DoNotOptimize(summaries.Built());
+        state.counters["bytes_of_capture_%"] =
+            100.0 * static_cast<double>(summaries.CapacityBytes()) / static_cast<double>(kWords * 4);
+    }
+}
+
+struct Window {
+    CViewSetting setting;
+    CVantrelDoc doc{RowLayoutOptions::Of(setting)};
+    CDisplayOptions options{setting, doc};
+    CVantrelView view{&doc, options};
+    std::unique_ptr<COverviewStrip> strip;
+
+    explicit Window(std::uint64_t words) {
+        setting.Cols = 128;
+        setting.LineStatus = 1;
+        setting.Cts = setting.Dtr = 1;
+        doc.RebuildRows(RowLayoutOptions::Of(setting));
+        doc.ReplaceWords(MakeWords(words));
+        view.resize(kClient);
+        strip = std::make_unique<COverviewStrip>(view);
+        strip->BuildAll();
+    }
+};
+
+template <typename Draw>
+void Paint(benchmark::State& state, std::vector<double>& samples, QSize size, Draw draw) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const double start = CpuMilliseconds();
+        {
+            QPainter painter(&image);
+            draw(painter);
+        }
+        const double elapsed = CpuMilliseconds() - start;
+        samples.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1000.0);
+    }
+}
+
+void BM_GridRepaint(benchmark::State& state) {
+    Window w(128 * 8);
+    Paint(state, g_gridSamples, kClient, [&](QPainter& p) { w.view.OnDraw(p, kClient); });
+}
+
+void StripPaint(benchmark::State& state, std::uint64_t words, std::vector<double>& samples) {
+    Window w(words);
+    const QSize size(COverviewStrip::kWidth, kClient.height());
+    Paint(state, samples, size, [&](QPainter& p) { w.strip->Draw(p, size); });
+}
+
+void BM_StripScreenful(benchmark::State& state) {
+    StripPaint(state, 128 * 8, g_smallStripSamples);
+}
+void BM_StripHundredMillionWords(benchmark::State& state) {
+    StripPaint(state, kWords, g_hugeStripSamples);
+}
+
+BENCHMARK(BM_SummingPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Summaries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GridRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StripScreenful)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StripHundredMillionWords)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TimesReporter times;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&times);
+    benchmark::Shutdown();
+    BenchVerdict verdict;
+    times.Ratio(verdict, "BM_Summaries", "BM_SummingPass", kSummaryBound);
+    verdict.Ratio("strip paint over 100M words / grid repaint", Median(g_hugeStripSamples),
+                  Median(g_gridSamples), kPaintBound);
+    verdict.Ratio("strip paint over a screenful / grid repaint", Median(g_smallStripSamples),
+                  Median(g_gridSamples), kPaintBound);
+    return verdict.ExitCode();
+}
