@@ -1,7 +1,7 @@
 // Opening huge captures: sparse files of 16, 64 and 256 GiB (nothing of them is read, the open maps the
 // whole chunks), each open judged per chunk against the 16 GiB one, so that the cost stays proportional
 // to the size; and the first 256 GiB open against one second. The first open of each size also pays the
-// kernel for the first touch of the store's lists (megabytes the allocator takes from the system and
+// kernel for the first touch of the store's lists (memory the allocator takes from the system and
 // gives back), which depends on what the allocator did before: the proportion is judged on later opens,
 // the sizes taken in turn, each the median of its rounds. The files lie beside the benchmark (not in
 // /tmp, which may be a memory file system with a size limit) and are removed at the end.

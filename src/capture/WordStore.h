@@ -30,11 +30,11 @@ public:
     static constexpr std::size_t kChunkBytes = kChunkSize * sizeof(CaptureWord);
 
     WordStore() = default;
-    WordStore(WordStore&&) noexcept = default;
-    WordStore& operator=(WordStore&&) noexcept = default;
+    WordStore(WordStore&& other) noexcept;
+    WordStore& operator=(WordStore&& other) noexcept;
     WordStore(const WordStore&) = delete;
     WordStore& operator=(const WordStore&) = delete;
-    ~WordStore() = default;
+    ~WordStore();
 
     [[nodiscard]] std::size_t size() const { return m_size; }
     [[nodiscard]] bool empty() const { return m_size == 0; }
@@ -84,7 +84,7 @@ public:
     // apart from marks, which are copied into it) and frees its memory. False, with nothing changed, when
     // the words differ otherwise or the marks cannot be copied.
     bool Lend(std::size_t k, std::shared_ptr<const MappedWords> map);
-    [[nodiscard]] bool Borrowed(std::size_t k) const { return m_slots[k].map != nullptr; }
+    [[nodiscard]] bool Borrowed(std::size_t k) const { return m_slots[k].map != Slot::kOwn; }
     // Lets the full chunks first..first + count - 1, each borrowed unchanged from the same file at its own
     // place there, borrow from `map` instead: that region of the file mapped once, so that a long capture
     // takes few of the mappings a process may have. False, with nothing changed, when one of them is no
@@ -104,13 +104,31 @@ public:
     [[nodiscard]] std::optional<Source> CleanSource(std::size_t k) const;
 
 private:
+    // What chunk k's words are: memory of the store's own (m_chunks[k], from new[]), or pages of the
+    // mapping m_maps[map]. Four bytes a chunk and no reference count of its own, so that the open of a
+    // long capture, which borrows every chunk, writes little more than the chunk pointers.
     struct Slot {
-        std::unique_ptr<CaptureWord[]> heap;    // the chunk's own memory, or null when borrowed
-        std::shared_ptr<const MappedWords> map; // where the borrowed words are
-        bool writable = false;                  // the borrowed pages may be written (copy on write)
-        bool changed = false;                   // a borrowed word differs from its file
+        static constexpr std::uint32_t kOwn = (std::uint32_t{1} << 30) - 1;
+        std::uint32_t map : 30 = kOwn;
+        std::uint32_t writable : 1 = 0; // the borrowed pages may be written (copy on write)
+        std::uint32_t changed : 1 = 0;  // a borrowed word differs from its file
+    };
+    static_assert(sizeof(Slot) == 4);
+    // A mapping that chunks borrow from, let go with the last of them.
+    struct Mapping {
+        std::shared_ptr<const MappedWords> map; // null while the entry is free
+        std::size_t chunks = 0;                 // how many chunks borrow from it
     };
 
+    [[nodiscard]] static Slot BorrowedFrom(std::uint32_t map, bool marked = false);
+    [[nodiscard]] const MappedWords& MapOf(std::size_t k) const { return *m_maps[m_slots[k].map].map; }
+    // An entry of m_maps for `map`, borrowed by `chunks` chunks.
+    std::uint32_t AddMapping(std::shared_ptr<const MappedWords> map, std::size_t chunks);
+    // Chunk k lets go of its words: frees its memory, or no longer borrows from its mapping. Its slot and
+    // pointer are the caller's to set.
+    void Release(std::size_t k) noexcept;
+    // Releases the chunks from `first` on and drops them.
+    void DropFrom(std::size_t first) noexcept;
     // Room for `count` more chunks in both lists, doubling them when full.
     void RoomForChunks(std::size_t count);
     void AddChunk();
@@ -119,5 +137,7 @@ private:
 
     std::vector<CaptureWord*> m_chunks; // the words of each chunk, wherever they are
     std::vector<Slot> m_slots;
+    std::vector<Mapping> m_maps;
+    std::vector<std::uint32_t> m_freeMaps; // entries of m_maps to reuse; room for all of them
     std::size_t m_size = 0;
 };

@@ -219,6 +219,40 @@ TEST_F(MappedCapture, AfterASaveTheWordsAreTheSavedFiles) {
     }
 }
 
+// A file stays mapped while a chunk still borrows from it, and no longer: each way a store lets its chunks
+// go gives the mapping back with the last of them, and none before.
+TEST_F(MappedCapture, TheMappingGoesWithTheLastChunkBorrowingFromIt) {
+    struct Case {
+        const char* what;
+        void (*partly)(WordStore&); // leaves a chunk borrowing
+        void (*rest)(WordStore&);   // lets the last one go
+    };
+    const Case cases[] = {
+        {"truncated", [](WordStore& w) { w.Truncate(kChunk / 2); }, [](WordStore& w) { w.Truncate(0); }},
+        {"appended to after a cut", [](WordStore& w) { w.Truncate(kChunk + 3); },
+         [](WordStore& w) {
+             w.Truncate(kChunk / 2);
+             w.push_back(CW_DATA | 1);
+         }},
+        {"cleared", [](WordStore& w) { w.Truncate(2 * kChunk); }, [](WordStore& w) { w.clear(); }},
+        {"moved from, then replaced", [](WordStore& w) { w = WordStore(std::move(w)); },
+         [](WordStore& w) { w = WordStore(); }},
+        {"destroyed", [](WordStore&) {}, [](WordStore& w) { const WordStore gone(std::move(w)); }},
+    };
+    const std::string path = WriteCapture("g.vtr", 3 * kChunk + 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WordStore words = Load(path);
+        ASSERT_TRUE(Mapped(path));
+        c.partly(words);
+        ASSERT_TRUE(words.Borrowed(0));
+        ASSERT_TRUE(Mapped(path)) << "let go while chunk 0 still borrows from it";
+        EXPECT_EQ(words[1], WordOf(1));
+        c.rest(words);
+        EXPECT_FALSE(Mapped(path)) << "still mapped with no chunk borrowing from it";
+    }
+}
+
 // Clearing marks that are not there writes nothing: the chunks stay copies of the file.
 TEST_F(MappedCapture, ClearingNoMarksLeavesTheChunksAsTheFile) {
     const std::string path = WriteCapture("n.vtr", 2 * kChunk);
