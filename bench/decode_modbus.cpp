@@ -7,13 +7,10 @@
 #include "decode/CFrameReader.h"
 #include "decode/Checksums.h"
 
-#include <algorithm>
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <numeric>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -100,46 +97,15 @@ const WordStore& Words() {
     return words;
 }
 
-// On as many threads as the decode takes, in as many slices taken in turn, each thread started anew per
-// pass as the decode's are: a load on the machine then holds both back alike, and the ratio is the decode's
-// work per word against the least work that reads every word, not the count of free cores.
-unsigned DecodeThreads() {
-    return std::max(1U, std::min(16U, std::thread::hardware_concurrency()));
-}
-
 void BM_SummingPass(benchmark::State& state) {
     const WordStore& words = Words();
-    const unsigned threads = DecodeThreads();
-    const std::size_t slices = std::size_t{threads} * 4;
     for (auto _ : state) {
-        std::vector<std::uint64_t> sums(slices);
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t k = next++; k < slices; k = next++) {
-                std::uint64_t sum = 0;
-                const std::size_t from = words.size() * k / slices;
-                const std::size_t to = words.size() * (k + 1) / slices;
-                for (std::size_t c = from >> WordStore::kChunkShift;
-                     from < to && c <= (to - 1) >> WordStore::kChunkShift; ++c) {
-                    const auto chunk = words.Chunk(c);
-                    const std::size_t first = c << WordStore::kChunkShift;
-                    const std::size_t lo = std::max(from, first) - first;
-                    const std::size_t hi = std::min(to, first + chunk.size()) - first;
-                    sum = std::accumulate(chunk.begin() + static_cast<std::ptrdiff_t>(lo),
-                                          chunk.begin() + static_cast<std::ptrdiff_t>(hi), sum);
-                }
-                sums[k] = sum;
-            }
-        };
-        std::vector<std::thread> workers;
-        for (unsigned t = 1; t < threads; ++t) {
-            workers.emplace_back(work);
+        std::uint64_t sum = 0;
+        for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
+            const auto chunk = words.Chunk(k);
+            sum = std::accumulate(chunk.begin(), chunk.end(), sum);
         }
-        work();
-        for (std::thread& t : workers) {
-            t.join();
-        }
-        benchmark::DoNotOptimize(std::accumulate(sums.begin(), sums.end(), std::uint64_t{0}));
+        benchmark::DoNotOptimize(sum);
     }
 }
 
