@@ -111,10 +111,6 @@
         <translation>With --protocol lines: the bytes that end a frame, in hexadecimal (for example 0D0A, 03), or CRLF, CR, LF (CRLF when not given).</translation>
     </message>
     <message>
-        <source>--protocol、--gap と --terminator は --export と共に指定してください</source>
-        <translation>--protocol, --gap and --terminator are only used with --export</translation>
-    </message>
-    <message>
         <source>--protocol、--gap と --terminator は --export frames か pcap と共に指定してください</source>
         <translation>--protocol, --gap and --terminator are only used with --export frames or pcap</translation>
     </message>
@@ -159,6 +155,110 @@
         <translation>Only one capture file can be printed</translation>
     </message>
     <message>
+        <source>ウィンドウなしでモニタ装置から OUT に記録します (- は標準出力)。SIGINT、SIGTERM、SIGHUP で終了します。</source>
+        <translation>Record from the monitor box into OUT without a window (- is standard output). SIGINT, SIGTERM and SIGHUP end it.</translation>
+    </message>
+    <message>
+        <source>--record で: S 秒後に記録を終えます。</source>
+        <translation>With --record: stop after S seconds.</translation>
+    </message>
+    <message>
+        <source>--record で: N ワードを記録したら終えます。</source>
+        <translation>With --record: stop after N words.</translation>
+    </message>
+    <message>
+        <source>--record で: ファイルが MB メガバイト (size) か S 秒 (duration) になるたびに番号と開始時刻の付いた次のファイルに移り、最新の N 個 (files) だけを残します。</source>
+        <translation>With --record: go on in the next file, named with a running number and its start time, whenever a file reaches MB megabytes (size) or S seconds (duration), keeping only the newest N files (files).</translation>
+    </message>
+    <message>
+        <source>--record で: vtr (キャプチャファイル) か pcap (Wireshark)。省略時は OUT の拡張子から、ほかは vtr。</source>
+        <translation>With --record: vtr (capture file) or pcap (Wireshark). Without it, taken from the extension of OUT, else vtr.</translation>
+    </message>
+    <message>
+        <source>--record で: モニタ設定に代えてこのボーレートで記録します。</source>
+        <translation>With --record: record at this baud rate instead of the monitor settings.</translation>
+    </message>
+    <message>
+        <source>--record で: データ長 7 か 8。</source>
+        <translation>With --record: data length 7 or 8.</translation>
+    </message>
+    <message>
+        <source>--record で: パリティ none、odd、even。</source>
+        <translation>With --record: parity none, odd or even.</translation>
+    </message>
+    <message>
+        <source>--record で: ストップビット 1 か 2。</source>
+        <translation>With --record: stop bits 1 or 2.</translation>
+    </message>
+    <message>
+        <source>--record で: トリガー (何度でも指定可)。例: on=hex:0D0A,side=rxd,action=stop,after=1000。条件 on=hex:HEX、text:文字、parity、framing、break、edge:LINE[:rise|fall]、pause:MS、silence:S、frame-error、exception、slow:MS; 動作 action=mark、stop、snapshot と after=N。</source>
+        <translation>With --record: a trigger (may be repeated), for example on=hex:0D0A,side=rxd,action=stop,after=1000. Conditions on=hex:HEX, text:TEXT, parity, framing, break, edge:LINE[:rise|fall], pause:MS, silence:S, frame-error, exception, slow:MS; actions action=mark, stop, snapshot with after=N.</translation>
+    </message>
+    <message>
+        <source>--record は書き出しや印刷と同時に指定できません</source>
+        <translation>--record cannot be combined with exporting or printing</translation>
+    </message>
+    <message>
+        <source>--record にはキャプチャファイルを指定できません</source>
+        <translation>--record takes no capture file</translation>
+    </message>
+    <message>
+        <source>--duration、--words、--ring、--format、--baud、--data、--parity、--stop と --trigger は --record と共に指定してください</source>
+        <translation>--duration, --words, --ring, --format, --baud, --data, --parity, --stop and --trigger are only used with --record</translation>
+    </message>
+    <message>
+        <source>--protocol、--gap と --terminator は --export か --record と共に指定してください</source>
+        <translation>--protocol, --gap and --terminator are only used with --export or --record</translation>
+    </message>
+    <message>
+        <source>--duration: 1 以上の秒数を指定してください</source>
+        <translation>--duration: give a number of seconds, 1 or more</translation>
+    </message>
+    <message>
+        <source>--words: 1 以上のワード数を指定してください</source>
+        <translation>--words: give a number of words, 1 or more</translation>
+    </message>
+    <message>
+        <source>--ring: size:MB、duration:S、files:N をコンマで区切って指定してください (例: duration:3600,files:168)</source>
+        <translation>--ring: give size:MB, duration:S, files:N separated by commas (for example duration:3600,files:168)</translation>
+    </message>
+    <message>
+        <source>--ring: size か duration を指定してください</source>
+        <translation>--ring: give size or duration</translation>
+    </message>
+    <message>
+        <source>--ring は標準出力 (-) には指定できません</source>
+        <translation>--ring cannot be used with standard output (-)</translation>
+    </message>
+    <message>
+        <source>--format: vtr か pcap を指定してください</source>
+        <translation>--format: give vtr or pcap</translation>
+    </message>
+    <message>
+        <source>--baud: %1 のいずれかを指定してください</source>
+        <translation>--baud: give one of %1</translation>
+    </message>
+    <message>
+        <source>--data: 7 か 8 を指定してください</source>
+        <translation>--data: give 7 or 8</translation>
+    </message>
+    <message>
+        <source>--parity: none、odd、even のいずれかを指定してください</source>
+        <translation>--parity: give none, odd or even</translation>
+    </message>
+    <message>
+        <source>--stop: 1 か 2 を指定してください</source>
+        <translation>--stop: give 1 or 2</translation>
+    </message>
+    <message>
+        <source>--trigger %1 には --protocol が必要です</source>
+        <translation>--trigger %1 needs --protocol</translation>
+    </message>
+    <message>
+        <source>--trigger %1 には --protocol modbus-rtu か modbus-ascii が必要です</source>
+        <translation>--trigger %1 needs --protocol modbus-rtu or modbus-ascii</translation>
+    </message>
+    <message>
         <source>最初の装置の代わりに、このシリアル番号 (または --list-devices の番号) の装置を開きます。装置ごとに 1 つずつ起動できます。</source>
         <translation>Open the box of this serial number (or this index of --list-devices) instead of the first. One Vantrel runs per box.</translation>
     </message>
@@ -169,6 +269,73 @@
     <message>
         <source>--list-devices と一緒に指定できるのは --driver とそのオプションだけです</source>
         <translation>--list-devices takes only --driver and its options</translation>
+    </message>
+</context>
+<context>
+    <name>CDialogFindBytes</name>
+    <message>
+        <source>バイト列の検索</source>
+        <translation>Find Byte Sequence</translation>
+    </message>
+    <message>
+        <source>16進数 (0D 0A)</source>
+        <translation>Hexadecimal (0D 0A)</translation>
+    </message>
+    <message>
+        <source>文字列 (\r \n \xHH も可)</source>
+        <translation>Text (\r \n \xHH allowed)</translation>
+    </message>
+    <message>
+        <source>大文字と小文字を区別しない</source>
+        <translation>Ignore case</translation>
+    </message>
+    <message>
+        <source>TXD と RXD</source>
+        <translation>TXD and RXD</translation>
+    </message>
+    <message>
+        <source>バイト列:</source>
+        <translation>Sequence:</translation>
+    </message>
+    <message>
+        <source>方向:</source>
+        <translation>Direction:</translation>
+    </message>
+    <message>
+        <source>ヒット数:</source>
+        <translation>Hits:</translation>
+    </message>
+    <message>
+        <source>前を検索</source>
+        <translation>Find Previous</translation>
+    </message>
+    <message>
+        <source>次を検索</source>
+        <translation>Find Next</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>1 ～ %1 バイトの16進数を、00 ～ FF の組を空白で区切って入力してください (例: 0D 0A)。</source>
+        <translation>Enter 1 to %1 hexadecimal bytes, 00 to FF, separated by blanks (for example 0D 0A).</translation>
+    </message>
+    <message>
+        <source>1 ～ %1 文字を入力してください。使える文字は U+0000 ～ U+00FF と半角カタカナです。</source>
+        <translation>Enter 1 to %1 characters: U+0000 to U+00FF and half-width katakana.</translation>
+    </message>
+    <message>
+        <source>入力エラー</source>
+        <translation>Input Error</translation>
+    </message>
+    <message>
+        <source>%1 件</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1 件以上 (数えています... %2%)</source>
+        <translation>%1 or more (counting... %2%)</translation>
     </message>
 </context>
 <context>
@@ -273,6 +440,61 @@
     </message>
 </context>
 <context>
+    <name>CDialogTriggers</name>
+    <message>
+        <source>トリガー</source>
+        <translation>Triggers</translation>
+    </message>
+    <message>
+        <source>条件: on=hex:0D0A、text:OK、parity、framing、break、edge:cts[:rise|fall]、pause:MS、silence:S、frame-error、exception、slow:MS
+側: side=txd|rxd|any    動作: action=mark (マーク) か action=stop,after=N (N ワード後に停止)
+ヒットしたワードにはマークが付きます。F6 で次のマークに移ります。</source>
+        <translation>Conditions: on=hex:0D0A, text:OK, parity, framing, break, edge:cts[:rise|fall], pause:MS, silence:S, frame-error, exception, slow:MS
+Side: side=txd|rxd|any    Actions: action=mark (mark) or action=stop,after=N (stop N words later)
+The words that hit are marked. F6 moves to the next mark.</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>フレームの区切り方:</source>
+        <translation>Framing:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>スナップショットは vantrel --record だけで使えます。</source>
+        <translation>Snapshots are only taken by vantrel --record.</translation>
+    </message>
+    <message>
+        <source>%1 にはフレームの区切り方が必要です。</source>
+        <translation>%1 needs a framing rule.</translation>
+    </message>
+    <message>
+        <source>%1 には modbus-rtu か modbus-ascii が必要です。</source>
+        <translation>%1 needs modbus-rtu or modbus-ascii.</translation>
+    </message>
+</context>
+<context>
     <name>CDialogViewSetting</name>
     <message>
         <source>表示設定</source>
@@ -306,6 +528,14 @@
 %2</source>
         <translation>Could not export to %1.
 %2</translation>
+    </message>
+    <message>
+        <source>%1 を書き出しました (%2)。</source>
+        <translation>Exported %1 (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の書き出しを取り消しました。</source>
+        <translation>Export of %1 cancelled.</translation>
     </message>
 </context>
 <context>
@@ -396,6 +626,13 @@ The %4 words that can be read were kept.</translation>
     </message>
 </context>
 <context>
+    <name>CFindCommands</name>
+    <message>
+        <source>ワード %1 ～ %2 (%3) に見つかりました。</source>
+        <translation>Found at words %1 to %2 (%3).</translation>
+    </message>
+</context>
+<context>
     <name>CJournalRecovery</name>
     <message>
         <source>前回、保存されずに終了したモニタの受信データが残っています。
@@ -453,6 +690,48 @@ Open shows it as an untitled capture. Keep asks again at the next start.</transl
     <message>
         <source>モニタ装置のドライバ</source>
         <translation>Driver of the monitor box</translation>
+    </message>
+</context>
+<context>
+    <name>CMarksModel</name>
+    <message>
+        <source>アイドル時間 %1</source>
+        <translation>Idle time %1</translation>
+    </message>
+    <message>
+        <source>種別なし 0x%1</source>
+        <translation>No kind 0x%1</translation>
+    </message>
+    <message>
+        <source>≈%1 秒</source>
+        <translation>≈%1 s</translation>
+    </message>
+    <message>
+        <source>ワード番号</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>推定時刻</source>
+        <translation>Estimated time</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comment</translation>
+    </message>
+</context>
+<context>
+    <name>CMarksPane</name>
+    <message>
+        <source>マーク一覧 (集めています... %1%)</source>
+        <translation>Marks (collecting... %1%)</translation>
+    </message>
+    <message>
+        <source>マーク一覧 (%1 件)</source>
+        <translation>Marks (%1)</translation>
     </message>
 </context>
 <context>
@@ -691,6 +970,18 @@ Then the received data is only in memory until you save it, and it is lost if th
         <source>表示行 %1 をコピーしました。</source>
         <translation>Copied display row %1.</translation>
     </message>
+    <message>
+        <source>%1 ワードはコピーできません (%2 ワードまで)。エクスポートを使ってください。</source>
+        <translation>%1 words cannot be copied (at most %2). Use Export instead.</translation>
+    </message>
+    <message>
+        <source>%1 ワードをコピーしました。</source>
+        <translation>Copied %1 words.</translation>
+    </message>
+    <message>
+        <source>%1 バイトを16進数でコピーしました。</source>
+        <translation>Copied %1 bytes in hexadecimal.</translation>
+    </message>
 </context>
 <context>
     <name>CStatusPanes</name>
@@ -709,6 +1000,10 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>  ディスクの空きわずか (%1)</source>
         <translation>  Disk almost full (%1)</translation>
+    </message>
+    <message>
+        <source>  受信なし %1 秒</source>
+        <translation>  nothing received for %1 s</translation>
     </message>
 </context>
 <context>
@@ -734,6 +1029,10 @@ Then the received data is only in memory until you save it, and it is lost if th
 %2</source>
         <translation>%1 cannot be used, so this start does not check whether Vantrel already runs, and files opened later are not handed to this window.
 %2</translation>
+    </message>
+    <message>
+        <source>マークのコメントを %1 に保存できませんでした。</source>
+        <translation>The comments of the marks could not be saved to %1.</translation>
     </message>
 </context>
 <context>
@@ -1045,6 +1344,86 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>キャプチャをほかのプログラムが読む形式のファイルに書き出す</source>
         <translation>Write the capture to a file for other programs</translation>
+    </message>
+    <message>
+        <source>トリガー...</source>
+        <translation>Triggers...</translation>
+    </message>
+    <message>
+        <source>受信したワードにマークを付ける条件や、モニタを停止する条件を設定します。</source>
+        <translation>Set the conditions that mark received words or stop monitoring.</translation>
+    </message>
+    <message>
+        <source>トリガー</source>
+        <translation>Triggers</translation>
+    </message>
+    <message>
+        <source>16進数でコピー	%1</source>
+        <translation>Copy as &amp;Hex	%1</translation>
+    </message>
+    <message>
+        <source>選択したワード (選択がなければカーソルのある表示行) のバイトを16進数でクリップボードにコピー</source>
+        <translation>Copy the bytes of the selected words (without a selection, of the cursor&apos;s display row) to the clipboard in hexadecimal</translation>
+    </message>
+    <message>
+        <source>16進数でコピー</source>
+        <translation>Copy as hex</translation>
+    </message>
+    <message>
+        <source>バイト列の検索...	%1</source>
+        <translation>Find &amp;Byte Sequence...	%1</translation>
+    </message>
+    <message>
+        <source>16進数か文字列で指定したバイト列を探し、キャプチャ全体のヒット数を数える</source>
+        <translation>Find a byte sequence given in hexadecimal or as text and count its hits in the whole capture</translation>
+    </message>
+    <message>
+        <source>バイト列の検索</source>
+        <translation>Find byte sequence</translation>
+    </message>
+    <message>
+        <source>次のバイト列	%1</source>
+        <translation>Next Sequence Hit	%1</translation>
+    </message>
+    <message>
+        <source>最後に検索したバイト列の次のヒットへ移動</source>
+        <translation>Go to the next hit of the byte sequence found last</translation>
+    </message>
+    <message>
+        <source>次のバイト列</source>
+        <translation>Next sequence hit</translation>
+    </message>
+    <message>
+        <source>前のバイト列	%1</source>
+        <translation>Previous Sequence Hit	%1</translation>
+    </message>
+    <message>
+        <source>最後に検索したバイト列の前のヒットへ移動</source>
+        <translation>Go to the previous hit of the byte sequence found last</translation>
+    </message>
+    <message>
+        <source>前のバイト列</source>
+        <translation>Previous sequence hit</translation>
+    </message>
+    <message>
+        <source>マーク一覧	%1</source>
+        <translation>&amp;Marks List	%1</translation>
+    </message>
+    <message>
+        <source>マークしたワードの一覧を表示</source>
+        <translation>Show the list of the marked words</translation>
+    </message>
+    <message>
+        <source>開始	%1</source>
+        <translation>Start	%1</translation>
+    </message>
+    <message>
+        <source>停止	%1</source>
+        <translation>Stop	%1</translation>
+    </message>
+    <message>
+        <source>マーク一覧</source>
+        <translation>Marks list</translation>
     </message>
 </context>
 <context>
@@ -1434,6 +1813,47 @@ Serial ports (--driver tap, relay) can be opened by members of the dialout group
     <message>
         <source>デスクトップに登録しました: %1</source>
         <translation>Registered with the desktop: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RecordJob</name>
+    <message>
+        <source>標準出力</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>標準出力の読み手が終了したため、記録を終えました。</source>
+        <translation>The reader of standard output has gone, so the recording ended.</translation>
+    </message>
+    <message>
+        <source>%1 に書き込めないため、記録を終えました: %2
+それまでに書いたファイルはそのまま残ります。</source>
+        <translation>The recording ended because %1 cannot be written: %2
+The files written before stay as they are.</translation>
+    </message>
+    <message>
+        <source>スナップショット %1 を書き込めませんでした: %2</source>
+        <translation>The snapshot %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>スナップショット %1 (%2 ワード)</source>
+        <translation>Snapshot %1 (%2 words)</translation>
+    </message>
+    <message>
+        <source>不明</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>%1 ワード、%2 ワード/秒、%3、空き %4</source>
+        <translation>%1 words, %2 words/s, %3, %4 free</translation>
+    </message>
+    <message>
+        <source>メモリが不足したため、記録を終えました。</source>
+        <translation>The recording ended because memory ran out.</translation>
+    </message>
+    <message>
+        <source>モニタ装置との接続が切れたため、記録を終えました。</source>
+        <translation>The recording ended because the connection to the monitor box was lost.</translation>
     </message>
 </context>
 <context>

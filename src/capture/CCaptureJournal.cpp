@@ -70,10 +70,23 @@ void CCaptureJournal::Append(std::span<const CaptureWord> words) {
     }
 }
 
+void CCaptureJournal::Mark(std::uint64_t index) {
+    if (m_error.load() != 0) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_marks.push_back(index);
+        ++m_markCount;
+    }
+    m_wake.notify_one();
+}
+
 int CCaptureJournal::Flush() {
     std::unique_lock lock(m_mutex);
     const std::uint64_t target = m_appended.load();
-    while (m_syncedWords < target && m_error.load() == 0 && m_thread.joinable()) {
+    const std::uint64_t marks = m_markCount;
+    while ((m_syncedWords < target || m_syncedMarks < marks) && m_error.load() == 0 && m_thread.joinable()) {
         m_flushWanted = true;
         m_wake.notify_one();
         m_done.wait(lock);
@@ -111,8 +124,32 @@ void CCaptureJournal::Recycle(std::vector<Block>& blocks) {
     blocks.clear();
 }
 
+bool CCaptureJournal::WriteMarks(const std::vector<std::uint64_t>& marks, int& error) {
+    bool wrote = false;
+    for (const std::uint64_t index : marks) {
+        // The mark is bit 28: bit 4 of the word's last byte in the file's byte order.
+        const std::uint64_t offset = index * sizeof(CaptureWord) + 3;
+        if (offset >= m_bytes.load()) {
+            continue;
+        }
+        unsigned char high = 0;
+        if (::pread(m_fd, &high, 1, static_cast<off_t>(offset)) != 1) {
+            error = errno != 0 ? errno : EIO;
+            return wrote;
+        }
+        high |= static_cast<unsigned char>(CW_MARK >> 24);
+        if (::pwrite(m_fd, &high, 1, static_cast<off_t>(offset)) != 1) {
+            error = errno != 0 ? errno : EIO;
+            return wrote;
+        }
+        wrote = true;
+    }
+    return wrote;
+}
+
 void CCaptureJournal::Run() {
     std::vector<Block> batch;
+    std::vector<std::uint64_t> marks;
     bool unsynced = false;
     IJournalClock::Clock::time_point unsyncedSince;
     std::unique_lock lock(m_mutex);
@@ -120,12 +157,12 @@ void CCaptureJournal::Run() {
         if (m_discard) {
             return;
         }
-        if (m_pendingWords == 0 && !unsynced) {
+        if (m_pendingWords == 0 && m_marks.empty() && !unsynced) {
             if (m_stopping) {
                 return;
             }
             m_clock.WaitUntil(lock, m_wake, IJournalClock::Clock::time_point::max(),
-                              [this] { return m_stopping || m_pendingWords > 0; });
+                              [this] { return m_stopping || m_pendingWords > 0 || !m_marks.empty(); });
             continue;
         }
         // Words that arrive meanwhile go out with the same write.
@@ -136,7 +173,9 @@ void CCaptureJournal::Run() {
         }
         batch.swap(m_pending);
         m_pendingWords = 0;
+        marks.swap(m_marks);
         const std::uint64_t taken = m_appended.load();
+        const std::uint64_t marksTaken = m_markCount;
         const bool hurry = std::exchange(m_flushWanted, false) || m_stopping;
         lock.unlock();
 
@@ -153,6 +192,12 @@ void CCaptureJournal::Run() {
                 unsyncedSince = m_clock.Now();
             }
         }
+        // After the words, so that a mark of a word of this round finds it in the file.
+        if (error == 0 && !marks.empty() && m_error.load() == 0 && WriteMarks(marks, error) && !unsynced) {
+            unsynced = true;
+            unsyncedSince = m_clock.Now();
+        }
+        marks.clear();
         const std::uint64_t written = m_bytes.load();
         // A flood flushes by amount too: the memory holds what is not on the disk.
         const bool much = written - m_durableBytes.load() >= kEagerSyncBytes;
@@ -179,6 +224,7 @@ void CCaptureJournal::Run() {
             m_pendingWords = 0;
         } else if (!unsynced) {
             m_syncedWords = taken;
+            m_syncedMarks = marksTaken;
         }
         m_done.notify_all();
     }

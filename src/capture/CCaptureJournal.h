@@ -52,7 +52,12 @@ public:
 
     // From any thread. Words appended after a failure are not kept.
     void Append(std::span<const CaptureWord> words);
-    // Waits until every word appended before is written and on the disk; the errno of a failure, or 0.
+    // From any thread: sets the mark of word `index` (appended before) in the file too, so that a mark set
+    // after its word was appended survives a crash like the word. It reaches the disk with the next sync;
+    // a word the file does not hold (a failure cut it off) stays as it is.
+    void Mark(std::uint64_t index);
+    // Waits until every word appended before is written and on the disk, with the marks set before; the
+    // errno of a failure, or 0.
     int Flush();
     // Stops writing and deletes the file (unless its name holds another file by now).
     void Remove();
@@ -86,6 +91,9 @@ private:
     void Run();
     // Writes `words` at the end of the file; the errno of a failure, or 0.
     int WriteAtEnd(Block& words);
+    // Sets the mark bit of each word of `marks` that the file holds; true when one was written. The errno of
+    // a failure in `error`.
+    bool WriteMarks(const std::vector<std::uint64_t>& marks, int& error);
     // Under m_mutex: the blocks of a round go back for reuse.
     void Recycle(std::vector<Block>& blocks);
     void Fail(int error);
@@ -108,6 +116,9 @@ private:
     std::condition_variable m_done; // flushers: a round of writing ended
     std::vector<Block> m_pending;   // in order; each of at most kBlockWords
     std::size_t m_pendingWords = 0;
+    std::vector<std::uint64_t> m_marks; // words whose marks are still to be written, by index
+    std::uint64_t m_markCount = 0;      // marks asked for so far
+    std::uint64_t m_syncedMarks = 0;    // of those, the ones on the disk
     std::vector<Block> m_spare;
     std::uint64_t m_syncedWords = 0; // of the appended ones, those on the disk
     bool m_flushWanted = false;

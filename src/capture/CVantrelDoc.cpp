@@ -113,6 +113,15 @@ bool CVantrelDoc::ToggleMark(std::int64_t row, std::int64_t column) {
     return true;
 }
 
+bool CVantrelDoc::MarkWord(std::uint64_t raw) {
+    if (raw >= m_words.size() || IsMarked(m_words[raw]) || !m_words.Set(raw, WithMark(m_words[raw]))) {
+        return false;
+    }
+    m_modified = true;
+    Notify([](ICaptureObserver& o) { o.OnMarksChanged(); });
+    return true;
+}
+
 bool CVantrelDoc::FindNextMark(std::int64_t row, std::int64_t column, std::int64_t* foundRow,
                                std::int64_t* foundColumn) const {
     const std::int64_t rows = RowCount();

@@ -99,6 +99,9 @@ public:
     // that row. False when none.
     bool FindPrevMark(std::int64_t row, std::int64_t column, std::int64_t* foundRow,
                       std::int64_t* foundColumn) const;
+    // Sets the mark of raw word `raw` (a trigger's hit); false when it was marked already, is out of range
+    // or no memory could be had for the mark. The observers are told.
+    bool MarkWord(std::uint64_t raw);
     // Clears the mark of every placed word; words outside the rows keep theirs. The modified flag stays;
     // the observers are told once.
     void ClearAllMarks();

@@ -35,6 +35,21 @@ std::uint8_t PcapControlLines(CaptureWord w) {
     return lines;
 }
 
+char* CPcapWriter::Room(std::size_t bytes) {
+    if (m_file != nullptr) {
+        return m_file->Room(bytes);
+    }
+    const std::size_t size = m_buffer->size();
+    m_buffer->resize(size + bytes);
+    return m_buffer->data() + size;
+}
+
+void CPcapWriter::Appended(std::size_t bytes) {
+    if (m_file != nullptr) {
+        m_file->Appended(bytes);
+    }
+}
+
 void CPcapWriter::FileHeader() {
     char header[24];
     PutLittle32(header, 0xA1B2C3D4); // microsecond timestamps
@@ -46,7 +61,8 @@ void CPcapWriter::FileHeader() {
     PutLittle32(header + 12, 0); // timestamp accuracy
     PutLittle32(header + 16, 65535);
     PutLittle32(header + 20, kLinktypeRtacSerial);
-    m_out.Append(std::string_view(header, sizeof header));
+    std::memcpy(Room(sizeof header), header, sizeof header);
+    Appended(sizeof header);
 }
 
 void CPcapWriter::Packet(std::uint64_t microseconds, std::uint8_t event, std::uint8_t lines,
@@ -56,7 +72,7 @@ void CPcapWriter::Packet(std::uint64_t microseconds, std::uint8_t event, std::ui
     const auto fraction = static_cast<std::uint32_t>(microseconds % 1'000'000);
     const auto length = static_cast<std::uint32_t>(kSerialHeaderBytes + payload.size());
     constexpr std::size_t kHeaderBytes = 16 + kSerialHeaderBytes;
-    char* const header = m_out.Room(kHeaderBytes + payload.size());
+    char* const header = Room(kHeaderBytes + payload.size());
     PutLittle32(header, seconds);
     PutLittle32(header + 4, fraction);
     PutLittle32(header + 8, length);
@@ -70,5 +86,5 @@ void CPcapWriter::Packet(std::uint64_t microseconds, std::uint8_t event, std::ui
     if (!payload.empty()) {
         std::memcpy(header + kHeaderBytes, payload.data(), payload.size());
     }
-    m_out.Appended(kHeaderBytes + payload.size());
+    Appended(kHeaderBytes + payload.size());
 }

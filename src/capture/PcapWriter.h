@@ -3,6 +3,7 @@
 #include "capture/CaptureWord.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class CAtomicFile;
@@ -23,7 +24,9 @@ inline constexpr std::uint8_t kPcapParityError = 0x08;
 // zero bytes) and their payload.
 class CPcapWriter {
 public:
-    explicit CPcapWriter(CAtomicFile& out) : m_out(out) {}
+    explicit CPcapWriter(CAtomicFile& out) : m_file(&out) {}
+    // Appends to `out` instead, for a writer that places the bytes itself (the recorder).
+    explicit CPcapWriter(std::string& out) : m_buffer(&out) {}
 
     void FileHeader();
     // One packet at `microseconds` from 1970-01-01 00:00:00 UTC: the record header, the serial header,
@@ -31,5 +34,9 @@ public:
     void Packet(std::uint64_t microseconds, std::uint8_t event, std::uint8_t lines, std::string_view payload);
 
 private:
-    CAtomicFile& m_out;
+    [[nodiscard]] char* Room(std::size_t bytes);
+    void Appended(std::size_t bytes);
+
+    CAtomicFile* m_file = nullptr;
+    std::string* m_buffer = nullptr;
 };

@@ -36,6 +36,12 @@ TestHostOptions TestHostOptions::Take(QStringList& arguments) {
                 options.recover != QLatin1String("delete")) {
                 options.error = QStringLiteral("--recover: open, keep or delete, not ") + options.recover;
             }
+        } else if (argument == QLatin1String("--execute") && hasValue) {
+            bool ok = false;
+            options.execute.append(arguments[++i].toInt(&ok));
+            if (!ok) {
+                options.error = QStringLiteral("--execute: not a command id: ") + arguments[i];
+            }
         } else if (argument == QLatin1String("--save-and-quit") && hasValue) {
             options.saveAndQuit = arguments[++i];
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,6 +19,8 @@ struct TestHostOptions {
                                       // words the document holds
     QString programName;              // --program-name NAME: the name of the lock and the recent-file list
     QString recover = QStringLiteral("keep"); // --recover open|keep|delete: the answer about a left journal
+    QList<int> execute;  // --execute ID (repeatable): once started, runs these commands as the menu does,
+                         // then prints "executed" on stdout
     QString saveAndQuit; // --save-and-quit FILE: once started, writes the capture there and ends
     QString error;       // why the switches cannot be used; empty when they can
 

@@ -1,5 +1,6 @@
 // vantrel-testhost: the program with the switches of unattended runs (TestHostOptions.h), for tests, the
 // soak run and the benchmarks. Built beside the program from the same libraries; never installed.
+#include "app/commands/CCommandTable.h"
 #include "app/commands/CMonitorSession.h"
 #include "app/shell/CVantrelApp.h"
 #include "app/shell/ProgramMain.h"
@@ -78,6 +79,15 @@ int main(int argc, char** argv) {
                         app.Monitor().Join();
                     }
                 });
+        }
+        if (!options.execute.isEmpty()) {
+            QTimer::singleShot(0, app.MainFrame(), [&app, &options] {
+                for (const int id : options.execute) {
+                    app.Commands().Execute(id);
+                }
+                std::printf("executed\n");
+                std::fflush(stdout);
+            });
         }
         if (!options.saveAndQuit.isEmpty()) {
             // Written as it is, journal and all untouched: a check of what the start produced.

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -197,6 +198,66 @@ void CVantrelView::OnWordsAppended(const WordsAppended& appended) {
     TellCursor();
 }
 
+void CVantrelView::OnCaptureReplaced() {
+    m_anchor.reset();
+    m_highlight.reset();
+    ShowChangedRows();
+}
+
+std::optional<std::uint64_t> CVantrelView::CursorRaw() const {
+    const Cell cursor = m_state.cursor;
+    if (cursor.row < 0 || cursor.column < 0 || cursor.row >= m_doc->RowCount() ||
+        cursor.column >= m_doc->RowLength(cursor.row)) {
+        return std::nullopt;
+    }
+    return m_doc->RawIndexAt(cursor.row, cursor.column);
+}
+
+std::optional<RawRange> CVantrelView::Selection() const {
+    const std::optional<std::uint64_t> cursor = CursorRaw();
+    if (!m_anchor || !cursor || *m_anchor == *cursor || *m_anchor >= m_doc->RawCount()) {
+        return std::nullopt;
+    }
+    return RawRange{std::min(*m_anchor, *cursor), std::max(*m_anchor, *cursor)};
+}
+
+void CVantrelView::ClearSelection() {
+    if (m_anchor) {
+        m_anchor.reset();
+        viewport()->update();
+    }
+}
+
+void CVantrelView::SetHighlight(std::optional<WordHighlight> highlight) {
+    if (highlight != m_highlight) {
+        m_highlight = highlight;
+        viewport()->update();
+    }
+}
+
+void CVantrelView::StartOrDropSelection(bool extend) {
+    if (!extend) {
+        ClearSelection();
+    } else if (!m_anchor) {
+        // With no cursor yet the selection starts where the first key puts it.
+        m_anchor = CursorRaw().value_or(0);
+    }
+}
+
+CellShade CVantrelView::ShadeOf(std::uint64_t raw, CaptureWord word) const {
+    if (m_highlight && raw >= m_highlight->first && raw <= m_highlight->last && IsDataWord(word) &&
+        IsTxd(word) == m_highlight->txd) {
+        return CellShade::Hit;
+    }
+    if (m_anchor) {
+        if (const std::optional<RawRange> selection = Selection();
+            selection && raw >= selection->first && raw <= selection->last) {
+            return CellShade::Selected;
+        }
+    }
+    return CellShade::None;
+}
+
 void CVantrelView::OnMarksChanged() {
     viewport()->update();
 }
@@ -262,6 +323,10 @@ void CVantrelView::keyPressEvent(QKeyEvent* event) {
     const std::optional<JumpKey> jump = JumpKeyOf(*event);
     if (m_doc->RowCount() > 0) {
         CalcPageSize();
+        const bool movesCursor = jump || (key && *key != NavKey::PageUp && *key != NavKey::PageDown);
+        if (movesCursor) {
+            StartOrDropSelection((event->modifiers() & Qt::ShiftModifier) != 0);
+        }
         if ((key && m_navigator.HandleKey(*key, WindowPageSize())) ||
             (jump && m_navigator.HandleJump(*jump, WindowPageSize()))) {
             SyncScrollBars();
@@ -281,10 +346,36 @@ void CVantrelView::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+    StartOrDropSelection(extend);
     if (m_navigator.HandleClick(event->position().toPoint(), viewport()->size(), m_metrics)) {
         SyncScrollBars();
         viewport()->update();
         TellCursor();
+    }
+    if (!extend) {
+        // A drag from here selects.
+        m_anchor = CursorRaw();
+    }
+    event->accept();
+}
+
+void CVantrelView::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) == 0 || !m_anchor) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    if (point.y() >= m_metrics.laneHeight && point.x() >= m_metrics.rowHeaderWidth) {
+        const std::int64_t row = m_state.topRow + (point.y() - m_metrics.laneHeight) / m_metrics.rowHeight;
+        const std::int64_t column =
+            std::int64_t{m_state.firstColumn} + (point.x() - m_metrics.rowHeaderWidth) / m_metrics.cellWidth;
+        if (row < m_doc->RowCount() && column < m_doc->RowLength(row) &&
+            Cell{row, column} != m_state.cursor) {
+            m_state.cursor = {row, column};
+            viewport()->update();
+            TellCursor();
+        }
     }
     event->accept();
 }
@@ -308,7 +399,11 @@ void CVantrelView::OnDraw(QPainter& painter, QSize client) {
     // Each text sits on a box of its band's colour, as the cells read best that way on screen.
     painter.setBackgroundMode(Qt::OpaqueMode);
     CalcMetrics(painter.device(), ScreenFontPoints(m_setting.FontSize));
-    m_painter.DrawGrid(painter, *m_doc, {m_state.topRow, m_state.firstColumn, client, m_state.cursor});
+    GridSlice slice{m_state.topRow, m_state.firstColumn, client, m_state.cursor};
+    if (m_highlight || m_anchor) {
+        slice.shade = [this](std::uint64_t raw, CaptureWord word) { return ShadeOf(raw, word); };
+    }
+    m_painter.DrawGrid(painter, *m_doc, slice);
 }
 
 void CVantrelView::OnOptionsChanged() {

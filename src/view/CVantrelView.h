@@ -12,10 +12,12 @@
 #include "view/ScrollBarScale.h"
 #include "view/ViewMetrics.h"
 #include "view/ViewNavigator.h"
+#include "view/WordHighlight.h"
 
 #include <QAbstractScrollArea>
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 class QPaintDevice;
 class QPainter;
@@ -50,6 +52,13 @@ public:
     // least amount that shows it in the whole rows and cells of the window, and repaints; without, the
     // cursor is only stored (a cursor held inside the rows), as tests set it up.
     void MoveCursor(Cell cell, bool reveal);
+    // The words selected with Shift and the cursor keys or a drag: from the word where the selection began
+    // to the cursor word, in raw indices. nullopt while nothing is selected (also when both are one word).
+    [[nodiscard]] std::optional<RawRange> Selection() const;
+    void ClearSelection();
+    // The byte sequence found last, shaded in the grid; nullopt shades nothing.
+    void SetHighlight(std::optional<WordHighlight> highlight);
+    [[nodiscard]] const std::optional<WordHighlight>& Highlight() const { return m_highlight; }
     // Holds the positions and the cursor within the document and Cols and sets both scroll bars.
     void UpdateScrollBars();
     // The largest value of the vertical scroll bar, INT_MAX; a test lowers it to see the scaled bar of a
@@ -73,7 +82,7 @@ public:
     void OnWordsAppended(const WordsAppended& appended) override;
     void OnLayoutRebuilt() override { ShowChangedRows(); }
     void OnMarksChanged() override;
-    void OnCaptureReplaced() override { ShowChangedRows(); }
+    void OnCaptureReplaced() override;
 
 signals:
     // The cursor moved, appeared or went: keys, clicks, MoveCursor, new words followed, rows that no
@@ -85,6 +94,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -109,6 +119,12 @@ private:
     // The display options changed: metrics, page size, scroll bars, repaint.
     void OnOptionsChanged();
     [[nodiscard]] PageSize WindowPageSize() const;
+    // The raw index of the cursor word, or nullopt without a cursor.
+    [[nodiscard]] std::optional<std::uint64_t> CursorRaw() const;
+    // Before the cursor moves by a key or a click: with Shift the selection keeps (or takes) its start,
+    // without it goes.
+    void StartOrDropSelection(bool extend);
+    [[nodiscard]] CellShade ShadeOf(std::uint64_t raw, CaptureWord word) const;
 
     CVantrelDoc* m_doc;
     CDisplayOptions& m_options;
@@ -126,4 +142,6 @@ private:
     static constexpr int kLiveRefreshMs = 40;
     CThrottledRefresh m_liveRefresh;
     Cell m_toldCursor;
+    std::optional<std::uint64_t> m_anchor; // where the selection began
+    std::optional<WordHighlight> m_highlight;
 };

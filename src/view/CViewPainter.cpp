@@ -72,7 +72,12 @@ void CViewPainter::DrawGrid(QPainter& painter, const CVantrelDoc& doc, const Gri
         const std::int64_t length = doc.RowLength(row);
         int x = m.rowHeaderWidth;
         for (std::int64_t column = slice.firstColumn; column < length && x < slice.area.width(); ++column) {
-            if (DrawWord(painter, doc.WordAt(row, column), x, y) == 1) {
+            const std::uint64_t raw = doc.RawIndexAt(row, column);
+            const CaptureWord word = doc.RawWord(raw);
+            if (DrawWord(painter, word, x, y) == 1) {
+                if (slice.shade) {
+                    DrawShade(painter, slice.shade(raw, word), x, y);
+                }
                 if (row == slice.cursor.row && column == slice.cursor.column) {
                     DrawCursorFrame(painter, x, y);
                 }
@@ -184,6 +189,17 @@ void CViewPainter::DrawIdleWord(QPainter& painter, CaptureWord word, int x, int 
     DrawTextInset(painter, cell, pad.x, pad.y + pad.idleText, pad.x, pad.y + pad.idleText,
                   QString::fromStdString(IdleTimeText(word)), Qt::AlignLeft | Qt::AlignTop);
     FrameInset(painter, cell, 0, pad.y, 0, pad.y);
+}
+
+void CViewPainter::DrawShade(QPainter& painter, CellShade shade, int x, int y) const {
+    if (shade == CellShade::None) {
+        return;
+    }
+    // See-through, so that the lanes' colours, the mark and the text still show beneath.
+    static const QColor kSelected(0, 90, 200, 80);
+    static const QColor kHit(255, 140, 0, 130);
+    painter.fillRect(Edges(x, y, x + m_metrics.cellWidth, y + m_metrics.rowHeight),
+                     shade == CellShade::Selected ? kSelected : kHit);
 }
 
 void CViewPainter::DrawCursorFrame(QPainter& painter, int x, int y) const {

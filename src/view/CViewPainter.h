@@ -5,24 +5,27 @@
 #include "view/Cell.h"
 #include "view/DisplayCodes.h"
 #include "view/ViewMetrics.h"
+#include "view/WordHighlight.h"
 
 #include <QBrush>
 #include <QPen>
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 
 class CVantrelDoc;
 class QPainter;
 
 // What one picture of the grid shows: display rows from firstRow, each from its word firstColumn, as far
 // as `area` (from the top left of the surface) reaches; the cursor frame around the word `cursor`, if
-// that word is drawn.
+// that word is drawn; each cell shaded as `shade` says of its raw index and word (none without it).
 struct GridSlice {
     std::int64_t firstRow = 0;
     int firstColumn = 0;
     QSize area;
     Cell cursor;
+    std::function<CellShade(std::uint64_t raw, CaptureWord word)> shade = {};
 };
 
 // The painters of the grid, shared by the screen and the printer. The caller has selected the view font
@@ -47,6 +50,8 @@ public:
     int DrawWord(QPainter& painter, CaptureWord word, int x, int y) const;
     // The red frame around the cell with top left (x, y), over all lanes.
     void DrawCursorFrame(QPainter& painter, int x, int y) const;
+    // A see-through shade over the cell with top left (x, y), over all lanes; nothing for CellShade::None.
+    void DrawShade(QPainter& painter, CellShade shade, int x, int y) const;
 
     [[nodiscard]] const QPen& GridPen() const { return m_gridPen; }
 

@@ -70,7 +70,8 @@ TEST_F(CommandsTest, MenusHaveTheirTextsInOrder) {
         {"編集(&E)",
          {"検索\tCtrl+F", "上候補\tShift+F3", "下候補\tF3", "-", "マーク設定/解除\tCtrl+B",
           "前のマーク\tShift+F6", "次のマーク\tF6", "すべてのマーク解除", "-", "コピー\tCtrl+C",
-          "ジャンプ...\tCtrl+G"}},
+          "16進数でコピー\tCtrl+Shift+C", "ジャンプ...\tCtrl+G", "-", "バイト列の検索...\tCtrl+Shift+F",
+          "前のバイト列\tShift+F4", "次のバイト列\tF4"}},
         {"表示(&V)",
          {"ASCII表示",
           "JIS8表示",
@@ -92,8 +93,10 @@ TEST_F(CommandsTest, MenusHaveTheirTextsInOrder) {
           "-",
           "オンライン中最新データ表示",
           "-",
-          "表示設定"}},
-        {"モニタ(&M)", {"開始", "停止", "-", "モニタ設定"}},
+          "表示設定",
+          "-",
+          "マーク一覧\tCtrl+Shift+M"}},
+        {"モニタ(&M)", {"開始\tF5", "停止\tShift+F5", "-", "モニタ設定", "トリガー..."}},
         {"ヘルプ(&H)", {"バージョン情報 (&A)..."}},
     };
     const QList<QMenu*>& menus = Frame().Menus();
@@ -108,9 +111,10 @@ TEST_F(CommandsTest, MenuItemsCarryTheirCommandIds) {
     const std::vector<std::vector<int>> ids{
         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_FILE_PRINT,
          ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_MRU_FILE1, ID_APP_EXIT},
-        {32775, 32779, 32780, 32785, 32786, 32787, 32788, ID_EDIT_COPY, ID_EDIT_GOTO},
-        {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32822, 32828},
-        {32823, 32824, 32825},
+        {32775, 32779, 32780, 32785, 32786, 32787, 32788, ID_EDIT_COPY, ID_EDIT_COPY_HEX, ID_EDIT_GOTO,
+         ID_EDIT_FIND_BYTES, ID_FIND_BYTES_PREV, ID_FIND_BYTES_NEXT},
+        {32811, 32856, 32858, 32860, 32812, 32813, 32814, 32815, 32816, 32822, 32828, ID_VIEW_MARKS_LIST},
+        {32823, 32824, 32825, ID_MONITOR_TRIGGERS},
         {57664},
     };
     for (std::size_t m = 0; m < ids.size(); ++m) {
@@ -150,7 +154,14 @@ TEST_F(CommandsTest, KeysFollowTheAcceleratorTable) {
         {ID_EDIT_UNDO, {"Alt+Backspace", "Ctrl+Z"}},
         {ID_MARK_CLEAR, {}},
         {ID_FILE_SAVE_AS, {}},
-        {ID_MONITOR_START, {}},
+        {ID_MONITOR_START, {"F5"}},
+        {ID_MONITOR_STOP, {"Shift+F5"}},
+        {ID_EDIT_COPY_HEX, {"Ctrl+Shift+C"}},
+        {ID_EDIT_FIND_BYTES, {"Ctrl+Shift+F"}},
+        {ID_FIND_BYTES_NEXT, {"F4"}},
+        {ID_FIND_BYTES_PREV, {"Shift+F4"}},
+        {ID_VIEW_MARKS_LIST, {"Ctrl+Shift+M"}},
+        {ID_MONITOR_SETTING, {}},
     };
     for (const auto& [id, expected] : keys) {
         QStringList bound;
@@ -188,6 +199,8 @@ TEST_F(CommandsTest, PromptsAndTooltips) {
         {ID_VIEW_HEX, "", "16進数表示"},
         {ID_VIEW_CDC, "", "CDC"},
         {ID_MONITOR_SETTING, "", "モニタ設定"},
+        {ID_MONITOR_TRIGGERS, "受信したワードにマークを付ける条件や、モニタを停止する条件を設定します。",
+         "トリガー"},
         {ID_MARK_PREV, "", "前のマーク"},
         {ID_SEARCH_PREV, "", "上候補"},
     };
@@ -281,10 +294,10 @@ TEST_F(CommandsTest, ToolbarPicturesAreDistinctAtBothScales) {
 
 TEST_F(CommandsTest, MonitoringFlagDecidesEnabling) {
     // Commands that the monitoring flag turns off, then the one it turns on.
-    const std::vector<int> idleOnly{
-        ID_MONITOR_START,    ID_MONITOR_SETTING, ID_FILE_NEW,   ID_FILE_OPEN,
-        ID_FILE_SAVE,        ID_FILE_SAVE_AS,    ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-        ID_FILE_PRINT_SETUP, ID_APP_ABOUT,       ID_APP_EXIT};
+    const std::vector<int> idleOnly{ID_MONITOR_START, ID_MONITOR_SETTING,    ID_FILE_NEW,
+                                    ID_FILE_OPEN,     ID_FILE_SAVE,          ID_FILE_SAVE_AS,
+                                    ID_FILE_PRINT,    ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
+                                    ID_APP_ABOUT,     ID_APP_EXIT,           ID_MONITOR_TRIGGERS};
     for (const int monitoring : {0, 1, 0}) {
         m_app->Monitor().SetMonitoringForTest(monitoring == 1);
         m_app->Commands().UpdateAll();

@@ -1,13 +1,18 @@
-// The search and view-settings commands as the user gives them, through the command table: the dialog
-// opens on the window, its answer reaches the document and the view.
+// The search, view-settings and monitor-settings commands as the user gives them, through the command table:
+// the dialog opens on the window, its answer reaches the document and the view.
 #include "AppFixture.h"
+#include "DialogAnswers.h"
+#include "WaitUntil.h"
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CommandIds.h"
+#include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
+#include "navigation/CDialogMonitorSetting.h"
 #include "navigation/CDialogSearch.h"
 #include "navigation/CDialogViewSetting.h"
 #include "navigation/SearchState.h"
 #include "view/CVantrelView.h"
+#include "view/DisplayCode.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,36 +23,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `answer` on the modal dialog of type Dialog that `open` shows; true when one was shown.
-template <typename Dialog>
-bool AnswerDialog(const std::function<void()>& open, const std::function<void(Dialog&)>& answer) {
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            seen = true;
-            answer(*dialog);
-            if (dialog->isVisible()) {
-                dialog->reject();
-            }
-        }
-    });
-    poll.start(10);
-    open();
-    return seen;
-}
-
-void Click(QDialog& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
 
 class DialogCommandsTest : public AppFixture {
 protected:
@@ -118,6 +93,36 @@ TEST_F(DialogCommandsTest, ViewSettingDialogLaysTheRowsOutAgainOnOkOnly) {
     EXPECT_EQ(m_app->m_viewSetting.Cols, 32);
     EXPECT_EQ(Doc().RowCount(), 2);
     EXPECT_FALSE(Doc().IsModified());
+}
+
+// The store is written while the program runs, shortly after a change, so that a crash keeps what was
+// chosen: the display code, the settings dialogs' values once accepted.
+TEST_F(DialogCommandsTest, ChosenSettingsAreStoredWithoutWaitingForTheEnd) {
+    const CSettingsStore store(CSettingsStore::DefaultPath(), CSettingsStore::CurrentBootId());
+    Trigger(ID_VIEW_HEX);
+    ASSERT_TRUE(AnswerDialog<CDialogViewSetting>(
+        [&] { Trigger(ID_VIEW_SETTING); },
+        [](CDialogViewSetting& dialog) {
+            dialog.findChild<QComboBox*>(QStringLiteral("combo1009"))->setCurrentText(QStringLiteral("32"));
+            Click(dialog, QStringLiteral("OK"));
+        }));
+    ASSERT_TRUE(AnswerDialog<CDialogMonitorSetting>(
+        [&] { Trigger(ID_MONITOR_SETTING); },
+        [](CDialogMonitorSetting& dialog) {
+            dialog.findChild<QComboBox*>(QStringLiteral("combo1006"))->setCurrentText(QStringLiteral("2400"));
+            Click(dialog, QStringLiteral("OK"));
+        }));
+    ASSERT_EQ(m_app->m_monitorSetting.BaudRate, 2400);
+    CViewSetting view;
+    CMonitorSetting line;
+    const auto stored = [&] {
+        store.Load(view);
+        store.Load(line);
+        return view.ViewText == ViewTextOf(DisplayCode::Hexadecimal) && view.Cols == 32 &&
+               line.BaudRate == 2400;
+    };
+    EXPECT_TRUE(WaitUntil(stored, kWaitBound, [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }))
+        << view.ViewText << " " << view.Cols << " " << line.BaudRate;
 }
 
 } // namespace

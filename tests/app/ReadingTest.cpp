@@ -130,6 +130,40 @@ TEST_F(ReadingTest, TheMonitorPaneCountsWordsWhileMonitoring) {
     EXPECT_FALSE(Panes().MonitorPaneShown());
 }
 
+// A box that sends nothing, or a stream stopped inside a word, adds no word: after a few seconds of
+// that, the pane says for how long instead of a rate of 0, and the rate is back with the next word.
+TEST_F(ReadingTest, TheMonitorPaneSaysHowLongNothingArrived) {
+    qint64 now = 1'000'000;
+    Panes().SetClock([&now] { return now; });
+    m_app->Monitor().SetMonitoringForTest(true);
+    const struct {
+        qint64 advanceMs;
+        std::size_t words;
+        const char* expected;
+    } steps[] = {
+        {1000, 0, "モニタ中  受信 0 ワード  0 ワード/秒"},
+        {CStatusPanes::kSilenceMs - 1000, 0, "モニタ中  受信 0 ワード  受信なし 5 秒"},
+        {7000, 0, "モニタ中  受信 0 ワード  受信なし 12 秒"},
+        {1000, 3, "モニタ中  受信 3 ワード  0 ワード/秒"},
+        {1000, 0, "モニタ中  受信 3 ワード  1 ワード/秒"},
+        {CStatusPanes::kSilenceMs - 1001, 0, "モニタ中  受信 3 ワード  0 ワード/秒"},
+        {1, 0, "モニタ中  受信 3 ワード  受信なし 5 秒"},
+    };
+    for (const auto& step : steps) {
+        now += step.advanceMs;
+        Doc().AppendWords(std::vector<CaptureWord>(step.words, kTx));
+        Panes().Refresh();
+        EXPECT_EQ(Panes().MonitorText(), QString::fromUtf8(step.expected)) << "at " << now;
+    }
+    // Monitoring again starts the count of silence anew.
+    m_app->Monitor().SetMonitoringForTest(false);
+    m_app->Monitor().SetMonitoringForTest(true);
+    now += 1000;
+    Panes().Refresh();
+    EXPECT_EQ(Panes().MonitorText(), QStringLiteral("モニタ中  受信 0 ワード  0 ワード/秒"));
+    m_app->Monitor().SetMonitoringForTest(false);
+}
+
 // The journal's part of the monitor pane: its size, and a warning only below 1 GiB free on its disk.
 TEST(StatusPanesJournalTest, TheSizeShowsAndLowRoomOnTheDiskIsWarnedOf) {
     constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
@@ -160,6 +194,41 @@ TEST_F(ReadingTest, SearchesWithoutAHitSaySoInTheStatusBar) {
         m_app->Commands().Execute(id);
         EXPECT_EQ(Notice(), QStringLiteral("見つかりませんでした。")) << id;
     }
+}
+
+// A notice says something about the command just chosen; the next command or cursor move makes it stale,
+// and the word pane it covered comes back.
+TEST_F(ReadingTest, ANoticeLastsUntilTheNextCommandOrCursorMove) {
+    const QString notFound = QStringLiteral("見つかりませんでした。");
+    const auto notFoundNow = [&] {
+        View().MoveCursor({0, 0}, false);
+        g_searchMode = SearchMode::Text;
+        g_searchText = QStringLiteral("zz");
+        m_app->Commands().Execute(ID_SEARCH_NEXT);
+        ASSERT_EQ(Notice(), notFound);
+        ASSERT_TRUE(Panes().CursorText().isEmpty()) << "the notice takes the whole bar";
+    };
+    notFoundNow();
+    g_searchText = QStringLiteral("C");
+    m_app->Commands().Execute(ID_SEARCH_NEXT); // found
+    EXPECT_TRUE(Notice().isEmpty());
+    EXPECT_TRUE(Panes().CursorText().startsWith(QStringLiteral("ワード 2 / 40")))
+        << Panes().CursorText().toStdString();
+
+    notFoundNow();
+    View().MoveCursor({0, 3}, true); // an arrow key, a click
+    EXPECT_TRUE(Notice().isEmpty());
+    EXPECT_FALSE(Panes().CursorText().isEmpty());
+
+    notFoundNow();
+    m_app->Commands().Execute(ID_VIEW_HEX); // a command that leaves the cursor where it is
+    EXPECT_TRUE(Notice().isEmpty());
+    EXPECT_FALSE(Panes().CursorText().isEmpty());
+
+    // A search without hit again says so at once.
+    notFoundNow();
+    m_app->Commands().Execute(ID_SEARCH_NEXT);
+    EXPECT_EQ(Notice(), notFound);
 }
 
 TEST_F(ReadingTest, GoToAWordOrATime) {
@@ -232,11 +301,26 @@ TEST_F(ReadingTest, ExportWritesTheChosenFormatAndRange) {
     // Words 3 to 5 alternate directions: three packets of one byte each.
     EXPECT_EQ(QFile(Path(QStringLiteral("marks.pcap"))).size(), 24 + 3 * (16 + 12 + 1));
 
+    // The status bar names what was written and its size.
+    EXPECT_EQ(Notice(), QStringLiteral("marks.pcap を書き出しました (%1)。")
+                            .arg(QLocale().formattedDataSize(24 + 3 * (16 + 12 + 1))));
+
+    // Cancelled while writing: nothing written, and the status bar says so.
+    m_export->choices = {{ExportFormat::Text, false}};
+    m_export->names = {Path(QStringLiteral("cancelled.txt"))};
+    m_prompts->cancelProgress = true;
+    m_app->Commands().Execute(ID_FILE_EXPORT);
+    m_prompts->cancelProgress = false;
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cancelled.txt"))));
+    EXPECT_EQ(Notice(), QStringLiteral("cancelled.txt の書き出しを取り消しました。"));
+    EXPECT_TRUE(m_prompts->messages.isEmpty());
+
     // Cancelled at either question: nothing written, nothing said.
     m_export->choices = {{ExportFormat::Text, false}};
     m_app->Commands().Execute(ID_FILE_EXPORT);
     m_app->Commands().Execute(ID_FILE_EXPORT);
     EXPECT_TRUE(m_prompts->messages.isEmpty());
+    EXPECT_TRUE(Notice().isEmpty());
     // A file that cannot be written is named with the reason.
     m_export->choices = {{ExportFormat::Text, false}};
     m_export->names = {Path(QStringLiteral("missing/out.txt"))};

@@ -279,6 +279,68 @@ TEST_F(JournalTest, WrittenWordsAreSyncedWithoutAFlush) {
     EXPECT_EQ(journal.Flush(), EIO);
 }
 
+// A mark set after its word was appended (a trigger that sees a frame end) goes into the file too and
+// reaches the disk without a flush, whether the word was written already or still waited; a mark of a word
+// the file does not hold changes nothing.
+TEST_F(JournalTest, MarksSetAfterTheirWordsReachTheFileAndTheDisk) {
+    std::string path;
+    int fd = -1;
+    ASSERT_TRUE(Directory().Create(&path, &fd).ok);
+    syncCalls.store(0);
+    CCaptureJournal journal(path, fd, 0, {.syncFile = CountingSync});
+    std::vector<CaptureWord> words = Counting(10, 0x02000041);
+    journal.Append(words);
+    journal.Mark(9); // still waiting, most likely
+    ASSERT_EQ(journal.Flush(), 0);
+    words[9] = WithMark(words[9]);
+    EXPECT_EQ(ReadWords(path), words);
+
+    const int synced = syncCalls.load();
+    journal.Mark(2);
+    words[2] = WithMark(words[2]);
+    EXPECT_TRUE(WaitUntil([&] { return ReadWords(path) == words && syncCalls.load() > synced; }))
+        << "a mark of a written word never reached the disk";
+    journal.Mark(2);
+    journal.Mark(10);
+    ASSERT_EQ(journal.Flush(), 0);
+    EXPECT_EQ(ReadWords(path), words) << "marking twice keeps the mark; a word not in the file is not made";
+}
+
+// A program killed after a trigger marked a word leaves the mark in its journal, which a later start
+// recovers with the words.
+TEST_F(JournalTest, ATriggersMarkSurvivesAKill) {
+    std::string path;
+    const std::string result = InChild([&]() -> std::string {
+        CJournalKeeper keeper(Directory());
+        int error = 0;
+        CCaptureJournal* journal = keeper.BeginMonitoring(Store({}), &error);
+        if (journal == nullptr) {
+            return "no journal";
+        }
+        journal->Append(Counting(100, 0x02000000));
+        journal->Mark(40);
+        // Within the journal's second, as a crash may come any time after.
+        if (!WaitUntil([&] {
+                const std::vector<CaptureWord> written = ReadWords(journal->Path());
+                return written.size() > 40 && IsMarked(written[40]);
+            })) {
+            return "the mark never reached the file";
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::_exit(0); // as a kill: no destructor flushes or closes anything
+    });
+    ASSERT_EQ(result, "");
+    CJournalKeeper later(Directory());
+    const std::vector<LeftoverJournal> left = later.Leftovers();
+    ASSERT_EQ(left.size(), 1U);
+    WordStore recovered;
+    ASSERT_TRUE(later.Adopt(left[0].path, recovered).ok);
+    ASSERT_EQ(recovered.size(), 100U);
+    for (std::size_t i = 0; i < recovered.size(); ++i) {
+        EXPECT_EQ(IsMarked(recovered[i]), i == 40) << i;
+    }
+}
+
 TEST_F(JournalTest, KeeperStartsWithTheDocumentsWordsAndReleasesOnlyWhenTold) {
     CJournalKeeper keeper(Directory());
     EXPECT_FALSE(keeper.HoldsUnsavedWords());

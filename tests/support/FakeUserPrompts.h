@@ -41,7 +41,14 @@ public:
         journalQuestions.append(reason);
         return Next(journalAnswers, false);
     }
-    FileProgress MakeProgress(const QString&) override { return {}; }
+    FileProgress MakeProgress(const QString&) override {
+        if (!cancelProgress) {
+            return {};
+        }
+        return [](std::uint64_t, std::uint64_t) { return false; };
+    }
+
+    bool cancelProgress = false; // the user presses Cancel on every progress window
 
     QStringList messages;
     QStringList saveQuestions;

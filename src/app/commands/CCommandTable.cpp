@@ -97,11 +97,13 @@ void CCommandTable::Execute(int id) {
     if (found == m_commands.end()) {
         return;
     }
+    emit executing(id);
     // Copied: a handler may replace its own command's.
     const Handler handler = found->second.handler;
     if (handler && (!m_guard || m_guard())) {
         handler();
     }
+    emit executed(id);
     UpdateAll();
 }
 

@@ -41,7 +41,8 @@ public:
 
     // Asked before every handler runs; the handler runs only when it says yes.
     void SetGuard(std::function<bool()> guard) { m_guard = std::move(guard); }
-    // Runs the handler (if any, and if the guard agrees), then brings every command's state up to date.
+    // Announces the command (executing), runs the handler (if any, and if the guard agrees), announces
+    // its end (executed), then brings every command's state up to date.
     void Execute(int id);
     // Brings the given actions (a menu that opens) or all commands up to date.
     void UpdateActions(const QList<QAction*>& actions);
@@ -52,6 +53,12 @@ public:
     [[nodiscard]] std::vector<int> Ids() const;
     // The actions that only carry keys (no menu item, no button) must live on a window to be heard.
     [[nodiscard]] std::vector<QAction*> KeyOnlyActions() const;
+
+signals:
+    // A command was chosen and its handler is about to run: what was said about the last one is stale.
+    void executing(int id);
+    // The handler chosen with `executing` has returned (or did not run).
+    void executed(int id);
 
 private:
     struct Command {

@@ -12,13 +12,14 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <cerrno>
 
 CExportCommands::CExportCommands(const CVantrelDoc& doc, const CViewSetting& viewSetting,
                                  const CMonitorSetting& monitorSetting, IUserPrompts& prompts,
-                                 IExportPrompts& exportPrompts)
+                                 IExportPrompts& exportPrompts, std::function<void(const QString&)> notice)
     : m_doc(doc), m_viewSetting(viewSetting), m_monitorSetting(monitorSetting), m_prompts(prompts),
-      m_exportPrompts(exportPrompts) {}
+      m_exportPrompts(exportPrompts), m_notice(std::move(notice)) {}
 
 QString CExportCommands::Extension(ExportFormat format) {
     const std::string_view extension = ExportFormatOf(format).extension;
@@ -46,14 +47,19 @@ void CExportCommands::OnFileExport() {
     ExportOptions options = plan.Options();
     options.range = choice->marksOnly && marked ? *marked : WholeCapture(m_doc.Words());
     const QString absolute = AbsoluteFileName(path);
+    const QString name = DisplayFileName(QFileInfo(path).fileName());
     FileResult result;
     {
-        const FileProgress progress =
-            m_prompts.MakeProgress(QCoreApplication::translate("CExportCommands", "%1 を書き出しています...")
-                                       .arg(DisplayFileName(QFileInfo(path).fileName())));
+        const FileProgress progress = m_prompts.MakeProgress(
+            QCoreApplication::translate("CExportCommands", "%1 を書き出しています...").arg(name));
         result = ExportCapture(FileNameOf(absolute), m_doc.Words(), options, progress);
     }
-    if (!result.ok && result.error != ECANCELED) {
+    if (result.ok) {
+        m_notice(QCoreApplication::translate("CExportCommands", "%1 を書き出しました (%2)。")
+                     .arg(name, QLocale().formattedDataSize(QFileInfo(absolute).size())));
+    } else if (result.error == ECANCELED) {
+        m_notice(QCoreApplication::translate("CExportCommands", "%1 の書き出しを取り消しました。").arg(name));
+    } else {
         m_prompts.ShowMessage(
             nullptr,
             QCoreApplication::translate("CExportCommands", "%1 に書き出せませんでした。\n%2")

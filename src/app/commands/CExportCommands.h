@@ -3,6 +3,7 @@
 #include "capture/CaptureExport.h"
 
 #include <QString>
+#include <functional>
 
 class CCommandTable;
 class CMonitorSetting;
@@ -12,12 +13,13 @@ class IExportPrompts;
 class IUserPrompts;
 
 // "エクスポート..." in the File menu: the capture (or the marked part of it) in one of the export formats,
-// with the display settings and line settings in force, written atomically with progress and cancel.
+// with the display settings and line settings in force, written atomically with progress and cancel. What
+// came of it (the file and its size, or that it was cancelled) goes to `notice`, a failure to a message.
 class CExportCommands {
 public:
     CExportCommands(const CVantrelDoc& doc, const CViewSetting& viewSetting,
                     const CMonitorSetting& monitorSetting, IUserPrompts& prompts,
-                    IExportPrompts& exportPrompts);
+                    IExportPrompts& exportPrompts, std::function<void(const QString&)> notice);
     CExportCommands(const CExportCommands&) = delete;
     CExportCommands& operator=(const CExportCommands&) = delete;
 
@@ -35,4 +37,5 @@ private:
     const CMonitorSetting& m_monitorSetting;
     IUserPrompts& m_prompts;
     IExportPrompts& m_exportPrompts;
+    std::function<void(const QString&)> m_notice;
 };

@@ -212,6 +212,9 @@ bool CFileCommands::SaveFile(const QString& path) {
     m_doc.WordsSaved(written);
     m_recentFiles.Add(absolute);
     ReleaseJournal();
+    if (m_saved) {
+        m_saved(absolute);
+    }
     Changed();
     return true;
 }

@@ -21,6 +21,8 @@ public:
 
     // Called after the document's path, title, content or modified flag changed.
     void SetDocumentChanged(std::function<void()> changed) { m_documentChanged = std::move(changed); }
+    // Called once the capture was saved under `path`, before the document-changed call.
+    void SetSaved(std::function<void(const QString& path)> saved) { m_saved = std::move(saved); }
 
     // The journal that holds the document's words while they are in no file: words it holds unsaved
     // make the save question come as a modification does, and it is released once the words are saved
@@ -72,5 +74,6 @@ private:
     IUserPrompts& m_prompts;
     CRecentFiles& m_recentFiles;
     std::function<void()> m_documentChanged;
+    std::function<void(const QString&)> m_saved;
     JournalHooks m_journal;
 };

@@ -5,12 +5,15 @@
 #include "app/shell/HelpLayout.h"
 #include "app/shell/TranslatedUserText.h"
 #include "capture/ExportFormats.h"
+#include "capture/LineTiming.h"
 #include "device/ProviderTable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -98,6 +101,56 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                     "--protocol lines で: フレームの終わりのバイト列。16 進 (例: 0D0A、03)、"
                                     "または CRLF、CR、LF (省略時 CRLF)。"),
         QStringLiteral("HEX"));
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QCoreApplication::translate("CCommandLine",
+                                    "ウィンドウなしでモニタ装置から OUT に記録します (- は標準出力)。"
+                                    "SIGINT、SIGTERM、SIGHUP で終了します。"),
+        QStringLiteral("OUT"));
+    const QCommandLineOption duration(
+        QStringLiteral("duration"),
+        QCoreApplication::translate("CCommandLine", "--record で: S 秒後に記録を終えます。"),
+        QStringLiteral("S"));
+    const QCommandLineOption wordLimit(
+        QStringLiteral("words"),
+        QCoreApplication::translate("CCommandLine", "--record で: N ワードを記録したら終えます。"),
+        QStringLiteral("N"));
+    const QCommandLineOption ring(
+        QStringLiteral("ring"),
+        QCoreApplication::translate(
+            "CCommandLine", "--record で: ファイルが MB メガバイト (size) か S 秒 (duration) になるたびに"
+                            "番号と開始時刻の付いた次のファイルに移り、最新の N 個 (files) だけを残します。"),
+        QStringLiteral("size:MB|duration:S[,files:N]"));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QCoreApplication::translate("CCommandLine",
+                                    "--record で: vtr (キャプチャファイル) か pcap (Wireshark)。"
+                                    "省略時は OUT の拡張子から、ほかは vtr。"),
+        QStringLiteral("vtr|pcap"));
+    const QCommandLineOption baud(
+        QStringLiteral("baud"),
+        QCoreApplication::translate("CCommandLine",
+                                    "--record で: モニタ設定に代えてこのボーレートで記録します。"),
+        QStringLiteral("BAUD"));
+    const QCommandLineOption dataBits(
+        QStringLiteral("data"), QCoreApplication::translate("CCommandLine", "--record で: データ長 7 か 8。"),
+        QStringLiteral("7|8"));
+    const QCommandLineOption parityOption(
+        QStringLiteral("parity"),
+        QCoreApplication::translate("CCommandLine", "--record で: パリティ none、odd、even。"),
+        QStringLiteral("none|odd|even"));
+    const QCommandLineOption stopBits(
+        QStringLiteral("stop"),
+        QCoreApplication::translate("CCommandLine", "--record で: ストップビット 1 か 2。"),
+        QStringLiteral("1|2"));
+    const QCommandLineOption trigger(
+        QStringLiteral("trigger"),
+        QCoreApplication::translate(
+            "CCommandLine",
+            "--record で: トリガー (何度でも指定可)。例: on=hex:0D0A,side=rxd,action=stop,after=1000。"
+            "条件 on=hex:HEX、text:文字、parity、framing、break、edge:LINE[:rise|fall]、pause:MS、"
+            "silence:S、frame-error、exception、slow:MS; 動作 action=mark、stop、snapshot と after=N。"),
+        QStringLiteral("RULE"));
     const QCommandLineOption installDesktop(
         QStringLiteral("install-desktop-entry"),
         QCoreApplication::translate(
@@ -116,7 +169,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                                     "を一覧にして終了します。"));
     QList<QCommandLineOption> options{help, version, driver};
     options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
-    options.append({device, listDevices, print, pdf, pages, exportAs, range, protocol, gap, terminator,
+    options.append({device, listDevices, print, pdf, pages, exportAs, range, protocol, gap, terminator, record,
+                    duration, wordLimit, ring, format, baud, dataBits, parityOption, stopBits, trigger,
                     installDesktop});
     parser.addOptions(options);
     const std::vector<HelpEntry> argumentEntries{
@@ -166,8 +220,10 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         return line;
     }
     // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
-    std::vector<const QCommandLineOption*> valueOptions{&driver, &device,   &print, &pdf,
-                                                        &pages,  &exportAs, &range};
+    std::vector<const QCommandLineOption*> valueOptions{
+        &driver,   &device, &print,      &pdf,          &pages,    &exportAs,  &range,
+        &protocol, &gap,    &terminator, &record,       &duration, &wordLimit, &ring,
+        &format,   &baud,   &dataBits,   &parityOption, &stopBits};
     for (const QCommandLineOption& option : providerOptions) {
         valueOptions.push_back(&option);
     }
@@ -214,7 +270,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(listDevices)) {
         const bool alone = positional.isEmpty() && !parser.isSet(device) && !parser.isSet(print) &&
-                           !parser.isSet(pdf) && !parser.isSet(exportAs);
+                           !parser.isSet(pdf) && !parser.isSet(exportAs) && !parser.isSet(record);
         line.m_action = alone ? Action::ListDevices : Action::Error;
         if (!alone) {
             line.m_text = QCoreApplication::translate(
@@ -234,6 +290,45 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             return line;
         }
         line.m_pages = std::make_pair(from, to);
+    }
+    const bool recordOnly = parser.isSet(duration) || parser.isSet(wordLimit) || parser.isSet(ring) ||
+                            parser.isSet(format) || parser.isSet(baud) || parser.isSet(dataBits) ||
+                            parser.isSet(parityOption) || parser.isSet(stopBits) || parser.isSet(trigger);
+    if (parser.isSet(record)) {
+        line.m_action = Action::Error;
+        if (parser.isSet(exportAs) || parser.isSet(print) || parser.isSet(pdf) || line.m_pages ||
+            parser.isSet(range)) {
+            line.m_text = QCoreApplication::translate("CCommandLine",
+                                                      "--record は書き出しや印刷と同時に指定できません");
+        } else if (!positional.isEmpty()) {
+            line.m_text = QCoreApplication::translate("CCommandLine",
+                                                      "--record にはキャプチャファイルを指定できません");
+        } else if (line.TakeRecord(parser.value(record),
+                                   parser.isSet(duration) ? parser.value(duration) : QString(),
+                                   parser.isSet(wordLimit) ? parser.value(wordLimit) : QString(),
+                                   parser.isSet(ring) ? parser.value(ring) : QString(),
+                                   parser.isSet(format) ? parser.value(format) : QString(),
+                                   {parser.isSet(baud) ? parser.value(baud) : QString(),
+                                    parser.isSet(dataBits) ? parser.value(dataBits) : QString(),
+                                    parser.isSet(parityOption) ? parser.value(parityOption) : QString(),
+                                    parser.isSet(stopBits) ? parser.value(stopBits) : QString()},
+                                   parser.values(trigger)) &&
+                   line.TakeFraming(ExportFraming::Optional,
+                                    parser.isSet(protocol) ? parser.value(protocol) : QString(),
+                                    parser.isSet(gap) ? parser.value(gap) : QString(),
+                                    parser.isSet(terminator) ? parser.value(terminator) : QString()) &&
+                   line.CheckTriggerFraming()) {
+            line.m_action = Action::Record;
+        }
+        return line;
+    }
+    if (recordOnly) {
+        line.m_action = Action::Error;
+        line.m_text =
+            QCoreApplication::translate("CCommandLine", "--duration、--words、--ring、--format、--baud、--"
+                                                        "data、--parity、--stop と --trigger は --record "
+                                                        "と共に指定してください");
+        return line;
     }
     if (parser.isSet(exportAs)) {
         const ExportFormatInfo* format = FindExportFormat(parser.value(exportAs).toStdString());
@@ -269,7 +364,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     if (parser.isSet(protocol) || parser.isSet(gap) || parser.isSet(terminator)) {
         line.m_action = Action::Error;
         line.m_text = QCoreApplication::translate(
-            "CCommandLine", "--protocol、--gap と --terminator は --export と共に指定してください");
+            "CCommandLine",
+            "--protocol、--gap と --terminator は --export か --record と共に指定してください");
         return line;
     }
     if (parser.isSet(range)) {
@@ -355,5 +451,152 @@ bool CCommandLine::TakeFraming(ExportFraming format, const QString& protocol, co
         }
     }
     m_framing = framing;
+    return true;
+}
+
+namespace {
+
+bool ParseWhole(const QString& text, std::uint64_t max, std::uint64_t& value) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,15}$"));
+    if (!digits.match(text).hasMatch()) {
+        return false;
+    }
+    value = text.toULongLong();
+    return value >= 1 && value <= max;
+}
+
+} // namespace
+
+bool CCommandLine::TakeRecord(const QString& out, const QString& seconds, const QString& words,
+                              const QString& ring, const QString& format, const std::array<QString, 4>& line,
+                              const QStringList& triggers) {
+    RecordRequest request;
+    request.out = out;
+    std::uint64_t value = 0;
+    if (!seconds.isNull()) {
+        if (!ParseWhole(seconds, std::uint64_t{1} << 40, value)) {
+            m_text =
+                QCoreApplication::translate("CCommandLine", "--duration: 1 以上の秒数を指定してください");
+            return false;
+        }
+        request.seconds = value;
+    }
+    if (!words.isNull()) {
+        if (!ParseWhole(words, std::uint64_t{1} << 50, value)) {
+            m_text =
+                QCoreApplication::translate("CCommandLine", "--words: 1 以上のワード数を指定してください");
+            return false;
+        }
+        request.words = value;
+    }
+    if (!ring.isNull()) {
+        const QString ringError = QCoreApplication::translate(
+            "CCommandLine", "--ring: size:MB、duration:S、files:N をコンマで区切って指定してください (例: "
+                            "duration:3600,files:168)");
+        for (const QString& part : ring.split(QLatin1Char(','))) {
+            const QString key = part.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
+            const QString number = part.section(QLatin1Char(':'), 1).trimmed();
+            if (key == QLatin1String("size")) {
+                bool ok = false;
+                const double megabytes = number.toDouble(&ok);
+                if (!ok || !(megabytes > 0) || megabytes > 1e9) {
+                    m_text = ringError;
+                    return false;
+                }
+                request.ring.bytes = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(megabytes * 1e6));
+            } else if (key == QLatin1String("duration") &&
+                       ParseWhole(number, std::uint64_t{1} << 40, value)) {
+                request.ring.seconds = value;
+            } else if (key == QLatin1String("files") && ParseWhole(number, 1000000, value)) {
+                request.ring.files = static_cast<std::size_t>(value);
+            } else {
+                m_text = ringError;
+                return false;
+            }
+        }
+        if (!request.ring.Rings()) {
+            m_text =
+                QCoreApplication::translate("CCommandLine", "--ring: size か duration を指定してください");
+            return false;
+        }
+        if (out == QLatin1String("-")) {
+            m_text = QCoreApplication::translate("CCommandLine", "--ring は標準出力 (-) には指定できません");
+            return false;
+        }
+    }
+    if (format.isNull()) {
+        request.pcap = out.endsWith(QLatin1String(".pcap"), Qt::CaseInsensitive);
+    } else if (format == QLatin1String("pcap") || format == QLatin1String("vtr")) {
+        request.pcap = format == QLatin1String("pcap");
+    } else {
+        m_text = QCoreApplication::translate("CCommandLine", "--format: vtr か pcap を指定してください");
+        return false;
+    }
+    if (!line[0].isNull()) {
+        const auto known = std::find(kSpeedCodes.begin(), kSpeedCodes.end(), line[0].toInt());
+        if (line[0].toInt() <= 0 || known == kSpeedCodes.end()) {
+            QStringList speeds;
+            for (const std::int32_t speed : kSpeedCodes) {
+                speeds << QString::number(speed);
+            }
+            m_text = QCoreApplication::translate("CCommandLine", "--baud: %1 のいずれかを指定してください")
+                         .arg(speeds.join(QStringLiteral(", ")));
+            return false;
+        }
+        request.baudRate = *known;
+    }
+    if (!line[1].isNull()) {
+        if (line[1] != QLatin1String("7") && line[1] != QLatin1String("8")) {
+            m_text = QCoreApplication::translate("CCommandLine", "--data: 7 か 8 を指定してください");
+            return false;
+        }
+        request.dataLength = line[1].toInt();
+    }
+    if (!line[2].isNull()) {
+        static const QStringList parities{QStringLiteral("none"), QStringLiteral("odd"),
+                                          QStringLiteral("even")};
+        const auto at = parities.indexOf(line[2].toLower());
+        if (at < 0) {
+            m_text = QCoreApplication::translate("CCommandLine",
+                                                 "--parity: none、odd、even のいずれかを指定してください");
+            return false;
+        }
+        request.parity = static_cast<std::int32_t>(at);
+    }
+    if (!line[3].isNull()) {
+        if (line[3] != QLatin1String("1") && line[3] != QLatin1String("2")) {
+            m_text = QCoreApplication::translate("CCommandLine", "--stop: 1 か 2 を指定してください");
+            return false;
+        }
+        request.stopBits = line[3].toInt();
+    }
+    const bool english = QCoreApplication::translate("CCommandLine", "ja") == QLatin1String("en");
+    for (const QString& text : triggers) {
+        TriggerRule rule;
+        if (const auto error = ParseTriggerRule(text.toStdString(), rule)) {
+            m_text =
+                QStringLiteral("--trigger %1: %2").arg(text, QString::fromStdString(error->Message(english)));
+            return false;
+        }
+        request.triggers.push_back(std::move(rule));
+    }
+    m_record = std::move(request);
+    return true;
+}
+
+bool CCommandLine::CheckTriggerFraming() {
+    for (const TriggerRule& rule : m_record.triggers) {
+        if (rule.NeedsFraming() && !m_framing) {
+            m_text = QCoreApplication::translate("CCommandLine", "--trigger %1 には --protocol が必要です")
+                         .arg(QString::fromStdString(FormatTriggerRule(rule)));
+            return false;
+        }
+        if (rule.NeedsModbus() && !IsModbus(m_framing->protocol)) {
+            m_text = QCoreApplication::translate(
+                         "CCommandLine", "--trigger %1 には --protocol modbus-rtu か modbus-ascii が必要です")
+                         .arg(QString::fromStdString(FormatTriggerRule(rule)));
+            return false;
+        }
+    }
     return true;
 }

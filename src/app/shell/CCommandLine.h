@@ -1,16 +1,41 @@
 #pragma once
 
+#include "capture/CRingFiles.h"
 #include "capture/CaptureExport.h"
 #include "decode/FramingOptions.h"
+#include "decode/TriggerRule.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
+
+// `--record OUT`: what to record, where, for how long, and with which line settings and triggers.
+struct RecordRequest {
+    QString out;                          // a file, or "-" for standard output
+    bool pcap = false;                    // --format pcap (or OUT ending in .pcap), else vtr
+    std::optional<std::uint64_t> seconds; // --duration
+    std::optional<std::uint64_t> words;   // --words
+    RingLimits ring;
+    // --baud, --data, --parity (0 none, 1 odd, 2 even), --stop: over the stored monitor settings.
+    std::optional<std::int32_t> baudRate, dataLength, parity, stopBits;
+    std::vector<TriggerRule> triggers;
+};
 
 // What the command line asks for: `vantrel [FILE]`, --driver, and the batch printing and export requests.
 class CCommandLine {
 public:
-    enum class Action { Run, Print, Export, InstallDesktopEntry, ListDevices, ShowHelp, ShowVersion, Error };
+    enum class Action {
+        Run,
+        Print,
+        Export,
+        Record,
+        InstallDesktopEntry,
+        ListDevices,
+        ShowHelp,
+        ShowVersion,
+        Error
+    };
 
     // Reads the arguments (argv[0] included).
     [[nodiscard]] static CCommandLine Parse(const QStringList& arguments);
@@ -37,6 +62,8 @@ public:
     // Export: the framing rule of --protocol, --gap and --terminator (the line's timing left to the
     // caller); for the frames CSV gap framing when none is given; none for exports of words.
     [[nodiscard]] const std::optional<FramingOptions>& Framing() const { return m_framing; }
+    // Record: everything but the driver and the framing.
+    [[nodiscard]] const RecordRequest& Record() const { return m_record; }
     // Help text, version line, or the reason of an Error.
     [[nodiscard]] const QString& Text() const { return m_text; }
 
@@ -45,6 +72,13 @@ private:
     // `format`; false (with m_text set) when they do not fit it or one is malformed.
     bool TakeFraming(ExportFraming format, const QString& protocol, const QString& gap,
                      const QString& terminator);
+
+    // The options of --record (null strings when not given: the line settings are --baud, --data,
+    // --parity, --stop); false with m_text set when one is malformed.
+    bool TakeRecord(const QString& out, const QString& seconds, const QString& words, const QString& ring,
+                    const QString& format, const std::array<QString, 4>& line, const QStringList& triggers);
+    // Whether every trigger that needs frames has the framing rule it needs.
+    bool CheckTriggerFraming();
 
     Action m_action = Action::Run;
     QString m_file;
@@ -57,5 +91,6 @@ private:
     QString m_exportOutput;
     bool m_exportMarksOnly = false;
     std::optional<FramingOptions> m_framing;
+    RecordRequest m_record;
     QString m_text;
 };

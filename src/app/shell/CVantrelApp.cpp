@@ -3,12 +3,14 @@
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CExportCommands.h"
 #include "app/commands/CFileCommands.h"
+#include "app/commands/CFindCommands.h"
 #include "app/commands/CJournalRecovery.h"
 #include "app/commands/CMonitorSession.h"
 #include "app/commands/CNotFoundNotice.h"
 #include "app/commands/CQtExportPrompts.h"
 #include "app/commands/CReadCommands.h"
 #include "app/commands/CRecentFiles.h"
+#include "app/commands/CTriggerCommands.h"
 #include "app/commands/CViewCommands.h"
 #include "app/commands/CommandIds.h"
 #include "app/instance/CHandOverServer.h"
@@ -25,11 +27,16 @@
 #include "app/window/CMainFrame.h"
 #include "app/window/CStatusPanes.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowPlacement.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
+#include "capture/CWordTimes.h"
 #include "capture/LostPageGuard.h"
+#include "capture/MarkNotes.h"
 #include "navigation/CBeeper.h"
 #include "view/CDisplayOptions.h"
+#include "view/CMarksModel.h"
+#include "view/CMarksPane.h"
 #include "view/CPrintCommands.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
@@ -46,6 +53,8 @@ namespace {
 
 // Command states follow the program at most this often while it is busy.
 constexpr int kIdleRefreshMs = 100;
+// What came of a command the user waited for (an export) stays longer than a passing notice.
+constexpr int kResultNoticeMs = 10000;
 
 } // namespace
 
@@ -63,6 +72,9 @@ void CVantrelApp::CloseWindow() {
     if (m_instance) {
         m_instance->StopListening();
     }
+    if (m_frame && m_windowShown) {
+        window_placement::Save(*m_frame, window_placement::DefaultPath(ProgramName()));
+    }
     m_windowShown = false;
     m_idleRefresher.reset();
     if (m_statusPanes) {
@@ -70,9 +82,17 @@ void CVantrelApp::CloseWindow() {
     }
     // A reader that is still ending posts to the session's receiver, which appends to the capture the view
     // and the panes observe: it goes first.
+    m_triggerCommands.reset();
     m_monitorSession.reset();
     m_exportCommands.reset();
+    m_findCommands.reset();
     m_readCommands.reset();
+    if (m_marksPane != nullptr) {
+        m_frame->removeDockWidget(m_marksPane);
+        delete m_marksPane;
+        m_marksPane = nullptr;
+    }
+    m_marksModel.reset();
     m_viewCommands.reset();
     m_notFound.reset();
     m_statusPanes.reset();
@@ -132,6 +152,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_fileCommands->SetDocumentChanged([this] {
         m_frame->UpdateRecentFileEntries();
         m_frame->UpdateFrame();
+        LoadMarkNotesIfOpened();
     });
     m_displayOptions = std::make_unique<CDisplayOptions>(m_viewSetting, *m_doc);
     m_view = new CVantrelView(m_doc.get(), *m_displayOptions);
@@ -143,19 +164,39 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
-    m_exportCommands = std::make_unique<CExportCommands>(*m_doc, m_viewSetting, m_monitorSetting, *m_prompts,
-                                                         *m_exportPrompts);
+    m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
+    BuildMarksList(notice);
+    m_exportCommands = std::make_unique<CExportCommands>(
+        *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
+        [this](const QString& text) { m_statusPanes->ShowNotice(text, kResultNoticeMs); });
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, instanceName, *m_prompts);
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this] { m_frame->UpdateFrame(); });
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
                      &CStatusPanes::SetMonitoring);
-    m_viewCommands->SetMonitorSettingChanged([this] { m_statusPanes->MonitorSettingChanged(); });
+    m_viewCommands->SetMonitorSettingChanged([this] {
+        m_statusPanes->MonitorSettingChanged();
+        m_marksModel->TimesChanged();
+        m_settings.SaveSoon();
+    });
+    // Written when they change, not only at a clean end: a crash keeps what was chosen.
+    QObject::connect(m_displayOptions.get(), &CDisplayOptions::changed, m_frame.get(),
+                     [this] { m_settings.SaveSoon(); });
+    // What the last command or search said is stale once the next one is chosen.
+    QObject::connect(m_commands.get(), &CCommandTable::executing, m_statusPanes.get(),
+                     &CStatusPanes::CommandStarted);
+    QObject::connect(m_commands.get(), &CCommandTable::executed, m_statusPanes.get(),
+                     &CStatusPanes::CommandEnded);
     m_statusPanes->SetJournal(&m_monitorSession->Journal());
     m_monitorSession->LoadDriver(commandLine.Driver(), commandLine.ProviderSettings());
     m_monitorSession->SetDevice(commandLine.Device());
     m_viewCommands->SetChosenBox(commandLine.Device());
     m_frame->SetDriverText(m_monitorSession->DriverText());
+    m_triggerCommands = std::make_unique<CTriggerCommands>(
+        *m_doc, *m_view, m_monitorSetting, [this] { return m_monitorSession->Journal().Active(); },
+        [this] { m_monitorSession->OnStop(); });
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_triggerCommands.get(),
+                     &CTriggerCommands::MonitoringChanged);
     m_printCommands = std::make_unique<CPrintCommands>(*m_doc, m_viewSetting, *m_prompts);
     BindCommands();
     m_fileCommands->SetJournalHooks(
@@ -176,11 +217,48 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         m_fileCommands->OpenDocumentFile(commandLine.File());
     }
     m_frame->UpdateFrame();
+    window_placement::Restore(*m_frame, window_placement::DefaultPath(ProgramName()));
     m_frame->show();
 
     m_idleRefresher = std::make_unique<CIdleRefresher>([this] { RefreshWhenIdle(); }, kIdleRefreshMs);
     m_windowShown = true;
     return true;
+}
+
+void CVantrelApp::BuildMarksList(const std::function<void(const QString&)>& notice) {
+    m_marksModel = std::make_unique<CMarksModel>(*m_doc, [this](std::uint64_t raw) {
+        return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw,
+                                                 LineTiming::FromSetting(m_monitorSetting));
+    });
+    m_marksPane = new CMarksPane(*m_marksModel, m_frame.get());
+    m_frame->addDockWidget(Qt::RightDockWidgetArea, m_marksPane);
+    m_marksPane->hide();
+    QObject::connect(m_marksPane, &CMarksPane::goToWord, m_frame.get(), [this](std::uint64_t raw) {
+        m_readCommands->GoToRawWord(raw);
+        m_view->setFocus();
+    });
+    // A comment is kept beside the capture's file at once; a capture without a file keeps its comments
+    // until it is saved.
+    const auto save = [this, notice](const std::string& path) {
+        if (const FileResult result = SaveMarkNotes(path, m_marksModel->Notes()); !result.ok) {
+            notice(
+                QCoreApplication::translate("CVantrelApp", "マークのコメントを %1 に保存できませんでした。")
+                    .arg(QString::fromStdString(MarkNotesPath(path))));
+        }
+    };
+    QObject::connect(m_marksModel.get(), &CMarksModel::notesEdited, m_frame.get(), [this, save] {
+        if (!m_doc->GetPathName().empty()) {
+            save(m_doc->GetPathName());
+        }
+    });
+    m_fileCommands->SetSaved([save](const QString& path) { save(FileNameOf(path)); });
+}
+
+void CVantrelApp::LoadMarkNotesIfOpened() {
+    // Other words altogether took the comments with them; a capture from a file may have its own.
+    if (!m_marksModel->HasNotes() && !m_doc->GetPathName().empty()) {
+        m_marksModel->SetNotes(LoadMarkNotes(m_doc->GetPathName()));
+    }
 }
 
 void CVantrelApp::OpenHandedOverFile(const QString& path) {
@@ -222,7 +300,17 @@ void CVantrelApp::BindCommands() {
     BindWindowCommands(table, *m_frame, *m_printCommands);
     m_viewCommands->Bind(table);
     m_readCommands->Bind(table);
+    m_findCommands->Bind(table);
     m_monitorSession->Bind(table);
+    m_triggerCommands->Bind(table);
+    table.Bind(ID_VIEW_MARKS_LIST, [this] {
+        if (m_marksPane->isVisible()) {
+            m_marksPane->hide();
+        } else {
+            m_marksPane->show();
+            m_marksPane->raise();
+        }
+    });
 }
 
 void CVantrelApp::RefreshWhenIdle() {

@@ -12,8 +12,12 @@ class CCommandTable;
 class CDisplayOptions;
 class CExportCommands;
 class CFileCommands;
+class CFindCommands;
+class CMarksModel;
+class CMarksPane;
 class CIdleRefresher;
 class CMonitorSession;
+class CTriggerCommands;
 class CPrintCommands;
 class CVantrelView;
 class CViewCommands;
@@ -82,8 +86,11 @@ public:
     [[nodiscard]] CRecentFiles& RecentFiles() const { return *m_recentFiles; }
     [[nodiscard]] CVantrelView& View() const { return *m_view; }
     [[nodiscard]] CMonitorSession& Monitor() const { return *m_monitorSession; }
+    [[nodiscard]] CTriggerCommands& Triggers() const { return *m_triggerCommands; }
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
+    [[nodiscard]] CFindCommands& FindCommands() const { return *m_findCommands; }
+    [[nodiscard]] CMarksPane& MarksPane() const { return *m_marksPane; }
 
 private:
     // The name that the single-instance lock, the recent-file profile and the journals use.
@@ -95,6 +102,10 @@ private:
     // Ends monitoring's reader, the commands and the window, in that order.
     void CloseWindow();
     void BindCommands();
+    // The marks list: its model, its dock (hidden at first) and the comments' file beside the capture.
+    void BuildMarksList(const std::function<void(const QString&)>& notice);
+    // After a document change: the comments of a capture just opened from a file.
+    void LoadMarkNotesIfOpened();
     void RefreshWhenIdle();
 
     bool m_handedOver = false;
@@ -115,10 +126,14 @@ private:
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
     std::unique_ptr<CMonitorSession> m_monitorSession;
+    std::unique_ptr<CTriggerCommands> m_triggerCommands;
     std::unique_ptr<CPrintCommands> m_printCommands;
     std::unique_ptr<CIdleRefresher> m_idleRefresher;
     std::unique_ptr<CStatusPanes> m_statusPanes;
     std::unique_ptr<CNotFoundNotice> m_notFound;
     std::unique_ptr<CReadCommands> m_readCommands;
     std::unique_ptr<CExportCommands> m_exportCommands;
+    std::unique_ptr<CFindCommands> m_findCommands;
+    std::unique_ptr<CMarksModel> m_marksModel; // outlives the pane
+    CMarksPane* m_marksPane = nullptr;         // a child of the frame
 };

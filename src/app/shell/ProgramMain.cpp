@@ -3,6 +3,7 @@
 #include "app/batch/ExportJob.h"
 #include "app/batch/ListDevicesJob.h"
 #include "app/batch/PrintJob.h"
+#include "app/batch/RecordJob.h"
 #include "app/instance/WindowActivation.h"
 #include "app/shell/CCommandLine.h"
 #include "app/shell/CVantrelApp.h"
@@ -61,6 +62,12 @@ int ProgramMain(int argc, char** argv, const QStringList& arguments, const Progr
             CAppSettings settings;
             settings.Load();
             return RunExportJob(*parsed, settings);
+        }
+        case CCommandLine::Action::Record: {
+            // A core application only: recording needs no display and no platform plugin.
+            CAppSettings settings;
+            settings.Load();
+            return RunRecordJob(*parsed, settings);
         }
         case CCommandLine::Action::InstallDesktopEntry:
             return InstallDesktopEntry();

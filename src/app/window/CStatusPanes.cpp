@@ -1,5 +1,6 @@
 #include "app/window/CStatusPanes.h"
 
+#include "app/window/CElidedLabel.h"
 #include "capture/CJournalKeeper.h"
 #include "capture/CVantrelDoc.h"
 #include "view/CDisplayOptions.h"
@@ -7,14 +8,12 @@
 #include "view/DisplayCodes.h"
 #include "view/WordDescription.h"
 
-#include <QLabel>
 #include <QLocale>
 #include <QStatusBar>
 #include <utility>
 
 namespace {
 
-constexpr int kNoticeMs = 4000;
 // Less room than this on the journal's disk is worth a warning: a fast line fills it in hours.
 constexpr std::uint64_t kLowDiskBytes = std::uint64_t{1} << 30;
 // The rate is measured over this much of the recent past.
@@ -22,13 +21,11 @@ constexpr qint64 kRateWindowMs = 2000;
 constexpr int kMonitorTickMs = 1000;
 
 // Placed at `index` among the status bar's widgets: after the message pane, before the lock keys.
-QLabel* MakePane(QStatusBar& bar, int index) {
-    auto* pane = new QLabel;
+CElidedLabel* MakePane(QStatusBar& bar, int index) {
+    auto* pane = new CElidedLabel;
     pane->setFrameShape(QFrame::Panel);
     pane->setFrameShadow(QFrame::Sunken);
     pane->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long text must not widen the window: in a narrow one the pane shows what fits, its tooltip all.
-    pane->setMinimumWidth(1);
     bar.insertPermanentWidget(index, pane);
     return pane;
 }
@@ -50,7 +47,13 @@ CStatusPanes::CStatusPanes(QStatusBar& bar, CVantrelView& view, const CMonitorSe
         m_shown = {};
         Refresh();
     });
-    connect(&view, &CVantrelView::cursorChanged, this, &CStatusPanes::RefreshCursor);
+    connect(&view, &CVantrelView::cursorChanged, this, [this] {
+        // Where the command that gave the notice put the cursor is part of its outcome.
+        if (m_commandDepth == 0) {
+            ClearNotice();
+        }
+        RefreshCursor();
+    });
     connect(&view.Options(), &CDisplayOptions::changed, this, &CStatusPanes::RefreshCursor);
     view.Document()->AddObserver(this);
 }
@@ -79,16 +82,33 @@ void CStatusPanes::OnCaptureReplaced() {
     RefreshCursor();
 }
 
-void CStatusPanes::ShowNotice(const QString& text) {
-    m_bar.showMessage(text, kNoticeMs);
+void CStatusPanes::ShowNotice(const QString& text, int milliseconds) {
+    m_bar.showMessage(text, milliseconds);
+}
+
+void CStatusPanes::CommandStarted() {
+    ClearNotice();
+    ++m_commandDepth;
+}
+
+void CStatusPanes::CommandEnded() {
+    if (m_commandDepth > 0) {
+        --m_commandDepth;
+    }
+}
+
+void CStatusPanes::ClearNotice() {
+    if (m_noticeShown) {
+        m_bar.clearMessage();
+    }
 }
 
 QString CStatusPanes::CursorText() const {
-    return m_cursorPane->isHidden() ? QString() : m_cursorPane->text();
+    return m_cursorPane->isHidden() ? QString() : m_cursorPane->FullText();
 }
 
 QString CStatusPanes::MonitorText() const {
-    return m_monitorPane->text();
+    return m_monitorPane->FullText();
 }
 
 bool CStatusPanes::MonitorPaneShown() const {
@@ -127,16 +147,18 @@ void CStatusPanes::RefreshCursor() {
     const std::uint64_t time = m_times.TimeOf(doc.Words(), now.raw, now.timing);
     const QString text =
         DescribeWord(now.word, now.raw, now.count, time, m_codes.CellText(now.code, DataByte(now.word)));
-    m_cursorPane->setText(text);
-    m_cursorPane->setToolTip(text);
+    m_cursorPane->SetFullText(text);
     m_cursorPane->show();
 }
 
 void CStatusPanes::RefreshMonitor() {
     const bool monitoring = m_monitoring;
     const std::uint64_t count = m_view.Document()->RawCount();
+    const qint64 now = m_now();
     if (monitoring && !m_wasMonitoring) {
         m_startCount = count;
+        m_lastCount = count;
+        m_lastArrival = now;
         m_samples.clear();
         m_monitorTick.start();
     } else if (!monitoring && m_wasMonitoring) {
@@ -147,7 +169,10 @@ void CStatusPanes::RefreshMonitor() {
         m_monitorPane->hide();
         return;
     }
-    const qint64 now = m_clock.elapsed();
+    if (count != m_lastCount) {
+        m_lastCount = count;
+        m_lastArrival = now;
+    }
     m_samples.emplace_back(now, count);
     while (m_samples.size() > 2 && now - m_samples[1].first >= kRateWindowMs) {
         m_samples.pop_front();
@@ -156,13 +181,18 @@ void CStatusPanes::RefreshMonitor() {
     const qint64 span = now - then;
     const std::uint64_t received = count - std::min(count, m_startCount);
     QString text = tr("モニタ中  受信 %1 ワード").arg(received);
-    if (span > 0) {
+    if (const qint64 silence = now - m_lastArrival; silence >= kSilenceMs) {
+        // A box that sends nothing (or a stream stopped inside a word) must not look like a quiet line.
+        text += tr("  受信なし %1 秒").arg(silence / 1000);
+    } else if (span > 0) {
         text += tr("  %1 ワード/秒")
                     .arg((count - std::min(count, thenCount)) * 1000 / static_cast<std::uint64_t>(span));
     }
+    // The count and the rate (or the silence) stay whole in a narrow window; the journal's part may be cut.
+    const QString kept = text;
     if (const CCaptureJournal* journal = m_journal != nullptr ? m_journal->Active() : nullptr) {
         text += JournalText(QLocale(), journal->Bytes(), m_journal->FreeBytes());
     }
-    m_monitorPane->setText(text);
+    m_monitorPane->SetFullText(text, kept);
     m_monitorPane->show();
 }

@@ -13,11 +13,12 @@
 #include <QTimer>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
+class CElidedLabel;
 class CJournalKeeper;
 class CVantrelView;
-class QLabel;
 class QLocale;
 class QStatusBar;
 
@@ -25,7 +26,10 @@ class QStatusBar;
 // the words received with their rate. They follow what they show: the view's cursor and display
 // options, the capture (an observer), the monitoring state and the monitor settings, each announced
 // where it changes; words arriving refresh them at most every kArrivalRefreshMs. Refresh is cheap when
-// nothing changed. Short notices (a search without hit) show in the message pane for a few seconds.
+// nothing changed. A pane given less room than its text shows it cut in the middle, the whole text in its
+// tooltip. While monitoring and nothing arrives for kSilenceMs, the monitor pane says how long nothing
+// came instead of a rate of 0. Short notices (a search without hit, an export written) show in the
+// message pane for a few seconds, or until the next command or a move of the cursor outside a command.
 class CStatusPanes : public QObject, private ICaptureObserver {
     Q_OBJECT
 public:
@@ -42,7 +46,15 @@ public:
     void MonitorSettingChanged() { RefreshCursor(); }
     // While monitoring, the size of its journal and a warning when its disk runs low are shown too.
     void SetJournal(const CJournalKeeper* journal) { m_journal = journal; }
-    void ShowNotice(const QString& text);
+    void ShowNotice(const QString& text, int milliseconds = kNoticeMs);
+    // Takes a notice down: the next command was chosen or the cursor moved, so it is stale.
+    void ClearNotice();
+    // A command runs from CommandStarted to CommandEnded: it takes the last notice down, and moves of the
+    // cursor it makes leave the notice it gives.
+    void CommandStarted();
+    void CommandEnded();
+    // Where the monitor pane's milliseconds come from (a steady clock unless a test sets one).
+    void SetClock(std::function<qint64()> now) { m_now = std::move(now); }
 
     [[nodiscard]] CWordTimes& WordTimes() { return m_times; }
     [[nodiscard]] QString CursorText() const;
@@ -52,6 +64,10 @@ public:
     // run low (nothing when they cannot be told).
     [[nodiscard]] static QString JournalText(const QLocale& locale, std::uint64_t bytes,
                                              std::optional<std::uint64_t> freeBytes);
+
+    static constexpr int kNoticeMs = 4000;
+    // Without a word for this long, the monitor pane says so.
+    static constexpr qint64 kSilenceMs = 5000;
 
 private:
     static constexpr int kArrivalRefreshMs = 100;
@@ -69,11 +85,12 @@ private:
     const CMonitorSetting& m_monitorSetting;
     bool m_monitoring = false;
     const CJournalKeeper* m_journal = nullptr;
-    QLabel* m_cursorPane = nullptr;
-    QLabel* m_monitorPane = nullptr;
+    CElidedLabel* m_cursorPane = nullptr;
+    CElidedLabel* m_monitorPane = nullptr;
     CWordTimes m_times;
     const CDisplayCodes m_codes; // built once: the cursor pane is refreshed at every move
     bool m_noticeShown = false;
+    int m_commandDepth = 0; // commands running (a handler may run another)
 
     // What the cursor pane shows, to skip work when nothing changed.
     struct Shown {
@@ -87,10 +104,14 @@ private:
     };
     Shown m_shown;
 
-    // Monitoring: the word count when it began and recent (milliseconds, count) samples for the rate.
+    // Monitoring: the word count when it began, recent (milliseconds, count) samples for the rate, and
+    // when the count last grew.
     bool m_wasMonitoring = false;
     std::uint64_t m_startCount = 0;
+    std::uint64_t m_lastCount = 0;
+    qint64 m_lastArrival = 0;
     QElapsedTimer m_clock;
+    std::function<qint64()> m_now = [this] { return m_clock.elapsed(); };
     QTimer m_monitorTick; // the rate falls to 0 while nothing arrives and nothing else wakes the program
     std::deque<std::pair<qint64, std::uint64_t>> m_samples;
     CThrottledRefresh m_arrivalRefresh{[this] { Refresh(); }, kArrivalRefreshMs};
