@@ -55,8 +55,9 @@ inline double P99(std::vector<double> values) {
 }
 
 struct FloodRun {
-    double words = 0;   // taken by the window while the loop ran
-    double seconds = 0; // how long the loop ran
+    double words = 0;        // taken by the window while the loop ran
+    double seconds = 0;      // how long the window took words: the loop's run, or less if the session ended
+    bool endedEarly = false; // the session ended (words waiting beyond the bound) before the run did
     double wordsPerSecond = 0;
     double timerP99 = 0;
     double bytesPerWord = 0;
@@ -94,10 +95,21 @@ inline FloodRun Flood(QApplication& app, CCaptureLink& link, const char* options
     }
     QElapsedTimer run;
     run.start();
+    // An unpaced flood outruns the window or the journal's disk, and the controller then ends the session
+    // once its bound of words waiting is reached, the end coming after the words it has: the rate counts
+    // the time until then, so that it is the program's rate and not the share of the run the session lasted.
+    qint64 endedMs = -1;
+    QObject::connect(&receiver, &CCaptureReceiver::captureEnded, [&](unsigned, CaptureEnd) {
+        if (endedMs < 0) {
+            endedMs = run.elapsed();
+        }
+    });
     result.timerP99 = P99(TickIntervals(app, ms));
     // What the window took while the loop ran, not what waited in the queue when it ended.
     result.words = static_cast<double>(doc.RawCount());
-    result.seconds = static_cast<double>(run.elapsed()) / 1000.0;
+    const qint64 ranMs = run.elapsed();
+    result.endedEarly = endedMs >= 0;
+    result.seconds = static_cast<double>(result.endedEarly ? endedMs : ranMs) / 1000.0;
     result.wordsPerSecond = result.words / result.seconds;
     controller.Stop();
     controller.Join();

@@ -71,6 +71,11 @@ int main(int argc, char** argv) {
         "unpaced flood end to end: %.1f million words/s (10 ms timer p99 %.0f ms), the document alone "
         "%.1f million words/s; document memory %.2f bytes per word\n",
         unpaced.wordsPerSecond / 1e6, unpaced.timerP99, appendRate / 1e6, unpaced.bytesPerWord);
+    if (unpaced.endedEarly) {
+        std::printf(
+            "unpaced: the session ended for the words waiting after %.2f s; the rate counts until then\n",
+            unpaced.seconds);
+    }
     std::printf("flood paced at %.1f million words/s: %.2f million words/s taken, 10 ms timer p99 %.0f ms "
                 "(idle %.0f ms)\n",
                 kPacedRate / 1e6, paced.wordsPerSecond / 1e6, paced.timerP99, idleP99);
