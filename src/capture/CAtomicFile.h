@@ -75,7 +75,7 @@ private:
     std::string m_path;
     AtomicFileOptions m_options;
     std::string m_target; // the name with its links followed: the file Commit replaces or creates
-    std::string m_temp; // the temporary's name; empty while it has none
+    std::string m_temp;   // the temporary's name; empty while it has none
     int m_fd = -1;
     int m_error = 0;
     std::string m_buffer; // written up to m_size

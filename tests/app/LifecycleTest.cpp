@@ -39,7 +39,8 @@ TEST_F(LifecycleTest, ExitWritesBothRecordsEvenWhenNothingChanged) {
     ASSERT_FALSE(QFile::exists(QString::fromStdString(CSettingsStore::DefaultPath())));
     m_app->ExitInstance();
     const auto key = Store().ReadKey();
-    EXPECT_EQ(key.size(), 21u) << "the view's (the overview strip's among them), the monitor's and the frames pane's values";
+    EXPECT_EQ(key.size(), 21u)
+        << "the view's (the overview strip's among them), the monitor's and the frames pane's values";
     EXPECT_EQ(key.at("Cols"), 16u);
     EXPECT_EQ(key.at("Overview"), 1u);
     EXPECT_EQ(key.at("DataLegth"), 8u);
