@@ -55,6 +55,9 @@ TEST(ExtcapReadmeTest, EveryCommandOfLiveInWiresharkRunsAsWritten) {
     if (!tshark::Installed()) {
         GTEST_SKIP() << "tshark is not installed (scripts/install-deps installs it)";
     }
+    if (!fs::exists(std::string(VANTREL_BIN_DIR) + "/vantrel")) {
+        GTEST_SKIP() << "README's commands need the program, which a build without the window has not";
+    }
     const std::vector<std::vector<std::string>> blocks = LiveBlocks();
     ASSERT_GE(blocks.size(), 3U) << "README's Live in Wireshark shows its commands";
     TempDir home;

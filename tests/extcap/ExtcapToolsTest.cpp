@@ -46,10 +46,17 @@ protected:
                                            fs::perms::group_read | fs::perms::others_read);
         fs::create_directory(m_home / "out");
         fs::permissions(m_home / "out", fs::perms::all);
-        const std::string install = "HOME='" + m_home.path().string() + "' '" + BinDir() +
-                                    "/vantrel' --install-extcap >/dev/null 2>&1";
-        ASSERT_EQ(std::system(install.c_str()), 0);
         m_extcapDir = m_home / ".local/lib/wireshark/extcap";
+        if (fs::exists(BinDir() + "/vantrel")) {
+            const std::string install = "HOME='" + m_home.path().string() + "' '" + BinDir() +
+                                        "/vantrel' --install-extcap >/dev/null 2>&1";
+            ASSERT_EQ(std::system(install.c_str()), 0);
+        } else {
+            // A build without the window (the thread-checking one) has no program to link it: the link is
+            // made as --install-extcap makes it.
+            fs::create_directories(m_extcapDir);
+            fs::create_symlink(BinDir() + "/vantrel-extcap", m_extcapDir + "/vantrel-extcap");
+        }
         ASSERT_TRUE(fs::is_symlink(m_extcapDir + "/vantrel-extcap"));
     }
 
