@@ -1,4 +1,5 @@
 #include "ViewTestSupport.h"
+#include "WaitUntil.h"
 #include "view/overview/CStatisticsDialog.h"
 
 #include <QClipboard>
@@ -10,6 +11,12 @@
 
 namespace {
 
+// The figures are counted on a worker; its answer comes through the event loop.
+[[nodiscard]] bool Counted(CStatisticsDialog& dialog) {
+    return WaitUntil([&dialog] { return !dialog.Counting(); }, kWaitBound,
+                     [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+}
+
 TEST(StatisticsDialogTest, ShowsCopiesAndSavesTheFiguresOfTheRangeChosen) {
     const std::vector<CaptureWord> words{DataWord('a', true),
                                          IdleWord(3),
@@ -20,6 +27,7 @@ TEST(StatisticsDialogTest, ShowsCopiesAndSavesTheFiguresOfTheRangeChosen) {
     WordStore store;
     store.append(words.data(), words.size());
     CStatisticsDialog dialog(store, LineTiming{10000, 10});
+    ASSERT_TRUE(Counted(dialog));
     EXPECT_EQ(dialog.Statistics().counts.words, 6U);
     const auto* table = dialog.findChild<QTableWidget*>();
     ASSERT_NE(table, nullptr);
@@ -27,6 +35,7 @@ TEST(StatisticsDialogTest, ShowsCopiesAndSavesTheFiguresOfTheRangeChosen) {
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("6"));
 
     ASSERT_TRUE(dialog.ShowMarkedRange(true));
+    ASSERT_TRUE(Counted(dialog));
     EXPECT_EQ(dialog.Statistics().counts.words, 3U);
     EXPECT_EQ(dialog.Statistics().counts.bytes, (std::array<std::uint64_t, 2>{2, 1}));
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("3"));
@@ -51,6 +60,7 @@ TEST(StatisticsDialogTest, ShowsCopiesAndSavesTheFiguresOfTheRangeChosen) {
     unmarked.push_back(DataWord('x', true));
     CStatisticsDialog plain(unmarked, LineTiming{});
     EXPECT_FALSE(plain.ShowMarkedRange(true));
+    ASSERT_TRUE(Counted(plain));
     EXPECT_EQ(plain.Statistics().counts.words, 1U);
 }
 
