@@ -4,6 +4,7 @@
 #include "capture/CaptureExport.h"
 #include "view/charts/CHistogramChart.h"
 #include "view/charts/CRatePlot.h"
+#include "view/overview/CFrameFigures.h"
 #include "view/overview/IdleBuckets.h"
 #include "view/overview/StatisticsReport.h"
 
@@ -71,8 +72,8 @@ CStatisticsDialog::CStatisticsDialog(const WordStore& words, LineTiming timing, 
     rateHead->addWidget(Heading(tr("1 秒あたりのバイト数")));
     rateHead->addStretch();
     rateHead->addWidget(wholeTime);
-    auto* charts = new QWidget;
-    auto* chartsLayout = new QVBoxLayout(charts);
+    m_charts = new QWidget;
+    auto* chartsLayout = new QVBoxLayout(m_charts);
     chartsLayout->setContentsMargins(0, 0, 0, 0);
     chartsLayout->addLayout(idleHead);
     chartsLayout->addWidget(m_idle, 1);
@@ -80,7 +81,7 @@ CStatisticsDialog::CStatisticsDialog(const WordStore& words, LineTiming timing, 
     chartsLayout->addWidget(m_rate, 1);
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(m_table);
-    splitter->addWidget(charts);
+    splitter->addWidget(m_charts);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({360, 640});
 
@@ -120,6 +121,14 @@ CStatisticsDialog::~CStatisticsDialog() {
     m_worker.Cancel();
 }
 
+void CStatisticsDialog::SetFrames(CFramesModel& frames) {
+    m_frameFigures = new CFrameFigures(frames);
+    static_cast<QVBoxLayout*>(m_charts->layout())->addWidget(m_frameFigures, 1);
+    const std::optional<ExportRange> marked = m_marked ? MarkedRange(m_words) : std::nullopt;
+    const ExportRange range = marked ? *marked : WholeCapture(m_words);
+    m_frameFigures->SetRange(range.begin, range.end);
+}
+
 bool CStatisticsDialog::ShowMarkedRange(bool marked) {
     const bool possible = !marked || MarkedRange(m_words).has_value();
     m_marked = marked && possible;
@@ -152,6 +161,9 @@ void CStatisticsDialog::Recount() {
     // The marks may have gone while the range waited.
     const std::optional<ExportRange> marked = m_marked ? MarkedRange(m_words) : std::nullopt;
     const ExportRange range = marked ? *marked : WholeCapture(m_words);
+    if (m_frameFigures != nullptr) {
+        m_frameFigures->SetRange(range.begin, range.end);
+    }
     const std::uint64_t job = ++m_job;
     m_counting = true;
     m_progress->setValue(0);

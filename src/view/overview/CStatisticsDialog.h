@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <memory>
 
+class CFrameFigures;
+class CFramesModel;
 class CHistogramChart;
 class CVantrelDoc;
 class CRatePlot;
@@ -42,6 +44,10 @@ public:
     void Copy() const;
     // Writes the figures as CSV to `path`; false when the file cannot be written.
     bool SaveCsv(const QString& path) const;
+    // Adds the frames, their errors and the response times of the protocol chosen in the frames pane of
+    // `frames` (which must outlive the dialog), counted for the same range.
+    void SetFrames(CFramesModel& frames);
+    [[nodiscard]] CFrameFigures* FrameFigures() const { return m_frameFigures; }
     [[nodiscard]] CRatePlot* RatePlot() const { return m_rate; }
     [[nodiscard]] CHistogramChart* IdleChart() const { return m_idle; }
 
@@ -77,4 +83,6 @@ private:
     CHistogramChart* m_idle;
     QCheckBox* m_logarithmic;
     CRatePlot* m_rate;
+    QWidget* m_charts;
+    CFrameFigures* m_frameFigures = nullptr;
 };

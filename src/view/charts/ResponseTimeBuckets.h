@@ -1,0 +1,9 @@
+#pragma once
+
+#include "decode/TransactionStats.h"
+#include "view/charts/CHistogramChart.h"
+
+#include <vector>
+
+// The response-time histogram of `times` as chart buckets, each labelled by its least time in ms.
+[[nodiscard]] std::vector<HistogramBucket> ResponseTimeBuckets(const ResponseTimes* times);
