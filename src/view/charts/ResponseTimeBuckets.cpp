@@ -20,9 +20,12 @@ std::vector<HistogramBucket> ResponseTimeBuckets(const ResponseTimes* times) {
         HistogramBucket b;
         b.label = BucketMilliseconds(k);
         b.count = times != nullptr ? times->histogram[k] : 0;
-        b.tooltip = k + 1 < ResponseTimes::kBuckets
-                        ? Tr("%1 – %2 ms: %3").arg(b.label, BucketMilliseconds(k + 1)).arg(b.count)
-                        : Tr("%1 ms 以上: %2").arg(b.label).arg(b.count);
+        b.tooltip =
+            k + 1 < ResponseTimes::kBuckets
+                ? Tr(QT_TRANSLATE_NOOP("CTransactionsTab", "%1 – %2 ms: %3"))
+                      .arg(b.label, BucketMilliseconds(k + 1))
+                      .arg(b.count)
+                : Tr(QT_TRANSLATE_NOOP("CTransactionsTab", "%1 ms 以上: %2")).arg(b.label).arg(b.count);
         buckets.push_back(b);
     }
     return buckets;

@@ -13,15 +13,18 @@ QString Tr(const char* text) {
 QString ShortTime(std::uint64_t ms) {
     const QLocale locale;
     if (ms < 1000) {
-        return Tr("%1 ms").arg(ms);
+        return Tr(QT_TRANSLATE_NOOP("IdleBuckets", "%1 ms")).arg(ms);
     }
     if (ms < 60000) {
-        return Tr("%1 秒").arg(locale.toString(static_cast<double>(ms) / 1000.0, 'g', 2));
+        return Tr(QT_TRANSLATE_NOOP("IdleBuckets", "%1 秒"))
+            .arg(locale.toString(static_cast<double>(ms) / 1000.0, 'g', 2));
     }
     if (ms < 3600000) {
-        return Tr("%1 分").arg(locale.toString(static_cast<double>(ms) / 60000.0, 'g', 2));
+        return Tr(QT_TRANSLATE_NOOP("IdleBuckets", "%1 分"))
+            .arg(locale.toString(static_cast<double>(ms) / 60000.0, 'g', 2));
     }
-    return Tr("%1 時間").arg(locale.toString(static_cast<double>(ms) / 3600000.0, 'g', 2));
+    return Tr(QT_TRANSLATE_NOOP("IdleBuckets", "%1 時間"))
+        .arg(locale.toString(static_cast<double>(ms) / 3600000.0, 'g', 2));
 }
 
 } // namespace
@@ -34,8 +37,8 @@ std::vector<HistogramBucket> IdleBuckets(const CaptureStatistics& stats) {
         const QString times = locale.toString(static_cast<qulonglong>(count));
         const std::uint32_t floor = CaptureStatistics::IdleBucketFloor(k);
         const QString tooltip =
-            k == 0 ? Tr("0 ms: %1 回").arg(times)
-                   : Tr("%1 ms から %2 ms まで: %3 回")
+            k == 0 ? Tr(QT_TRANSLATE_NOOP("IdleBuckets", "0 ms: %1 回")).arg(times)
+                   : Tr(QT_TRANSLATE_NOOP("IdleBuckets", "%1 ms から %2 ms まで: %3 回"))
                          .arg(locale.toString(floor),
                               locale.toString(CaptureStatistics::IdleBucketFloor(k + 1) - 1), times);
         buckets.push_back({ShortTime(floor), count, tooltip});
