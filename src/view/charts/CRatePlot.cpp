@@ -84,8 +84,10 @@ QRectF CRatePlot::PlotArea() const {
     const QFontMetrics metrics = fontMetrics();
     const int line = metrics.height();
     const int left = metrics.horizontalAdvance(QStringLiteral("000,000")) + 8;
-    return {static_cast<double>(left), line * 1.5, std::max(1.0, width() - left - 10.0),
-            std::max(1.0, height() - line * 3.0 - 6.0)};
+    // Above: the axis title and the legend; below: the time labels and the time axis' title.
+    const double top = line * 1.5;
+    return {static_cast<double>(left), top, std::max(1.0, width() - left - 10.0),
+            std::max(1.0, height() - top - line * 2.0 - 8.0)};
 }
 
 double CRatePlot::TimeAt(double x) const {

@@ -103,7 +103,7 @@ CStatisticsDialog::CStatisticsDialog(const WordStore& words, LineTiming timing, 
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
     layout->addWidget(buttons);
-    resize(1040, 640);
+    resize(1100, 760);
     Show(m_stats);
     Recount();
 }
