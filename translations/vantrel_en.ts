@@ -667,18 +667,6 @@ The %4 words that can be read were kept.</translation>
         <translation>Frames and response times (protocol of the frames pane)</translation>
     </message>
     <message>
-        <source>応答時間 (ms, 各区間の下限)</source>
-        <translation>Response time (ms, lower bound of each bucket)</translation>
-    </message>
-    <message>
-        <source>応答数</source>
-        <translation>Responses</translation>
-    </message>
-    <message>
-        <source>応答時間はまだありません</source>
-        <translation>No response times yet</translation>
-    </message>
-    <message>
         <source>フレーム: %1、エラーのあるフレーム: %2
 要求: %3、応答: %4 (例外 %5)、タイムアウト: %6、CRC エラー: %7</source>
         <translation>Frames: %1, frames with an error: %2

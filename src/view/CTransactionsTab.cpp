@@ -35,8 +35,7 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
 
     m_chartTitle = new QLabel(this);
     m_chart = new CHistogramChart(this);
-    m_chart->SetAxisTitles(tr("応答時間 (ms, 各区間の下限)"), tr("応答数"));
-    m_chart->SetEmptyText(tr("応答時間はまだありません"));
+    ShowResponseTimeAxes(*m_chart);
     auto* chartBox = new QWidget(this);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(0, 0, 0, 0);

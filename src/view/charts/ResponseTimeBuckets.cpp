@@ -30,3 +30,9 @@ std::vector<HistogramBucket> ResponseTimeBuckets(const ResponseTimes* times) {
     }
     return buckets;
 }
+
+void ShowResponseTimeAxes(CHistogramChart& chart) {
+    chart.SetAxisTitles(Tr(QT_TRANSLATE_NOOP("CTransactionsTab", "応答時間 (ms, 各区間の下限)")),
+                        Tr(QT_TRANSLATE_NOOP("CTransactionsTab", "応答数")));
+    chart.SetEmptyText(Tr(QT_TRANSLATE_NOOP("CTransactionsTab", "応答時間はまだありません")));
+}

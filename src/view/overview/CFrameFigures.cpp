@@ -17,8 +17,7 @@ CFrameFigures::CFrameFigures(CFramesModel& frames, QWidget* parent)
     heading->setFont(bold);
     m_figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_figures->setWordWrap(true);
-    m_chart->SetAxisTitles(tr("応答時間 (ms, 各区間の下限)"), tr("応答数"));
-    m_chart->SetEmptyText(tr("応答時間はまだありません"));
+    ShowResponseTimeAxes(*m_chart);
     m_chart->SetLogarithmic(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
