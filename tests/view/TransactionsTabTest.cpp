@@ -103,6 +103,11 @@ TEST(TransactionsTabTest, ChoosingARowFiltersTheFramesList) {
     QTableView* table = p.pane.Transactions()->Table();
     const int coils = model.RowOfKey({2, 1});
     ASSERT_GT(coils, 0);
+    // F7 moves the focus to the shown tab's table.
+    p.pane.activateWindow();
+    QApplication::processEvents();
+    p.pane.SwitchFocus();
+    EXPECT_TRUE(table->hasFocus());
 
     table->setCurrentIndex(model.index(coils, CTransactionsModel::kRequests));
     EXPECT_EQ(p.pane.FilterField()->text(), "unit=2 fn=1");
