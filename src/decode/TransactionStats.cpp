@@ -29,20 +29,27 @@ std::optional<ModbusUnitAndFunction> UnitAndFunction(FrameProtocol protocol, con
     return ReadModbusUnitAndFunction(protocol, std::span<const std::uint8_t>(head.data(), have));
 }
 
-// The value at fractional rank `h` of `values`, reordering them (nth_element).
-double AtRank(std::vector<std::uint32_t>& values, double h) {
-    const auto lo = static_cast<std::size_t>(h);
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(lo), values.end());
-    const double low = values[lo];
-    if (lo + 1 >= values.size() || h == static_cast<double>(lo)) {
-        return low;
+// The time of rank `k` (from 0) among `times`, walking the distinct times in order.
+double AtRank(const ResponseTimes& times, std::uint64_t k) {
+    std::uint64_t below = 0;
+    for (const auto& [microseconds, count] : times.counts) {
+        below += count;
+        if (k < below) {
+            return static_cast<double>(microseconds);
+        }
     }
-    const double high = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(lo) + 1, values.end());
-    return low + (h - static_cast<double>(lo)) * (high - low);
+    return static_cast<double>(times.maxMicroseconds);
 }
 
-double Rank(std::size_t n, double p) {
-    return std::clamp(p, 0.0, 100.0) / 100.0 * static_cast<double>(n - 1);
+// Linear interpolation between the closest ranks, as numpy's default.
+double PercentileOf(const ResponseTimes& times, double p) {
+    const double h = std::clamp(p, 0.0, 100.0) / 100.0 * static_cast<double>(times.count - 1);
+    const auto lo = static_cast<std::uint64_t>(h);
+    const double low = AtRank(times, lo);
+    if (h == static_cast<double>(lo)) {
+        return low;
+    }
+    return low + (h - static_cast<double>(lo)) * (AtRank(times, lo + 1) - low);
 }
 
 } // namespace
@@ -52,7 +59,7 @@ void ResponseTimes::Add(std::uint64_t microseconds) {
     maxMicroseconds = std::max(maxMicroseconds, microseconds);
     ++count;
     ++histogram[BucketOf(microseconds)];
-    samples.push_back(static_cast<std::uint32_t>(std::min<std::uint64_t>(microseconds, UINT32_MAX)));
+    ++counts[microseconds];
 }
 
 std::size_t ResponseTimes::BucketOf(std::uint64_t microseconds) {
@@ -65,23 +72,21 @@ std::uint64_t ResponseTimes::BucketFloor(std::size_t k) {
 }
 
 std::optional<double> Percentile(const ResponseTimes& times, double p) {
-    if (times.samples.empty()) {
+    if (times.count == 0) {
         return std::nullopt;
     }
-    std::vector<std::uint32_t> values = times.samples;
-    return AtRank(values, Rank(values.size(), p));
+    return PercentileOf(times, p);
 }
 
 ResponseTimeFigures Figures(const ResponseTimes& times) {
     ResponseTimeFigures f;
-    if (times.count == 0 || times.samples.empty()) {
+    if (times.count == 0) {
         return f;
     }
-    std::vector<std::uint32_t> values = times.samples;
     f.min = static_cast<double>(times.minMicroseconds);
     f.max = static_cast<double>(times.maxMicroseconds);
-    f.p99 = AtRank(values, Rank(values.size(), 99.0));
-    f.median = AtRank(values, Rank(values.size(), 50.0));
+    f.median = PercentileOf(times, 50.0);
+    f.p99 = PercentileOf(times, 99.0);
     return f;
 }
 

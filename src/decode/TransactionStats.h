@@ -9,14 +9,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
 // What the Modbus transactions of a range of frames add up to: one row per unit and function, and the
 // totals. Built in one pass over the frames by CTransactionStatsBuilder, which can go on as frames come.
 
-// Response times: a histogram in buckets of a 1-2-5 series of milliseconds, and every time for exact
-// percentiles (4 bytes a response).
+// Response times: a histogram in buckets of a 1-2-5 series of milliseconds, and how often each time in
+// whole microseconds came, for exact percentiles. The box measures pauses in whole milliseconds and the
+// characters in between take fixed times, so a line has few distinct response times: the percentiles
+// cost a walk over those, not over every response.
 struct ResponseTimes {
     // Bucket 0 holds [0, 0.1 ms), bucket k holds [BucketFloor(k), BucketFloor(k + 1)), the last one
     // everything from 5 s; the floors are 0, 0.1, 0.2, 0.5, 1, 2, 5, ... 2000, 5000 ms.
@@ -26,7 +29,7 @@ struct ResponseTimes {
     std::uint64_t minMicroseconds = 0; // both 0 while count is 0
     std::uint64_t maxMicroseconds = 0;
     std::array<std::uint64_t, kBuckets> histogram{};
-    std::vector<std::uint32_t> samples; // microseconds (at most about 71 minutes), in arrival order
+    std::map<std::uint64_t, std::uint64_t> counts; // microseconds -> how many times
 
     void Add(std::uint64_t microseconds);
     [[nodiscard]] static std::size_t BucketOf(std::uint64_t microseconds);
@@ -40,8 +43,7 @@ struct ResponseTimes {
 // ranks (numpy's default): of one time that time, the median of two their mean. None without a time.
 [[nodiscard]] std::optional<double> Percentile(const ResponseTimes& times, double p);
 
-// The four figures a table shows, in microseconds; all none without a time. One O(n) pass for both
-// percentiles.
+// The four figures a table shows, in microseconds; all none without a time.
 struct ResponseTimeFigures {
     std::optional<double> min, median, p99, max;
 };

@@ -280,10 +280,11 @@ QString CFramesPane::SelectedFramesCsv() const {
 }
 
 void CFramesPane::SwitchFocus() {
-    if (m_list->hasFocus()) {
+    QWidget* shown = m_tabs->currentIndex() == kTransactionsTab ? m_transactions->Table() : m_list;
+    if (shown->hasFocus()) {
         m_view->setFocus();
     } else {
-        m_list->setFocus();
+        shown->setFocus();
     }
 }
 

@@ -42,7 +42,7 @@ public:
     [[nodiscard]] std::optional<FramingOptions> ChosenFraming() const;
     // The frames of the selected rows as lines of the frames CSV, for the clipboard.
     [[nodiscard]] QString SelectedFramesCsv() const;
-    // Moves the keyboard focus between the grid and the list.
+    // Moves the keyboard focus between the grid and the list (or the transactions' table when shown).
     void SwitchFocus();
 
 signals:

@@ -12,6 +12,12 @@
 #include <algorithm>
 #include <chrono>
 
+namespace {
+
+constexpr int kLastCount = CTransactionsModel::kCrcErrors;
+
+} // namespace
+
 CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     : QWidget(parent), m_frames(frames), m_model(this) {
     m_table = new QTableView(this);
@@ -28,7 +34,7 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     const int digit = m_table->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int column = 0; column < CTransactionsModel::kColumns; ++column) {
-        const int chars = column == CTransactionsModel::kFunction ? 26 : 8;
+        const int chars = column == CTransactionsModel::kFunction ? 21 : column <= kLastCount ? 5 : 7;
         m_table->setColumnWidth(
             column, std::max(chars * digit + 8, m_table->horizontalHeader()->sectionSizeHint(column)));
     }
@@ -45,8 +51,8 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(m_table);
     splitter->addWidget(chartBox);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // The table wants the room of its eleven columns; the chart reads well narrower.
+    splitter->setSizes({1000, 380});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);

@@ -1,8 +1,8 @@
 // The frames pane's transactions tab: its table's cells and order, the histogram, live counts, and a
 // chosen row filtering the frames list through the real pane.
+#include "../decode/CaptureBuilder.h"
 #include "ViewTestSupport.h"
 #include "WaitUntil.h"
-#include "decode/Checksums.h"
 #include "view/CFramesPane.h"
 #include "view/CTransactionsTab.h"
 #include "view/charts/CHistogramChart.h"
@@ -16,40 +16,22 @@
 
 namespace {
 
-void Frame(std::vector<CaptureWord>& words, bool txd, std::vector<std::uint8_t> bytes, bool goodCrc = true) {
-    const std::uint16_t crc = Crc16Modbus(bytes) ^ (goodCrc ? 0 : 0xFFFF);
-    bytes.push_back(static_cast<std::uint8_t>(crc));
-    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
-    for (const std::uint8_t b : bytes) {
-        words.push_back(DataWord(b, txd));
-    }
-}
-
 // Unit 2 reads coils (answered after 40 ms, then with a bad CRC after 3 ms), unit 1 reads holding
 // registers (after 5 ms, then an exception after 9 ms), unit 3 gets no answer, then unit 1 again.
 std::vector<CaptureWord> ModbusWords() {
-    std::vector<CaptureWord> w;
-    Frame(w, true, {0x02, 0x01, 0x00, 0x00, 0x00, 0x08});
-    w.push_back(IdleWord(40));
-    Frame(w, false, {0x02, 0x01, 0x01, 0x55});
-    w.push_back(IdleWord(20));
-    Frame(w, true, {0x02, 0x01, 0x00, 0x00, 0x00, 0x08});
-    w.push_back(IdleWord(3));
-    Frame(w, false, {0x02, 0x01, 0x01, 0x55}, false);
-    w.push_back(IdleWord(20));
-    Frame(w, true, {0x01, 0x03, 0x00, 0x64, 0x00, 0x02});
-    w.push_back(IdleWord(5));
-    Frame(w, false, {0x01, 0x03, 0x04, 0x02, 0x2B, 0x00, 0x00});
-    w.push_back(IdleWord(20));
-    Frame(w, true, {0x01, 0x03, 0x00, 0x64, 0x00, 0x02});
-    w.push_back(IdleWord(9));
-    Frame(w, false, {0x01, 0x83, 0x02});
-    w.push_back(IdleWord(20));
-    Frame(w, true, {0x03, 0x03, 0x00, 0x00, 0x00, 0x01});
-    w.push_back(IdleWord(100));
-    Frame(w, true, {0x01, 0x03, 0x00, 0x64, 0x00, 0x02});
-    w.push_back(IdleWord(20));
-    return w;
+    const std::vector<std::uint8_t> readCoils = Rtu({0x02, 0x01, 0x00, 0x00, 0x00, 0x08});
+    const std::vector<std::uint8_t> coils = Rtu({0x02, 0x01, 0x01, 0x55});
+    std::vector<std::uint8_t> badCoils = coils;
+    badCoils.back() ^= 0xFF;
+    const std::vector<std::uint8_t> readRegisters = Rtu({0x01, 0x03, 0x00, 0x64, 0x00, 0x02});
+    CaptureBuilder c;
+    c.Tx(readCoils).Idle(40).Rx(coils).Idle(20);
+    c.Tx(readCoils).Idle(3).Rx(badCoils).Idle(20);
+    c.Tx(readRegisters).Idle(5).Rx(Rtu({0x01, 0x03, 0x04, 0x02, 0x2B, 0x00, 0x00})).Idle(20);
+    c.Tx(readRegisters).Idle(9).Rx(Rtu({0x01, 0x83, 0x02})).Idle(20);
+    c.Tx(Rtu({0x03, 0x03, 0x00, 0x00, 0x00, 0x01})).Idle(100);
+    c.Tx(readRegisters).Idle(20);
+    return c.words;
 }
 
 FramingOptions Rtu() {
@@ -121,6 +103,11 @@ TEST(TransactionsTabTest, ChoosingARowFiltersTheFramesList) {
     QTableView* table = p.pane.Transactions()->Table();
     const int coils = model.RowOfKey({2, 1});
     ASSERT_GT(coils, 0);
+    // F7 moves the focus to the shown tab's table.
+    p.pane.activateWindow();
+    QApplication::processEvents();
+    p.pane.SwitchFocus();
+    EXPECT_TRUE(table->hasFocus());
 
     table->setCurrentIndex(model.index(coils, CTransactionsModel::kRequests));
     EXPECT_EQ(p.pane.FilterField()->text(), "unit=2 fn=1");
