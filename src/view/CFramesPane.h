@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+class CProtocolSuggestion;
 class CVantrelView;
 class QComboBox;
 class QLabel;
@@ -28,6 +29,8 @@ public:
     [[nodiscard]] QTableView* List() const { return m_list; }
     [[nodiscard]] QLineEdit* FilterField() const { return m_filter; }
     [[nodiscard]] QComboBox* ProtocolBox() const { return m_protocol; }
+    // The line that suggests a protocol after an open or a Start with none chosen.
+    [[nodiscard]] CProtocolSuggestion* Suggestion() const { return m_suggestion; }
 
     // The framing chosen, none for なし.
     void SetFraming(const std::optional<FramingOptions>& framing);
@@ -61,6 +64,7 @@ private:
     QLineEdit* m_terminator = nullptr;
     QLineEdit* m_filter = nullptr;
     QLabel* m_progress = nullptr;
+    CProtocolSuggestion* m_suggestion = nullptr;
     QTableView* m_list = nullptr;
     bool m_following = false; // one view moves the other: no echo back
 };

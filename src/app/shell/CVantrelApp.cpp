@@ -41,6 +41,7 @@
 #include "view/CMarksModel.h"
 #include "view/CMarksPane.h"
 #include "view/CPrintCommands.h"
+#include "view/CProtocolSuggestion.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
 #include "view/FileName.h"
@@ -193,6 +194,13 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                      [this] { m_frame->UpdateFrame(); });
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
                      &CStatusPanes::SetMonitoring);
+    // A Start with no protocol chosen: the frames pane looks at the first frames that come.
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_framesPane,
+                     [this](bool monitoring) {
+                         if (monitoring) {
+                             m_framesPane->Suggestion()->Watch(m_doc->Words().size());
+                         }
+                     });
     m_viewCommands->SetMonitorSettingChanged([this] {
         m_statusPanes->MonitorSettingChanged();
         m_marksModel->TimesChanged();
