@@ -189,6 +189,13 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
         [this](const QString& text) { m_statusPanes->ShowNotice(text, kResultNoticeMs); });
     m_exportCommands->SetFraming([this] { return m_framesPane->ChosenFraming(); });
+    m_exportCommands->SetFilter([this]() -> std::optional<FrameFilter> {
+        const FrameFilter& filter = m_framesPane->Model().Filter();
+        if (!m_framesPane->ChosenFraming() || filter.Empty()) {
+            return std::nullopt;
+        }
+        return filter;
+    });
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, instanceName, *m_prompts);
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this] { m_frame->UpdateFrame(); });
