@@ -4,6 +4,7 @@
 #include "decode/FrameProblem.h"
 #include "decode/FrameSummary.h"
 #include "decode/ModbusFields.h"
+#include "view/FrameBytesText.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -91,6 +92,17 @@ void CFramesModel::Restart() {
     m_rows = 0;
     endResetModel();
     ScheduleSlice();
+}
+
+void CFramesModel::SetDisplayCode(DisplayCode code) {
+    if (code == m_displayCode) {
+        return;
+    }
+    m_displayCode = code;
+    if (m_rows > 0 && m_framing && !IsModbus(m_framing->protocol) &&
+        m_framing->protocol != FrameProtocol::Nmea) {
+        emit dataChanged(index(0, kSummary), index(m_rows - 1, kSummary));
+    }
 }
 
 void CFramesModel::StartFilter() {
@@ -340,6 +352,9 @@ QString CFramesModel::CellText(int column, std::uint64_t number) const {
     case kSummary: {
         const FrameEntry entry = m_decoder->Entry(number);
         const std::vector<std::uint8_t> bytes = FrameBytes(m_doc->Words(), entry);
+        if (protocol == FrameProtocol::Gap || protocol == FrameProtocol::Lines) {
+            return FrameBytesText(m_codes, m_displayCode, bytes);
+        }
         QString text = QString::fromStdString(FrameSummary(protocol, bytes, entry.Role(), entry.Problems()));
         if (IsModbus(protocol) && !bytes.empty()) {
             const ModbusFields fields = DecodeModbusFields(protocol, bytes, entry.Role());

@@ -7,6 +7,8 @@
 #include "decode/CFrameFilterWorker.h"
 #include "decode/FrameFilter.h"
 #include "decode/FramingOptions.h"
+#include "view/DisplayCode.h"
+#include "view/DisplayCodes.h"
 
 #include <QAbstractTableModel>
 #include <QTimer>
@@ -51,6 +53,9 @@ public:
     // The frames shown; an empty filter shows all.
     void SetFilter(const FrameFilter& filter);
     [[nodiscard]] const FrameFilter& Filter() const { return m_filter; }
+
+    // The display code of the summaries of gap and lines frames (the grid's).
+    void SetDisplayCode(DisplayCode code);
 
     // Decodes and filters until every word is done (tests, and before an export of the shown frames).
     void Finish();
@@ -99,6 +104,8 @@ private:
     [[nodiscard]] bool Filtered() const { return !m_filter.Empty(); }
 
     CVantrelDoc* m_doc;
+    CDisplayCodes m_codes;
+    DisplayCode m_displayCode = DisplayCode::Ascii;
     std::optional<FramingOptions> m_framing;
     FrameFilter m_filter;
     std::unique_ptr<CFrameDecoder> m_decoder;

@@ -2,6 +2,7 @@
 
 #include "decode/CFrameExport.h"
 #include "decode/FrameBytes.h"
+#include "view/CDisplayOptions.h"
 #include "view/CProtocolSuggestion.h"
 #include "view/CVantrelView.h"
 
@@ -114,6 +115,9 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     connect(m_filter, &QLineEdit::textChanged, this, &CFramesPane::OnFilterEdited);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnCurrentRowChanged(current.row()); });
+    m_model.SetDisplayCode(DisplayCodeOf(m_view->Settings().ViewText));
+    connect(&m_view->Options(), &CDisplayOptions::changed, this,
+            [this] { m_model.SetDisplayCode(DisplayCodeOf(m_view->Settings().ViewText)); });
     connect(m_view, &CVantrelView::cursorChanged, this, &CFramesPane::OnCursorChanged);
     connect(&m_model, &CFramesModel::rowsAppended, this, &CFramesPane::OnRowsAppended);
     connect(&m_model, &CFramesModel::progressChanged, this, &CFramesPane::ShowProgress);
