@@ -592,6 +592,14 @@ The words that hit are marked. F6 moves to the next mark.</translation>
         <source>範囲</source>
         <translation>Range</translation>
     </message>
+    <message>
+        <source>フレーム ペインのフィルタを通るフレームだけ(&amp;L)</source>
+        <translation>Only the frames the frames pane&apos;s fi&amp;lter passes</translation>
+    </message>
+    <message>
+        <source>フレーム ペインのフィルタが表示するフレームだけを書き出します</source>
+        <translation>Writes only the frames the frames pane&apos;s filter shows</translation>
+    </message>
 </context>
 <context>
     <name>CFileCommands</name>
@@ -1077,6 +1085,25 @@ To print a part only, choose a page range.</translation>
     <message>
         <source> / %1 ページ </source>
         <translation> / %1 pages </translation>
+    </message>
+</context>
+<context>
+    <name>CProtocolSuggestion</name>
+    <message>
+        <source>適用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>この提案を閉じます</source>
+        <translation>Dismiss this suggestion</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 と思われます。適用しますか?</source>
+        <translation>This looks like %1. Apply it?</translation>
     </message>
 </context>
 <context>
