@@ -298,6 +298,18 @@
         <source>--format は --record か --stats と共に指定してください</source>
         <translation>--format needs --record or --stats</translation>
     </message>
+    <message>
+        <source>--export frames か pcap で: フレーム ペインのフィルタと同じ条件 (tx, rx, err, unit=N, fn=N, rt&gt;N, 文字列) をすべて満たすフレームだけを書き出します。</source>
+        <translation>With --export frames or pcap: writes only the frames that meet every condition, as in the frames pane&apos;s filter (tx, rx, err, unit=N, fn=N, rt&gt;N, text).</translation>
+    </message>
+    <message>
+        <source>--filter は --export と共に指定してください</source>
+        <translation>--filter goes with --export</translation>
+    </message>
+    <message>
+        <source>--filter は --export frames か、--protocol を指定した --export pcap と共に指定してください</source>
+        <translation>--filter goes with --export frames, or with --export pcap and --protocol</translation>
+    </message>
 </context>
 <context>
     <name>CDialogFindBytes</name>
