@@ -26,7 +26,9 @@ QString Milliseconds(std::uint64_t microseconds) {
     return QString::number(static_cast<double>(microseconds) / 1000.0, 'f', 3);
 }
 
-QString ProtocolName(FrameProtocol protocol) {
+} // namespace
+
+QString CFramesModel::ProtocolName(FrameProtocol protocol) {
     switch (protocol) {
     case FrameProtocol::Gap:
         return CFramesModel::tr("間隔");
@@ -41,6 +43,8 @@ QString ProtocolName(FrameProtocol protocol) {
     }
     return {};
 }
+
+namespace {
 
 bool HasError(std::uint16_t problems) {
     return (problems & ~kProblemOpen) != 0;

@@ -57,6 +57,9 @@ public:
     // The display code of the summaries of gap and lines frames (the grid's).
     void SetDisplayCode(DisplayCode code);
 
+    // The name of a rule as the list shows it.
+    [[nodiscard]] static QString ProtocolName(FrameProtocol protocol);
+
     // Decodes and filters until every word is done (tests, and before an export of the shown frames).
     void Finish();
     // True while words or frames wait for their slice.

@@ -1,6 +1,7 @@
 #include "view/CProtocolSuggestion.h"
 
 #include "decode/ProtocolGuess.h"
+#include "view/CFramesModel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,21 +9,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString ProtocolText(FrameProtocol protocol) {
-    switch (protocol) {
-    case FrameProtocol::ModbusRtu:
-        return QStringLiteral("Modbus RTU");
-    case FrameProtocol::ModbusAscii:
-        return QStringLiteral("Modbus ASCII");
-    case FrameProtocol::Nmea:
-        return QStringLiteral("NMEA 0183");
-    case FrameProtocol::Gap:
-    case FrameProtocol::Lines:
-        break;
-    }
-    return {};
-}
 
 // The words of a burst are looked at together.
 constexpr int kCheckDelayMs = 250;
@@ -109,7 +95,8 @@ void CProtocolSuggestion::CheckNow() {
     if (guess) {
         m_first.reset();
         m_offered = guess->protocol;
-        m_text->setText(tr("%1 と思われます。適用しますか?").arg(ProtocolText(guess->protocol)));
+        m_text->setText(
+            tr("%1 と思われます。適用しますか?").arg(CFramesModel::ProtocolName(guess->protocol)));
         show();
     } else if (words.size() >= *m_first + kGuessWords) {
         // The first frames fit no rule: later ones are not the first.
