@@ -1,12 +1,14 @@
 // Capture store speed and memory on 100 million words, each against a plain baseline measured here. The
 // capture file is in the page cache (just written), as after any earlier use of it.
 #include "BenchRatio.h"
+#include "CpuSamples.h"
 #include "ProcessMemory.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -150,16 +152,43 @@ void BM_SaveCapture(benchmark::State& state) {
     ::unlink(path.c_str());
 }
 
-void BM_SummingPass(benchmark::State& state) {
-    const WordStore& words = Big().doc.Words();
-    for (auto _ : state) {
-        std::uint64_t sum = 0;
-        for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
-            const auto chunk = words.Chunk(k);
-            sum = std::accumulate(chunk.begin(), chunk.end(), sum);
-        }
-        benchmark::DoNotOptimize(sum);
+std::uint64_t SumWords(const WordStore& words) {
+    std::uint64_t sum = 0;
+    for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
+        const auto chunk = words.Chunk(k);
+        sum = std::accumulate(chunk.begin(), chunk.end(), sum);
     }
+    return sum;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<double> g_rebuildHidden;
+std::vector<double> g_summingPass;
+
+// The rebuild with idle times hidden (on threads of its own) and one summing pass over the same words,
+// in turn, so that the machine's load falls on both; their medians are compared.
+void BM_RebuildHiddenAndSummingPassInTurn(benchmark::State& state) {
+    Loaded& big = Big();
+    big.settings.IdleTime = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        big.doc.RebuildRows(RowLayoutOptions::Of(big.settings));
+        benchmark::DoNotOptimize(big.doc.RowCount());
+        const double rebuild = Seconds(start);
+        const auto summing = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SumWords(big.doc.Words()));
+        const double sum = Seconds(summing);
+        g_rebuildHidden.push_back(rebuild);
+        g_summingPass.push_back(sum);
+        state.SetIterationTime(rebuild + sum);
+    }
+    big.settings.IdleTime = 1;
+    big.doc.RebuildRows(RowLayoutOptions::Of(big.settings));
+    state.counters["rebuild_ms"] = Median(g_rebuildHidden) * 1e3;
+    state.counters["sum_ms"] = Median(g_summingPass) * 1e3;
 }
 
 void Rebuild(benchmark::State& state, Loaded& loaded, std::int32_t idleTime) {
@@ -172,9 +201,6 @@ void Rebuild(benchmark::State& state, Loaded& loaded, std::int32_t idleTime) {
     loaded.doc.RebuildRows(RowLayoutOptions::Of(loaded.settings));
 }
 
-void BM_RebuildHidden(benchmark::State& state) {
-    Rebuild(state, Big(), 0);
-}
 void BM_RebuildShown(benchmark::State& state) {
     Rebuild(state, Big(), 1);
 }
@@ -230,8 +256,10 @@ BENCHMARK(BM_OpenCapture)->Unit(benchmark::kMillisecond)->Iterations(kIterations
 BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveCapture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SummingPass)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
-BENCHMARK(BM_RebuildHidden)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_RebuildHiddenAndSummingPassInTurn)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 BENCHMARK(BM_RebuildShown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildShownSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -290,7 +318,8 @@ int main(int argc, char** argv) {
     times.Ratio(verdict, "BM_OpenCapture", "BM_ReadBaseline", 0.2);
     times.Ratio(verdict, "BM_SaveCapture", "BM_WriteBaseline", 1.5);
     times.Ratio(verdict, "BM_SaveCapture", "BM_CopyBaseline", 1.2);
-    times.Ratio(verdict, "BM_RebuildHidden", "BM_SummingPass", 3.0);
+    verdict.Ratio("rebuild, idle times hidden / summing pass (medians in turn)", Median(g_rebuildHidden),
+                  Median(g_summingPass), 3.0);
     times.Ratio(verdict, "BM_RebuildShown", "BM_RebuildShownSmall", 1.5);
     times.Ratio(verdict, "BM_AppendDocument", "BM_AppendBaseline", 2.0);
     times.Ratio(verdict, "BM_AppendDocumentIdleHidden", "BM_AppendBaseline", 2.0);
