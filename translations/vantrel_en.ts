@@ -298,6 +298,18 @@
         <source>--format は --record か --stats と共に指定してください</source>
         <translation>--format needs --record or --stats</translation>
     </message>
+    <message>
+        <source>--export frames か pcap で: フレーム ペインのフィルタと同じ条件 (tx, rx, err, unit=N, fn=N, rt&gt;N, 文字列) をすべて満たすフレームだけを書き出します。</source>
+        <translation>With --export frames or pcap: writes only the frames that meet every condition, as in the frames pane&apos;s filter (tx, rx, err, unit=N, fn=N, rt&gt;N, text).</translation>
+    </message>
+    <message>
+        <source>--filter は --export と共に指定してください</source>
+        <translation>--filter goes with --export</translation>
+    </message>
+    <message>
+        <source>--filter は --export frames か、--protocol を指定した --export pcap と共に指定してください</source>
+        <translation>--filter goes with --export frames, or with --export pcap and --protocol</translation>
+    </message>
 </context>
 <context>
     <name>CDialogFindBytes</name>
@@ -592,6 +604,14 @@ The words that hit are marked. F6 moves to the next mark.</translation>
         <source>範囲</source>
         <translation>Range</translation>
     </message>
+    <message>
+        <source>フレーム ペインのフィルタを通るフレームだけ(&amp;L)</source>
+        <translation>Only the frames the frames pane&apos;s fi&amp;lter passes</translation>
+    </message>
+    <message>
+        <source>フレーム ペインのフィルタが表示するフレームだけを書き出します</source>
+        <translation>Writes only the frames the frames pane&apos;s filter shows</translation>
+    </message>
 </context>
 <context>
     <name>CFileCommands</name>
@@ -804,6 +824,10 @@ any other word, &quot;quoted text&quot;  text the summary contains</translation>
     <message>
         <source>%1 フレーム</source>
         <translation>%1 frames</translation>
+    </message>
+    <message>
+        <source>取引</source>
+        <translation>Transactions</translation>
     </message>
 </context>
 <context>
@@ -1080,6 +1104,25 @@ To print a part only, choose a page range.</translation>
     </message>
 </context>
 <context>
+    <name>CProtocolSuggestion</name>
+    <message>
+        <source>適用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>この提案を閉じます</source>
+        <translation>Dismiss this suggestion</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 と思われます。適用しますか?</source>
+        <translation>This looks like %1. Apply it?</translation>
+    </message>
+</context>
+<context>
     <name>CQtExportPrompts</name>
     <message>
         <source>エクスポート先</source>
@@ -1133,16 +1176,6 @@ Do you want to replace it?</translation>
     <message>
         <source>削除(&amp;D)</source>
         <translation>&amp;Delete</translation>
-    </message>
-    <message>
-        <source>%1
-
-受信データをファイルに記録せずにモニタを開始しますか?
-記録しない場合、保存するまで受信データはメモリにだけあり、プログラムが異常終了すると失われます。</source>
-        <translation>%1
-
-Start monitoring without keeping the received data in a file?
-Then the received data is only in memory until you save it, and it is lost if the program ends abnormally.</translation>
     </message>
 </context>
 <context>
@@ -1232,6 +1265,108 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>  受信なし %1 秒</source>
         <translation>  nothing received for %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>CTransactionsModel</name>
+    <message>
+        <source>次の要求までに応答のなかった要求</source>
+        <translation>Requests without an answer before the next request</translation>
+    </message>
+    <message>
+        <source>チェックサムの合わないフレーム</source>
+        <translation>Frames whose check sum does not match</translation>
+    </message>
+    <message>
+        <source>要求の最後の文字の終わりから応答の最初の文字の始まりまで (ms)</source>
+        <translation>From the end of the request&apos;s last character to the start of the response&apos;s first (ms)</translation>
+    </message>
+    <message>
+        <source>ユニット</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>ファンクション</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>要求</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>応答</source>
+        <translation>Responses</translation>
+    </message>
+    <message>
+        <source>例外</source>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <source>タイムアウト</source>
+        <translation>Timeouts</translation>
+    </message>
+    <message>
+        <source>CRC エラー</source>
+        <translation>CRC errors</translation>
+    </message>
+    <message>
+        <source>最小(ms)</source>
+        <translation>Min (ms)</translation>
+    </message>
+    <message>
+        <source>中央値(ms)</source>
+        <translation>Median (ms)</translation>
+    </message>
+    <message>
+        <source>99%(ms)</source>
+        <translation>99% (ms)</translation>
+    </message>
+    <message>
+        <source>最大(ms)</source>
+        <translation>Max (ms)</translation>
+    </message>
+    <message>
+        <source>すべて</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>%1 フレーム, うちエラー %2 (どのユニットにも属さない CRC エラーを含む)</source>
+        <translation>%1 frames, %2 of them with an error (CRC errors of no unit included)</translation>
+    </message>
+    <message>
+        <source>選ぶとフレーム一覧をこのユニットとファンクションに絞ります</source>
+        <translation>Choose to filter the frames list to this unit and function</translation>
+    </message>
+</context>
+<context>
+    <name>CTransactionsTab</name>
+    <message>
+        <source>応答時間 (ms, 各区間の下限)</source>
+        <translation>Response time (ms, lower bound of each bucket)</translation>
+    </message>
+    <message>
+        <source>応答数</source>
+        <translation>Responses</translation>
+    </message>
+    <message>
+        <source>応答時間はまだありません</source>
+        <translation>No response times yet</translation>
+    </message>
+    <message>
+        <source>応答時間の分布: ユニット %1, %2</source>
+        <translation>Response times: unit %1, %2</translation>
+    </message>
+    <message>
+        <source>応答時間の分布: すべて</source>
+        <translation>Response times: all</translation>
+    </message>
+    <message>
+        <source>%1 – %2 ms: %3</source>
+        <translation>%1 – %2 ms: %3</translation>
+    </message>
+    <message>
+        <source>%1 ms 以上: %2</source>
+        <translation>%1 ms and more: %2</translation>
     </message>
 </context>
 <context>
@@ -1855,6 +1990,19 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>キャプチャの読み出し元のファイルが他のプログラムによって短くされました。</source>
         <translation>Another program has shortened the file the capture is read from.</translation>
+    </message>
+</context>
+<context>
+    <name>IUserPrompts</name>
+    <message>
+        <source>%1
+
+受信データをファイルに記録せずにモニタを開始しますか?
+記録しない場合、保存するまで受信データはメモリにだけあり、プログラムが異常終了すると失われます。</source>
+        <translation>%1
+
+Start monitoring without keeping the received data in a file?
+Then the received data is only in memory until you save it, and it is lost if the program ends abnormally.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,6 @@
 #include "decode/FrameFilter.h"
 
 #include "decode/FrameSummary.h"
-#include "decode/HexDigit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,35 +66,6 @@ std::optional<double> ParseMilliseconds(std::string_view text) {
         return std::nullopt;
     }
     return std::strtod(std::string(text).c_str(), nullptr);
-}
-
-struct UnitAndFunction {
-    std::uint8_t unit = 0;
-    std::uint8_t function = 0;
-};
-
-// The address and function code a Modbus frame begins with, read without decoding the rest: the
-// filter asks this of every frame.
-std::optional<UnitAndFunction> ReadUnitAndFunction(FrameProtocol protocol,
-                                                   std::span<const std::uint8_t> bytes) {
-    if (protocol == FrameProtocol::ModbusRtu) {
-        if (bytes.size() < 2) {
-            return std::nullopt;
-        }
-        return UnitAndFunction{bytes[0], bytes[1]};
-    }
-    if (bytes.size() < 5 || bytes[0] != ':') {
-        return std::nullopt;
-    }
-    int digits[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        digits[i] = HexDigit(bytes[i + 1]);
-        if (digits[i] < 0) {
-            return std::nullopt;
-        }
-    }
-    return UnitAndFunction{static_cast<std::uint8_t>(digits[0] * 16 + digits[1]),
-                           static_cast<std::uint8_t>(digits[2] * 16 + digits[3])};
 }
 
 } // namespace
@@ -166,15 +136,8 @@ bool FrameMatches(const FrameFilter& filter, FrameProtocol protocol, const Frame
          static_cast<double>(*frame.responseMicroseconds) <= *filter.responseAboveMs * 1000.0)) {
         return false;
     }
-    if (filter.unit || filter.function) {
-        if (!IsModbus(protocol)) {
-            return false;
-        }
-        const auto fields = ReadUnitAndFunction(protocol, bytes);
-        if (!fields || (filter.unit && fields->unit != *filter.unit) ||
-            (filter.function && (fields->function & 0x7F) != *filter.function)) {
-            return false;
-        }
+    if (!HeadMatches(filter, ReadFrameHead(protocol, bytes))) {
+        return false;
     }
     if (!filter.text.empty()) {
         const std::string summary = Lower(FrameSummary(protocol, bytes, frame.role, frame.problems));
@@ -183,4 +146,12 @@ bool FrameMatches(const FrameFilter& filter, FrameProtocol protocol, const Frame
         }
     }
     return true;
+}
+
+bool HeadMatches(const FrameFilter& filter, const FrameHead& head) {
+    if (!filter.unit && !filter.function) {
+        return true;
+    }
+    return head.known && (!filter.unit || head.unit == *filter.unit) &&
+           (!filter.function || (head.function & 0x7F) == *filter.function);
 }

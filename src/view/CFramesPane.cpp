@@ -2,7 +2,10 @@
 
 #include "decode/CFrameExport.h"
 #include "decode/FrameBytes.h"
+#include "view/CDisplayOptions.h"
 #include "view/COnFirstShow.h"
+#include "view/CProtocolSuggestion.h"
+#include "view/CTransactionsTab.h"
 #include "view/CVantrelView.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -67,6 +71,8 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
                             "rt>N  応答時間が N ms を超える応答\n"
                             "そのほかの語、\"引用した文字列\"  内容に含む文字列"));
     m_progress = new QLabel(this);
+    m_suggestion = new CProtocolSuggestion(
+        view->Document(), [this] { return m_protocol->currentIndex() != kNoProtocol; }, this);
 
     m_list = new QTableView(this);
     // The header is measured (and shown) only when the list is.
@@ -93,6 +99,11 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_list->horizontalHeader()->setStretchLastSection(false);
     m_list->installEventFilter(this);
+    m_transactions = new CTransactionsTab(m_model, this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setDocumentMode(true);
+    m_tabs->addTab(m_list, tr("フレーム"));
+    m_tabs->addTab(m_transactions, tr("取引"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_protocol);
@@ -103,14 +114,30 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(m_suggestion);
+    layout->addWidget(m_tabs, 1);
 
     connect(m_protocol, &QComboBox::currentIndexChanged, this, &CFramesPane::OnFramingEdited);
     connect(m_gap, &QSpinBox::valueChanged, this, &CFramesPane::OnFramingEdited);
     connect(m_terminator, &QLineEdit::editingFinished, this, &CFramesPane::OnFramingEdited);
+    connect(m_suggestion, &CProtocolSuggestion::apply, this, [this](FrameProtocol protocol) {
+        FramingOptions framing;
+        framing.protocol = protocol;
+        SetFraming(framing);
+    });
     connect(m_filter, &QLineEdit::textChanged, this, &CFramesPane::OnFilterEdited);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnCurrentRowChanged(current.row()); });
+    connect(m_transactions, &CTransactionsTab::filterChosen, this, [this](const QString& filter) {
+        if (m_filter->text() != filter) {
+            m_filter->setText(filter);
+        }
+    });
+    connect(m_transactions, &CTransactionsTab::rowActivated, this,
+            [this] { m_tabs->setCurrentIndex(kFramesTab); });
+    m_model.SetDisplayCode(DisplayCodeOf(m_view->Settings().ViewText));
+    connect(&m_view->Options(), &CDisplayOptions::changed, this,
+            [this] { m_model.SetDisplayCode(DisplayCodeOf(m_view->Settings().ViewText)); });
     connect(m_view, &CVantrelView::cursorChanged, this, &CFramesPane::OnCursorChanged);
     connect(&m_model, &CFramesModel::rowsAppended, this, &CFramesPane::OnRowsAppended);
     connect(&m_model, &CFramesModel::progressChanged, this, &CFramesPane::ShowProgress);
@@ -151,6 +178,9 @@ std::optional<FramingOptions> CFramesPane::ChosenFraming() const {
 
 void CFramesPane::OnFramingEdited() {
     const std::optional<FramingOptions> framing = ChosenFraming();
+    if (framing) {
+        m_suggestion->Dismiss();
+    }
     m_gap->setVisible(framing && framing->protocol == FrameProtocol::Gap);
     m_terminator->setVisible(framing && framing->protocol == FrameProtocol::Lines);
     std::vector<std::uint8_t> terminator;
@@ -272,10 +302,11 @@ QString CFramesPane::SelectedFramesCsv() const {
 }
 
 void CFramesPane::SwitchFocus() {
-    if (m_list->hasFocus()) {
+    QWidget* shown = m_tabs->currentIndex() == kTransactionsTab ? m_transactions->Table() : m_list;
+    if (shown->hasFocus()) {
         m_view->setFocus();
     } else {
-        m_list->setFocus();
+        shown->setFocus();
     }
 }
 

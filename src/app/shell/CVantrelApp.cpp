@@ -42,6 +42,7 @@
 #include "view/CMarksPane.h"
 #include "view/COnFirstShow.h"
 #include "view/CPrintCommands.h"
+#include "view/CProtocolSuggestion.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
 #include "view/FileName.h"
@@ -192,11 +193,30 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         return m_framesPane != nullptr ? m_framesPane->ChosenFraming()
                                        : FramingOf(m_settings.m_framesSetting);
     });
+    // A pane not made yet has no filter typed into it.
+    m_exportCommands->SetFilter([this]() -> std::optional<FrameFilter> {
+        if (m_framesPane == nullptr) {
+            return std::nullopt;
+        }
+        const FrameFilter& filter = m_framesPane->Model().Filter();
+        if (!m_framesPane->ChosenFraming() || filter.Empty()) {
+            return std::nullopt;
+        }
+        return filter;
+    });
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, instanceName, *m_prompts);
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this] { m_frame->UpdateFrame(); });
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
                      &CStatusPanes::SetMonitoring);
+    // A Start with no protocol chosen: the frames pane (made now if it was not yet) looks at the first
+    // frames that come.
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
+                     [this](bool monitoring) {
+                         if (monitoring) {
+                             FramesPane().Suggestion()->Watch(m_doc->Words().size());
+                         }
+                     });
     m_viewCommands->SetMonitorSettingChanged([this] {
         m_statusPanes->MonitorSettingChanged();
         m_marksModel->TimesChanged();
