@@ -298,6 +298,18 @@
         <source>--format は --record か --stats と共に指定してください</source>
         <translation>--format needs --record or --stats</translation>
     </message>
+    <message>
+        <source>--export frames か pcap で: フレーム ペインのフィルタと同じ条件 (tx, rx, err, unit=N, fn=N, rt&gt;N, 文字列) をすべて満たすフレームだけを書き出します。</source>
+        <translation>With --export frames or pcap: writes only the frames that meet every condition, as in the frames pane&apos;s filter (tx, rx, err, unit=N, fn=N, rt&gt;N, text).</translation>
+    </message>
+    <message>
+        <source>--filter は --export と共に指定してください</source>
+        <translation>--filter goes with --export</translation>
+    </message>
+    <message>
+        <source>--filter は --export frames か、--protocol を指定した --export pcap と共に指定してください</source>
+        <translation>--filter goes with --export frames, or with --export pcap and --protocol</translation>
+    </message>
 </context>
 <context>
     <name>CDialogFindBytes</name>
@@ -591,6 +603,14 @@ The words that hit are marked. F6 moves to the next mark.</translation>
     <message>
         <source>範囲</source>
         <translation>Range</translation>
+    </message>
+    <message>
+        <source>フレーム ペインのフィルタを通るフレームだけ(&amp;L)</source>
+        <translation>Only the frames the frames pane&apos;s fi&amp;lter passes</translation>
+    </message>
+    <message>
+        <source>フレーム ペインのフィルタが表示するフレームだけを書き出します</source>
+        <translation>Writes only the frames the frames pane&apos;s filter shows</translation>
     </message>
 </context>
 <context>
@@ -1084,6 +1104,25 @@ To print a part only, choose a page range.</translation>
     </message>
 </context>
 <context>
+    <name>CProtocolSuggestion</name>
+    <message>
+        <source>適用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>この提案を閉じます</source>
+        <translation>Dismiss this suggestion</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 と思われます。適用しますか?</source>
+        <translation>This looks like %1. Apply it?</translation>
+    </message>
+</context>
+<context>
     <name>CQtExportPrompts</name>
     <message>
         <source>エクスポート先</source>
@@ -1137,16 +1176,6 @@ Do you want to replace it?</translation>
     <message>
         <source>削除(&amp;D)</source>
         <translation>&amp;Delete</translation>
-    </message>
-    <message>
-        <source>%1
-
-受信データをファイルに記録せずにモニタを開始しますか?
-記録しない場合、保存するまで受信データはメモリにだけあり、プログラムが異常終了すると失われます。</source>
-        <translation>%1
-
-Start monitoring without keeping the received data in a file?
-Then the received data is only in memory until you save it, and it is lost if the program ends abnormally.</translation>
     </message>
 </context>
 <context>
@@ -1961,6 +1990,19 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>キャプチャの読み出し元のファイルが他のプログラムによって短くされました。</source>
         <translation>Another program has shortened the file the capture is read from.</translation>
+    </message>
+</context>
+<context>
+    <name>IUserPrompts</name>
+    <message>
+        <source>%1
+
+受信データをファイルに記録せずにモニタを開始しますか?
+記録しない場合、保存するまで受信データはメモリにだけあり、プログラムが異常終了すると失われます。</source>
+        <translation>%1
+
+Start monitoring without keeping the received data in a file?
+Then the received data is only in memory until you save it, and it is lost if the program ends abnormally.</translation>
     </message>
 </context>
 <context>

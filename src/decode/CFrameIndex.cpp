@@ -51,6 +51,7 @@ CFrameIndex& CFrameIndex::operator=(CFrameIndex&& other) noexcept {
         m_tail = std::exchange(other.m_tail, nullptr);
         m_next = std::exchange(other.m_next, nullptr);
         m_end = std::exchange(other.m_end, nullptr);
+        m_tailHeads = std::exchange(other.m_tailHeads, nullptr);
         m_tailFirst = std::exchange(other.m_tailFirst, 0);
         m_hint = std::exchange(other.m_hint, 0);
         other.m_chunks.clear();
@@ -67,10 +68,12 @@ void CFrameIndex::SyncTail() {
 void CFrameIndex::TakeTail() {
     if (m_chunks.empty()) {
         m_tail = m_next = m_end = nullptr;
+        m_tailHeads = nullptr;
         m_tailFirst = 0;
         return;
     }
     Chunk& c = m_chunks.back();
+    m_tailHeads = c.heads.get();
     m_tail = c.data.get();
     m_next = m_tail + c.count;
     m_end = m_tail + c.capacity;
@@ -126,7 +129,28 @@ void CFrameIndex::ShrinkToFit() {
     TakeTail();
 }
 
-FrameEntry& CFrameIndex::Slot(std::uint64_t n) const {
+void CFrameIndex::AddHeads() {
+    Chunk& c = m_chunks.back();
+    c.heads = std::make_unique<FrameHead[]>(c.capacity);
+    m_tailHeads = c.heads.get();
+}
+
+FrameHead CFrameIndex::Head(std::uint64_t n) const {
+    const Chunk& c = m_chunks[ChunkOf(n)];
+    return c.heads ? c.heads[n - c.first] : FrameHead{};
+}
+
+CFrameIndex::Run CFrameIndex::RunAt(std::uint64_t n) const {
+    if (n >= size()) {
+        return {};
+    }
+    const std::size_t k = ChunkOf(n);
+    const Chunk& c = m_chunks[k];
+    const std::uint64_t offset = n - c.first;
+    return Run{c.data.get() + offset, c.heads ? c.heads.get() + offset : nullptr, Count(k) - offset};
+}
+
+std::size_t CFrameIndex::ChunkOf(std::uint64_t n) const {
     const auto holds = [&](std::size_t k) {
         return k < m_chunks.size() && n >= m_chunks[k].first && n - m_chunks[k].first < Count(k);
     };
@@ -139,7 +163,11 @@ FrameEntry& CFrameIndex::Slot(std::uint64_t n) const {
             m_hint = static_cast<std::size_t>(it - m_chunks.begin()) - 1;
         }
     }
-    const Chunk& c = m_chunks[m_hint];
+    return m_hint;
+}
+
+FrameEntry& CFrameIndex::Slot(std::uint64_t n) const {
+    const Chunk& c = m_chunks[ChunkOf(n)];
     return c.data[n - c.first];
 }
 
@@ -169,7 +197,7 @@ void CFrameIndex::clear() {
 std::size_t CFrameIndex::CapacityBytes() const {
     std::size_t bytes = m_chunks.capacity() * sizeof(Chunk);
     for (const Chunk& c : m_chunks) {
-        bytes += c.capacity * sizeof(FrameEntry);
+        bytes += c.capacity * (sizeof(FrameEntry) + (c.heads ? sizeof(FrameHead) : 0));
     }
     return bytes;
 }

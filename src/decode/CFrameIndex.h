@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decode/FrameEntry.h"
+#include "decode/FrameHead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +16,10 @@
 #define VANTREL_FRAME_CHUNK_SHIFT 17
 #endif
 
-// The decoder's frames in order, 16 bytes each, in chunks that never move. The index of frames decoded
-// apart (on another thread) is spliced on by taking over its chunks, never copying an entry; a chunk may
-// then hold fewer entries than it could, and a frame is found by the numbers its chunk begins with.
+// The decoder's frames in order, 16 bytes each, in chunks that never move; a Modbus frame's head (unit and
+// function, 3 bytes) beside its entry. The index of frames decoded apart (on another thread) is spliced on
+// by taking over its chunks, never copying an entry; a chunk may then hold fewer entries than it could,
+// and a frame is found by the numbers its chunk begins with.
 // Chunks let go of are kept for the next index, up to kKeptChunks in the process: a decode that follows
 // another (other framing options, the capture opened again) writes over pages it already has instead of
 // having the system fault in and clear new ones.
@@ -41,9 +43,17 @@ public:
     [[nodiscard]] FrameEntry operator[](std::uint64_t n) const { return Slot(n); }
     [[nodiscard]] FrameEntry& at(std::uint64_t n) { return Slot(n); }
 
-    void push_back(const FrameEntry& entry) {
+    [[nodiscard]] FrameHead Head(std::uint64_t n) const;
+
+    void push_back(const FrameEntry& entry, const FrameHead& head = {}) {
         if (m_next == m_end) {
             AddChunk();
+        }
+        if (head.known) {
+            if (m_tailHeads == nullptr) {
+                AddHeads();
+            }
+            m_tailHeads[m_next - m_tail] = head;
         }
         // Field by field: an entry just built a field at a time is read back from those stores at once,
         // where a copy as a whole would wait for them to reach the cache.
@@ -53,6 +63,15 @@ public:
         e.flags = entry.flags;
         e.replyDistance = entry.replyDistance;
     }
+
+    // The entries from `n` on that lie in one chunk, with their heads (null where none is known): a pass
+    // over many frames reads them without a look-up per frame.
+    struct Run {
+        const FrameEntry* entries = nullptr;
+        const FrameHead* heads = nullptr;
+        std::uint64_t count = 0;
+    };
+    [[nodiscard]] Run RunAt(std::uint64_t n) const;
 
     // Appends every entry of `other`, which ends empty.
     void Splice(CFrameIndex&& other);
@@ -67,8 +86,9 @@ private:
     };
     struct Chunk {
         std::unique_ptr<FrameEntry[], Release> data;
-        std::uint64_t first = 0; // the number of its first entry
-        std::size_t count = 0;   // the last chunk's own is m_next - m_tail
+        std::unique_ptr<FrameHead[]> heads; // only once a frame of the chunk has one
+        std::uint64_t first = 0;            // the number of its first entry
+        std::size_t count = 0;              // the last chunk's own is m_next - m_tail
         std::size_t capacity = 0;
     };
 
@@ -79,6 +99,9 @@ private:
     [[nodiscard]] std::size_t Count(std::size_t k) const {
         return k + 1 == m_chunks.size() ? static_cast<std::size_t>(m_next - m_tail) : m_chunks[k].count;
     }
+    // Room for the heads of the last chunk.
+    void AddHeads();
+    [[nodiscard]] std::size_t ChunkOf(std::uint64_t n) const;
     [[nodiscard]] FrameEntry& Slot(std::uint64_t n) const;
 
     std::vector<Chunk> m_chunks;
@@ -87,6 +110,7 @@ private:
     FrameEntry* m_tail = nullptr;
     FrameEntry* m_next = nullptr;
     FrameEntry* m_end = nullptr;
+    FrameHead* m_tailHeads = nullptr; // the last chunk's heads, if it has any yet
     std::uint64_t m_tailFirst = 0;
     mutable std::size_t m_hint = 0; // the chunk of the latest look-up: most look-ups are near it
 };

@@ -279,7 +279,8 @@ void CModbusRtuFramer::FeedInto(std::span<const CaptureWord> words, std::uint64_
     }
     Run(words, index, [&](ClosedFrame& c) {
         matcher->Match(c, frames.size(), frames);
-        frames.push_back(c.entry);
+        // The head the framer read: the frame's first two bytes.
+        frames.push_back(c.entry, FrameHead{c.unit, c.function, c.entry.ByteCount() >= 2});
     });
 }
 

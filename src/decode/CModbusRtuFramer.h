@@ -25,7 +25,8 @@ public:
 
     void Feed(std::span<const CaptureWord> words, std::uint64_t index,
               std::vector<ClosedFrame>& closed) override;
-    // The same, each closed frame matched by `matcher` (if any) and appended to `frames` at once.
+    // The same, each closed frame matched by `matcher` (if any) and appended to `frames` at once, with its
+    // head where a matcher is given.
     void FeedInto(std::span<const CaptureWord> words, std::uint64_t index, CTransactionMatcher* matcher,
                   CFrameIndex& frames);
     [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override;

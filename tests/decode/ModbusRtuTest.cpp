@@ -2,6 +2,7 @@
 #include "DecodeFixture.h"
 #include "decode/CModbusRtuFramer.h"
 #include "decode/FrameBytes.h"
+#include "decode/FrameHead.h"
 #include "decode/ModbusFields.h"
 
 #include <gmock/gmock.h>
@@ -345,6 +346,8 @@ TEST(ModbusRtu, FastPathFramesAsWordByWord) {
                 // The open frame is matched by nobody: the decoder reports it as the framer has it.
                 if ((expected[i].Problems() & kProblemOpen) == 0) {
                     ASSERT_EQ(decoder.Entry(i), expected[i]) << "frame " << i << ", " << baud << " baud";
+                    ASSERT_EQ(decoder.Head(i), ReadFrameHead(FrameProtocol::ModbusRtu, store, expected[i]))
+                        << "frame " << i << ", " << baud << " baud";
                 }
             }
         }

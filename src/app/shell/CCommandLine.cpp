@@ -109,6 +109,12 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                     "--protocol lines で: フレームの終わりのバイト列。16 進 (例: 0D0A、03)、"
                                     "または CRLF、CR、LF (省略時 CRLF)。"),
         QStringLiteral("HEX"));
+    const QCommandLineOption filter(
+        QStringLiteral("filter"),
+        QCoreApplication::translate(
+            "CCommandLine", "--export frames か pcap で: フレーム ペインのフィルタと同じ条件 (tx, rx, err, "
+                            "unit=N, fn=N, rt>N, 文字列) をすべて満たすフレームだけを書き出します。"),
+        QStringLiteral("EXPR"));
     const QCommandLineOption record(
         QStringLiteral("record"),
         QCoreApplication::translate("CCommandLine",
@@ -184,10 +190,10 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                                     "を一覧にして終了します。"));
     QList<QCommandLineOption> options{help, version, driver};
     options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
-    options.append({device,         listDevices,  print, pdf,        pages,        exportAs, stats,
-                    range,          protocol,     gap,   terminator, record,       duration, wordLimit,
-                    ring,           format,       baud,  dataBits,   parityOption, stopBits, trigger,
-                    installDesktop, installExtcap});
+    options.append({device,   listDevices,  print,     pdf,     pages,          exportAs,
+                    stats,    range,        protocol,  gap,     terminator,     filter,
+                    record,   duration,     wordLimit, ring,    format,         baud,
+                    dataBits, parityOption, stopBits,  trigger, installDesktop, installExtcap});
     parser.addOptions(options);
     const std::vector<HelpEntry> argumentEntries{
         {QStringLiteral("FILE"),
@@ -226,29 +232,36 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_text = QStringLiteral("Vantrel " VANTREL_VERSION);
         return line;
     }
-    if (parser.isSet(installDesktop)) {
-        const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
-        line.m_action = alone ? Action::InstallDesktopEntry : Action::Error;
-        if (!alone) {
-            line.m_text = QCoreApplication::translate("CCommandLine",
-                                                      "--install-desktop-entry は単独で指定してください");
+    // The installing options do that alone and end.
+    const struct {
+        const QCommandLineOption& option;
+        Action action;
+        QString alongside;
+    } installs[] = {
+        {installDesktop, Action::InstallDesktopEntry,
+         QCoreApplication::translate("CCommandLine", "--install-desktop-entry は単独で指定してください")},
+        {installExtcap, Action::InstallExtcap,
+         QCoreApplication::translate("CCommandLine", "--install-extcap は単独で指定してください")},
+    };
+    for (const auto& install : installs) {
+        if (parser.isSet(install.option)) {
+            const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
+            line.m_action = alone ? install.action : Action::Error;
+            if (!alone) {
+                line.m_text = install.alongside;
+            }
+            return line;
         }
-        return line;
     }
-    if (parser.isSet(installExtcap)) {
-        const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
-        line.m_action = alone ? Action::InstallExtcap : Action::Error;
-        if (!alone) {
-            line.m_text =
-                QCoreApplication::translate("CCommandLine", "--install-extcap は単独で指定してください");
-        }
-        return line;
-    }
+    // The value of an option given, empty for one not given.
+    const auto valueOf = [&parser](const QCommandLineOption& option) {
+        return parser.isSet(option) ? parser.value(option) : QString();
+    };
     // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
     std::vector<const QCommandLineOption*> valueOptions{
-        &driver, &device,   &print, &pdf,        &pages,        &exportAs, &stats,
-        &range,  &protocol, &gap,   &terminator, &record,       &duration, &wordLimit,
-        &ring,   &format,   &baud,  &dataBits,   &parityOption, &stopBits};
+        &driver,    &device,   &print,  &pdf,        &pages,    &exportAs,     &stats,
+        &range,     &protocol, &gap,    &terminator, &filter,   &record,       &duration,
+        &wordLimit, &ring,     &format, &baud,       &dataBits, &parityOption, &stopBits};
     for (const QCommandLineOption& option : providerOptions) {
         valueOptions.push_back(&option);
     }
@@ -317,9 +330,17 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         }
         line.m_pages = std::make_pair(from, to);
     }
-    const bool recordOnly = parser.isSet(duration) || parser.isSet(wordLimit) || parser.isSet(ring) ||
-                            parser.isSet(format) || parser.isSet(baud) || parser.isSet(dataBits) ||
-                            parser.isSet(parityOption) || parser.isSet(stopBits) || parser.isSet(trigger);
+    // The options of --record alone; --format is --stats's too.
+    const bool recordSettings = parser.isSet(duration) || parser.isSet(wordLimit) || parser.isSet(ring) ||
+                                parser.isSet(baud) || parser.isSet(dataBits) || parser.isSet(parityOption) ||
+                                parser.isSet(stopBits) || parser.isSet(trigger);
+    const bool recordOnly = recordSettings || parser.isSet(format);
+    if (parser.isSet(filter) && !parser.isSet(exportAs)) {
+        line.m_action = Action::Error;
+        line.m_text =
+            QCoreApplication::translate("CCommandLine", "--filter は --export と共に指定してください");
+        return line;
+    }
     if (parser.isSet(record)) {
         line.m_action = Action::Error;
         if (parser.isSet(exportAs) || parser.isSet(print) || parser.isSet(pdf) || line.m_pages ||
@@ -329,20 +350,13 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         } else if (!positional.isEmpty()) {
             line.m_text = QCoreApplication::translate("CCommandLine",
                                                       "--record にはキャプチャファイルを指定できません");
-        } else if (line.TakeRecord(parser.value(record),
-                                   parser.isSet(duration) ? parser.value(duration) : QString(),
-                                   parser.isSet(wordLimit) ? parser.value(wordLimit) : QString(),
-                                   parser.isSet(ring) ? parser.value(ring) : QString(),
-                                   parser.isSet(format) ? parser.value(format) : QString(),
-                                   {parser.isSet(baud) ? parser.value(baud) : QString(),
-                                    parser.isSet(dataBits) ? parser.value(dataBits) : QString(),
-                                    parser.isSet(parityOption) ? parser.value(parityOption) : QString(),
-                                    parser.isSet(stopBits) ? parser.value(stopBits) : QString()},
-                                   parser.values(trigger)) &&
-                   line.TakeFraming(ExportFraming::Optional,
-                                    parser.isSet(protocol) ? parser.value(protocol) : QString(),
-                                    parser.isSet(gap) ? parser.value(gap) : QString(),
-                                    parser.isSet(terminator) ? parser.value(terminator) : QString()) &&
+        } else if (line.TakeRecord(
+                       parser.value(record), valueOf(duration), valueOf(wordLimit), valueOf(ring),
+                       valueOf(format),
+                       {valueOf(baud), valueOf(dataBits), valueOf(parityOption), valueOf(stopBits)},
+                       parser.values(trigger)) &&
+                   line.TakeFraming(ExportFraming::Optional, valueOf(protocol), valueOf(gap),
+                                    valueOf(terminator)) &&
                    line.CheckTriggerFraming()) {
             line.m_action = Action::Record;
         }
@@ -374,10 +388,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         }
         return line;
     }
-    if (parser.isSet(format) &&
-        !(parser.isSet(duration) || parser.isSet(wordLimit) || parser.isSet(ring) || parser.isSet(baud) ||
-          parser.isSet(dataBits) || parser.isSet(parityOption) || parser.isSet(stopBits) ||
-          parser.isSet(trigger))) {
+    if (parser.isSet(format) && !recordSettings) {
         line.m_action = Action::Error;
         line.m_text = QCoreApplication::translate("CCommandLine",
                                                   "--format は --record か --stats と共に指定してください");
@@ -408,10 +419,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         } else if (positional.size() != 2) {
             line.m_text = QCoreApplication::translate(
                 "CCommandLine", "--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
-        } else if (!line.TakeFraming(format->framing,
-                                     parser.isSet(protocol) ? parser.value(protocol) : QString(),
-                                     parser.isSet(gap) ? parser.value(gap) : QString(),
-                                     parser.isSet(terminator) ? parser.value(terminator) : QString())) {
+        } else if (!line.TakeFraming(format->framing, valueOf(protocol), valueOf(gap), valueOf(terminator))) {
+            line.m_framing.reset();
+        } else if (parser.isSet(filter) && !line.TakeFilter(parser.value(filter))) {
             line.m_framing.reset();
         } else {
             line.m_action = Action::Export;
@@ -512,6 +522,23 @@ bool CCommandLine::TakeFraming(ExportFraming format, const QString& protocol, co
         }
     }
     m_framing = framing;
+    return true;
+}
+
+bool CCommandLine::TakeFilter(const QString& text) {
+    if (!m_framing) {
+        m_text = QCoreApplication::translate(
+            "CCommandLine",
+            "--filter は --export frames か、--protocol を指定した --export pcap と共に指定してください");
+        return false;
+    }
+    FrameFilter parsed;
+    if (const auto error = ParseFrameFilter(text.toStdString(), parsed)) {
+        const bool english = QCoreApplication::translate("CCommandLine", "ja") == QLatin1String("en");
+        m_text = QStringLiteral("--filter: ") + QString::fromStdString(error->Message(english));
+        return false;
+    }
+    m_exportFilter = parsed;
     return true;
 }
 
