@@ -11,34 +11,50 @@
 namespace {
 
 constexpr std::size_t kChunkBytes = CFrameIndex::kChunkSize * sizeof(FrameEntry);
+constexpr std::size_t kHeadsBytes = CFrameIndex::kChunkSize * sizeof(FrameHead);
 
-// Chunks no index holds, for the next one; threads decoding apart take and give them back at once.
-struct KeptChunks {
+// Chunks' entries or heads no index holds, for the next one; threads decoding apart take and give them
+// back at once.
+template <class T> struct Kept {
     std::mutex mutex;
-    std::vector<FrameEntry*> chunks;
+    std::vector<T*> blocks;
 };
 
-KeptChunks& Kept() {
-    static KeptChunks* kept = new KeptChunks; // never destroyed: indexes may let go of chunks at exit
+template <class T> Kept<T>& KeptOf() {
+    static auto* kept = new Kept<T>; // never destroyed: indexes may let go of chunks at exit
     return *kept;
+}
+
+template <class T> T* TakeKept() {
+    Kept<T>& kept = KeptOf<T>();
+    const std::lock_guard lock(kept.mutex);
+    if (kept.blocks.empty()) {
+        return nullptr;
+    }
+    T* p = kept.blocks.back();
+    kept.blocks.pop_back();
+    return p;
 }
 
 } // namespace
 
-void CFrameIndex::Release::operator()(FrameEntry* p) const {
+template <class T> void CFrameIndex::Release<T>::operator()(T* p) const {
     if (p == nullptr) {
         return;
     }
-    KeptChunks& kept = Kept();
+    Kept<T>& kept = KeptOf<T>();
     {
         const std::lock_guard lock(kept.mutex);
-        if (kept.chunks.size() < kKeptChunks) {
-            kept.chunks.push_back(p);
+        if (kept.blocks.size() < kKeptChunks) {
+            kept.blocks.push_back(p);
             return;
         }
     }
     std::free(p);
 }
+
+template struct CFrameIndex::Release<FrameEntry>;
+template struct CFrameIndex::Release<FrameHead>;
 
 CFrameIndex::CFrameIndex(CFrameIndex&& other) noexcept {
     *this = std::move(other);
@@ -83,15 +99,7 @@ void CFrameIndex::TakeTail() {
 void CFrameIndex::AddChunk() {
     SyncTail();
     const std::uint64_t first = size();
-    void* memory = nullptr;
-    {
-        KeptChunks& kept = Kept();
-        const std::lock_guard lock(kept.mutex);
-        if (!kept.chunks.empty()) {
-            memory = kept.chunks.back();
-            kept.chunks.pop_back();
-        }
-    }
+    void* memory = TakeKept<FrameEntry>();
     if (memory == nullptr) {
         memory = std::aligned_alloc(std::max<std::size_t>(kChunkBytes, alignof(FrameEntry)), kChunkBytes);
         if (memory == nullptr) {
@@ -130,9 +138,17 @@ void CFrameIndex::ShrinkToFit() {
 }
 
 void CFrameIndex::AddHeads() {
+    void* memory = TakeKept<FrameHead>();
+    if (memory == nullptr) {
+        memory = std::malloc(kHeadsBytes);
+        if (memory == nullptr) {
+            throw std::bad_alloc();
+        }
+    }
     Chunk& c = m_chunks.back();
-    c.heads = std::make_unique<FrameHead[]>(c.capacity);
+    c.heads.reset(static_cast<FrameHead*>(memory));
     m_tailHeads = c.heads.get();
+    std::fill(m_tailHeads, m_tailHeads + (m_next - m_tail), FrameHead{});
 }
 
 FrameHead CFrameIndex::Head(std::uint64_t n) const {
@@ -197,7 +213,7 @@ void CFrameIndex::clear() {
 std::size_t CFrameIndex::CapacityBytes() const {
     std::size_t bytes = m_chunks.capacity() * sizeof(Chunk);
     for (const Chunk& c : m_chunks) {
-        bytes += c.capacity * (sizeof(FrameEntry) + (c.heads ? sizeof(FrameHead) : 0));
+        bytes += c.capacity * sizeof(FrameEntry) + (c.heads ? kHeadsBytes : 0);
     }
     return bytes;
 }

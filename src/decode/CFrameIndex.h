@@ -49,10 +49,11 @@ public:
         if (m_next == m_end) {
             AddChunk();
         }
-        if (head.known) {
-            if (m_tailHeads == nullptr) {
-                AddHeads();
-            }
+        // Once a chunk keeps heads, every frame of it writes one: the room for them is not cleared.
+        if (m_tailHeads != nullptr) {
+            m_tailHeads[m_next - m_tail] = head;
+        } else if (head.known) {
+            AddHeads();
             m_tailHeads[m_next - m_tail] = head;
         }
         // Field by field: an entry just built a field at a time is read back from those stores at once,
@@ -81,14 +82,13 @@ public:
     [[nodiscard]] std::size_t CapacityBytes() const;
 
 private:
-    struct Release {
-        void operator()(FrameEntry* p) const;
-    };
+    // Gives a chunk's entries or heads to the kept ones, or back to the system.
+    template <class T> struct Release { void operator()(T* p) const; };
     struct Chunk {
-        std::unique_ptr<FrameEntry[], Release> data;
-        std::unique_ptr<FrameHead[]> heads; // only once a frame of the chunk has one
-        std::uint64_t first = 0;            // the number of its first entry
-        std::size_t count = 0;              // the last chunk's own is m_next - m_tail
+        std::unique_ptr<FrameEntry[], Release<FrameEntry>> data;
+        std::unique_ptr<FrameHead[], Release<FrameHead>> heads; // only once a frame of the chunk has one
+        std::uint64_t first = 0;                                // the number of its first entry
+        std::size_t count = 0;                                  // the last chunk's own is m_next - m_tail
         std::size_t capacity = 0;
     };
 
@@ -99,7 +99,7 @@ private:
     [[nodiscard]] std::size_t Count(std::size_t k) const {
         return k + 1 == m_chunks.size() ? static_cast<std::size_t>(m_next - m_tail) : m_chunks[k].count;
     }
-    // Room for the heads of the last chunk.
+    // Room for the heads of the last chunk, those of its frames so far unknown.
     void AddHeads();
     [[nodiscard]] std::size_t ChunkOf(std::uint64_t n) const;
     [[nodiscard]] FrameEntry& Slot(std::uint64_t n) const;

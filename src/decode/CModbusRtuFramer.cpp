@@ -280,7 +280,8 @@ void CModbusRtuFramer::FeedInto(std::span<const CaptureWord> words, std::uint64_
     Run(words, index, [&](ClosedFrame& c) {
         matcher->Match(c, frames.size(), frames);
         // The head the framer read: the frame's first two bytes.
-        frames.push_back(c.entry, FrameHead{c.unit, c.function, c.entry.ByteCount() >= 2});
+        frames.push_back(c.entry,
+                         c.entry.ByteCount() >= 2 ? FrameHead{c.unit, c.function, true} : FrameHead{});
     });
 }
 
