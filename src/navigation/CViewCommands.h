@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+class CFramesModel;
 class ICommandBinder;
 class CMonitorSetting;
 class CVantrelView;
@@ -26,6 +27,9 @@ public:
     void Bind(ICommandBinder& table);
     // The box of --device, shown in モニタ設定; empty when the first box is used.
     void SetChosenBox(const QString& box) { m_chosenBox = box; }
+    // The frames pane's frames, whose protocol's figures the statistics window adds; must outlive the
+    // commands.
+    void SetFrames(CFramesModel* frames) { m_frames = frames; }
     // Runs after the monitor settings dialog was accepted.
     void SetMonitorSettingChanged(std::function<void()> changed) {
         m_monitorSettingChanged = std::move(changed);
@@ -48,4 +52,5 @@ private:
     IUserPrompts& m_prompt;
     QString m_chosenBox;
     std::function<void()> m_monitorSettingChanged;
+    CFramesModel* m_frames = nullptr;
 };

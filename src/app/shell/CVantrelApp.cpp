@@ -181,6 +181,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_beeper = std::make_unique<CBeeper>();
     m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
     m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
+    m_viewCommands->SetFrames(&m_framesPane->Model());
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
     m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
