@@ -9,10 +9,6 @@ constexpr CaptureWord kRunKey = CW_DATA | CW_TXD | CW_P | CW_F | CW_LINE_MASK;
 // Data words kept for a frame that does not close; older ones are dropped from it.
 constexpr std::size_t kMaxPendingWords = std::size_t{1} << 20;
 
-[[nodiscard]] bool IsBreak(CaptureWord w) {
-    return (w & CW_F) != 0 && DataByte(w) == 0;
-}
-
 } // namespace
 
 CLiveRecords::CLiveRecords(LineTiming timing, std::uint64_t startMicroseconds,
@@ -120,7 +116,7 @@ void CLiveRecords::WriteFrame(const FrameEntry& entry, std::string& out) {
         NoteLines(t.word, t.microseconds, out);
         parity = parity || (t.word & CW_P) != 0;
         brk = brk || IsBreak(t.word);
-        framing = framing || ((t.word & CW_F) != 0 && !IsBreak(t.word));
+        framing = framing || IsFramingError(t.word);
         bytes += static_cast<char>(DataByte(t.word));
     }
     while (!m_pending.empty() && m_pending.front().index <= entry.Last()) {
