@@ -36,7 +36,9 @@
 #include "capture/MarkNotes.h"
 #include "decode/FramesSettingFraming.h"
 #include "navigation/CBeeper.h"
+#include "navigation/CSequenceFind.h"
 #include "view/CDisplayOptions.h"
+#include "view/CFramesModel.h"
 #include "view/CFramesPane.h"
 #include "view/CMarksModel.h"
 #include "view/CMarksPane.h"
@@ -46,6 +48,7 @@
 #include "view/FileName.h"
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
+#include "view/overview/CFrameErrorMarkers.h"
 #include "view/overview/COverviewStrip.h"
 
 #include <QAction>
@@ -91,6 +94,12 @@ void CVantrelApp::CloseWindow() {
     }
     // A reader that is still ending posts to the session's receiver, which appends to the capture the view
     // and the panes observe: it goes first.
+    if (m_overview != nullptr) {
+        m_overview->SetMarkers(StripMarker::SearchHits, nullptr);
+        m_overview->SetMarkers(StripMarker::FrameErrors, nullptr);
+        m_overview->SetTimeOf({});
+    }
+    m_frameErrorMarkers.reset();
     m_triggerCommands.reset();
     m_monitorSession.reset();
     m_exportCommands.reset();
@@ -183,6 +192,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
     m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
+    MarkOnOverview();
     BuildMarksList(notice);
     m_exportCommands = std::make_unique<CExportCommands>(
         *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
@@ -329,6 +339,24 @@ void CVantrelApp::BindCommands() {
             m_marksPane->show();
             m_marksPane->raise();
         }
+    });
+}
+
+void CVantrelApp::MarkOnOverview() {
+    CSequenceFind& finder = m_findCommands->Finder();
+    m_overview->SetMarkers(StripMarker::SearchHits, &finder);
+    QObject::connect(&finder, &CSequenceFind::countChanged, m_overview, [this] { m_overview->update(); });
+    CFramesModel& frames = m_framesPane->Model();
+    m_frameErrorMarkers = std::make_unique<CFrameErrorMarkers>(frames);
+    m_overview->SetMarkers(StripMarker::FrameErrors, m_frameErrorMarkers.get());
+    QObject::connect(&frames, &QAbstractItemModel::modelReset, m_overview, [this] {
+        m_frameErrorMarkers->Reset();
+        m_overview->update();
+    });
+    QObject::connect(&frames, &CFramesModel::progressChanged, m_overview, [this] { m_overview->update(); });
+    m_overview->SetTimeOf([this](std::uint64_t raw) {
+        return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw,
+                                                 LineTiming::FromSetting(m_monitorSetting));
     });
 }
 

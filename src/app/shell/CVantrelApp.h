@@ -19,6 +19,7 @@ class CIdleRefresher;
 class CMonitorSession;
 class CTriggerCommands;
 class CPrintCommands;
+class CFrameErrorMarkers;
 class CFramesPane;
 class COverviewStrip;
 class CVantrelView;
@@ -112,6 +113,8 @@ private:
     void LoadMarkNotesIfOpened();
     // The frames pane in a dock under the grid, hidden at first, shown by its command of the View menu.
     void AddFramesPane();
+    // The search hits, the frames with an error and the times on the overview strip.
+    void MarkOnOverview();
     void RefreshWhenIdle();
 
     bool m_handedOver = false;
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<CReadCommands> m_readCommands;
     std::unique_ptr<CExportCommands> m_exportCommands;
     std::unique_ptr<CFindCommands> m_findCommands;
-    std::unique_ptr<CMarksModel> m_marksModel; // outlives the pane
-    CMarksPane* m_marksPane = nullptr;         // a child of the frame
+    std::unique_ptr<CFrameErrorMarkers> m_frameErrorMarkers; // the strip's, set and unset with it
+    std::unique_ptr<CMarksModel> m_marksModel;               // outlives the pane
+    CMarksPane* m_marksPane = nullptr;                       // a child of the frame
 };

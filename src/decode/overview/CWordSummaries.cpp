@@ -137,6 +137,25 @@ void CountRun(const CaptureWord* w, const CaptureWord* end, OverviewEntry& entry
     entry.breaks[0] += s.breaks - s.breaksTxd;
 }
 
+// Counts words [first, last) of `words` into `sum`, by the vector counting within each chunk.
+void CountWords(const WordStore& words, std::uint64_t first, std::uint64_t last, OverviewCounts& sum,
+                CaptureWord& lines) {
+    while (first < last) {
+        const std::span<const CaptureWord> chunk = words.Chunk(first >> WordStore::kChunkShift);
+        const std::uint64_t chunkStart = first & ~std::uint64_t{WordStore::kChunkMask};
+        const std::uint64_t stop = std::min(last, chunkStart + std::uint64_t{chunk.size()});
+        const CaptureWord* w = chunk.data() + (first - chunkStart);
+        const CaptureWord* e = chunk.data() + (stop - chunkStart);
+        OverviewEntry entry;
+        for (; w != e && lines == kNoLines; ++w) {
+            CountWord(entry, *w, lines);
+        }
+        CountRun(w, e, entry, lines);
+        sum += entry;
+        first = stop;
+    }
+}
+
 } // namespace
 
 void CWordSummaries::Reset() {
@@ -251,16 +270,12 @@ OverviewCounts CWordSummaries::Exact(const WordStore& words, std::uint64_t first
     CaptureWord lines = LinesBefore(words, first);
     const std::uint64_t innerFirst = std::min(last, (first + kBlockWords - 1) & ~(kBlockWords - 1));
     const std::uint64_t innerLast = std::max(innerFirst, last & ~(kBlockWords - 1));
-    for (std::uint64_t i = first; i < innerFirst; ++i) {
-        CountWord(sum, words[i], lines);
-    }
+    CountWords(words, first, innerFirst, sum, lines);
     if (innerFirst < innerLast) {
         sum += SumBlocks(innerFirst >> kBlockShift, innerLast >> kBlockShift);
         lines = m_endLines[(innerLast >> kBlockShift) - 1];
     }
-    for (std::uint64_t i = innerLast; i < last; ++i) {
-        CountWord(sum, words[i], lines);
-    }
+    CountWords(words, innerLast, last, sum, lines);
     return sum;
 }
 
