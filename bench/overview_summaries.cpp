@@ -1,7 +1,8 @@
 // The overview's summaries of 100 million words against a plain summing pass over the same words, and
-// the strip's paint at the height of a tall window over a capture of a screenful and of 100 million words
-// against the grid's own repaint of that window (the strip must fit in the grid's paint budget whatever
-// the capture's size).
+// the strip's paint at the height of a tall window over a capture of a screenful, of about a block of
+// words a pixel row (the most the strip counts word by word) and of 100 million words, with search hits
+// and frames with an error to mark, against the grid's own repaint of that window (the strip must fit
+// in the grid's paint budget whatever the capture's size).
 #include "BenchRatio.h"
 #include "CpuSamples.h"
 #include "OffscreenBench.h"
@@ -10,6 +11,7 @@
 #include "decode/overview/CWordSummaries.h"
 #include "view/CVantrelView.h"
 #include "view/overview/COverviewStrip.h"
+#include "view/overview/IStripMarkers.h"
 
 #include <QImage>
 #include <QPainter>
@@ -27,6 +29,7 @@ constexpr QSize kClient(1920, 1080);
 
 std::vector<double> g_gridSamples;
 std::vector<double> g_smallStripSamples;
+std::vector<double> g_mediumStripSamples;
 std::vector<double> g_hugeStripSamples;
 
 CaptureWord SampleWord(std::uint64_t i) {
@@ -90,12 +93,28 @@ void BM_Summaries(benchmark::State& state) {
     }
 }
 
+// Marks a few words every `every` words over `words`, as a search for a common sequence would.
+class SpreadMarkers final : public IStripMarkers {
+public:
+    SpreadMarkers(std::uint64_t words, std::uint64_t every, std::uint64_t offset) {
+        for (std::uint64_t i = offset; i < words; i += every) {
+            m_marked.Add({i, i + 3});
+        }
+    }
+    [[nodiscard]] const MarkedSpans& Marked() override { return m_marked; }
+
+private:
+    MarkedSpans m_marked;
+};
+
 struct Window {
     CViewSetting setting;
     CVantrelDoc doc{RowLayoutOptions::Of(setting)};
     CDisplayOptions options{setting, doc};
     CVantrelView view{&doc, options};
     std::unique_ptr<COverviewStrip> strip;
+    std::unique_ptr<SpreadMarkers> hits;
+    std::unique_ptr<SpreadMarkers> frameErrors;
 
     explicit Window(std::uint64_t words) {
         setting.Cols = 128;
@@ -106,6 +125,10 @@ struct Window {
         view.resize(kClient);
         strip = std::make_unique<COverviewStrip>(view);
         strip->BuildAll();
+        hits = std::make_unique<SpreadMarkers>(words, 1499, 7);
+        frameErrors = std::make_unique<SpreadMarkers>(words, 7919, 11);
+        strip->SetMarkers(StripMarker::SearchHits, hits.get());
+        strip->SetMarkers(StripMarker::FrameErrors, frameErrors.get());
     }
 };
 
@@ -138,6 +161,10 @@ void StripPaint(benchmark::State& state, std::uint64_t words, std::vector<double
 void BM_StripScreenful(benchmark::State& state) {
     StripPaint(state, 128 * 8, g_smallStripSamples);
 }
+void BM_StripBlockAPixelRow(benchmark::State& state) {
+    StripPaint(state, static_cast<std::uint64_t>(kClient.height()) * (CWordSummaries::kBlockWords - 1),
+               g_mediumStripSamples);
+}
 void BM_StripHundredMillionWords(benchmark::State& state) {
     StripPaint(state, kWords, g_hugeStripSamples);
 }
@@ -146,6 +173,7 @@ BENCHMARK(BM_SummingPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Summaries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GridRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_StripScreenful)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StripBlockAPixelRow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_StripHundredMillionWords)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
@@ -161,6 +189,8 @@ int main(int argc, char** argv) {
     BenchVerdict verdict;
     times.Ratio(verdict, "BM_Summaries", "BM_SummingPass", kSummaryBound);
     verdict.Ratio("strip paint over 100M words / grid repaint", Median(g_hugeStripSamples),
+                  Median(g_gridSamples), kPaintBound);
+    verdict.Ratio("strip paint, a block a pixel row / grid repaint", Median(g_mediumStripSamples),
                   Median(g_gridSamples), kPaintBound);
     verdict.Ratio("strip paint over a screenful / grid repaint", Median(g_smallStripSamples),
                   Median(g_gridSamples), kPaintBound);
