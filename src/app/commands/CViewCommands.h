@@ -26,12 +26,15 @@ public:
     void Bind(CCommandTable& table);
     // The box of --device, shown in モニタ設定; empty when the first box is used.
     void SetChosenBox(const QString& box) { m_chosenBox = box; }
+    // Runs after every search (検索, 次を検索, 前を検索), once the request is kept.
+    void SetSearched(std::function<void()> searched) { m_searched = std::move(searched); }
     // Runs after the monitor settings dialog was accepted.
     void SetMonitorSettingChanged(std::function<void()> changed) {
         m_monitorSettingChanged = std::move(changed);
     }
 
 private:
+    void Searched() const;
     void BindDisplayOptions(CCommandTable& table);
     void BindMarks(CCommandTable& table);
     void BindSearch(CCommandTable& table);
@@ -48,4 +51,5 @@ private:
     IUserPrompts& m_prompt;
     QString m_chosenBox;
     std::function<void()> m_monitorSettingChanged;
+    std::function<void()> m_searched;
 };

@@ -37,6 +37,7 @@
 #include "decode/FramesSettingFraming.h"
 #include "navigation/CBeeper.h"
 #include "navigation/CSequenceFind.h"
+#include "navigation/SearchState.h"
 #include "view/CDisplayOptions.h"
 #include "view/CFramesModel.h"
 #include "view/CFramesPane.h"
@@ -100,6 +101,7 @@ void CVantrelApp::CloseWindow() {
         m_overview->SetTimeOf({});
     }
     m_frameErrorMarkers.reset();
+    m_searchHits.reset();
     m_triggerCommands.reset();
     m_monitorSession.reset();
     m_exportCommands.reset();
@@ -343,9 +345,27 @@ void CVantrelApp::BindCommands() {
 }
 
 void CVantrelApp::MarkOnOverview() {
+    // The strip marks the hits of the search used last: 検索 (F3) or バイト列の検索 (F4). Those of 検索
+    // are counted by a finder of their own, as the window's find counts its sequence.
+    m_searchHits = std::make_unique<CSequenceFind>(*m_doc);
     CSequenceFind& finder = m_findCommands->Finder();
-    m_overview->SetMarkers(StripMarker::SearchHits, &finder);
-    QObject::connect(&finder, &CSequenceFind::countChanged, m_overview, [this] { m_overview->update(); });
+    for (CSequenceFind* hits : {m_searchHits.get(), &finder}) {
+        QObject::connect(hits, &CSequenceFind::countChanged, m_overview, [this] { m_overview->update(); });
+    }
+    m_findCommands->SetSearched(
+        [this, &finder] { m_overview->SetMarkers(StripMarker::SearchHits, &finder); });
+    m_viewCommands->SetSearched([this] {
+        const std::vector<std::uint8_t> pattern = BuildPattern(g_searchText, g_searchMode);
+        if (pattern.empty() || pattern.size() > kMostSequenceBytes) {
+            m_overview->SetMarkers(StripMarker::SearchHits, nullptr);
+            return;
+        }
+        const ByteSequence sequence{pattern, SequenceLane::Either, false};
+        if (m_searchHits->Sequence() != sequence) {
+            m_searchHits->SetSequence(sequence);
+        }
+        m_overview->SetMarkers(StripMarker::SearchHits, m_searchHits.get());
+    });
     CFramesModel& frames = m_framesPane->Model();
     m_frameErrorMarkers = std::make_unique<CFrameErrorMarkers>(frames);
     m_overview->SetMarkers(StripMarker::FrameErrors, m_frameErrorMarkers.get());

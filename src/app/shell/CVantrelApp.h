@@ -20,6 +20,7 @@ class CMonitorSession;
 class CTriggerCommands;
 class CPrintCommands;
 class CFrameErrorMarkers;
+class CSequenceFind;
 class CFramesPane;
 class COverviewStrip;
 class CVantrelView;
@@ -146,6 +147,7 @@ private:
     std::unique_ptr<CExportCommands> m_exportCommands;
     std::unique_ptr<CFindCommands> m_findCommands;
     std::unique_ptr<CFrameErrorMarkers> m_frameErrorMarkers; // the strip's, set and unset with it
+    std::unique_ptr<CSequenceFind> m_searchHits;             // the hits of 検索 on the strip
     std::unique_ptr<CMarksModel> m_marksModel;               // outlives the pane
     CMarksPane* m_marksPane = nullptr;                       // a child of the frame
 };
