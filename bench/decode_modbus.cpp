@@ -6,6 +6,7 @@
 #include "decode/CFrameDecoder.h"
 #include "decode/CFrameReader.h"
 #include "decode/Checksums.h"
+#include "decode/TransactionStats.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -138,9 +139,25 @@ void BM_DecodeAndTimes(benchmark::State& state) {
     }
 }
 
+// The transactions' statistics of every frame of a decoded capture (the decode itself not timed), with
+// the four response-time figures of the totals as the table shows them.
+TransactionStats g_stats;
+
+void BM_TransactionStats(benchmark::State& state) {
+    const WordStore& words = Words();
+    static CFrameDecoder decoder(Rtu9600());
+    decoder.DecodeTo(words, words.size());
+    for (auto _ : state) {
+        g_stats = ComputeTransactionStats(decoder, words);
+        const ResponseTimeFigures figures = Figures(g_stats.total.times);
+        benchmark::DoNotOptimize(figures);
+    }
+}
+
 BENCHMARK(BM_SummingPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecodeModbus)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecodeAndTimes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TransactionStats)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -157,8 +174,17 @@ int main(int argc, char** argv) {
                 g_frames == 0 ? 0.0 : static_cast<double>(g_decoderBytes) / static_cast<double>(g_frames));
     std::printf("peak resident: %.0f MB with the words, %.0f MB before decoding\n", peak / 1024.0,
                 before / 1024.0);
+    std::printf(
+        "transactions: %llu requests, %llu responses, %llu timeouts in %zu rows; %zu distinct response "
+        "times\n",
+        static_cast<unsigned long long>(g_stats.total.requests),
+        static_cast<unsigned long long>(g_stats.total.responses),
+        static_cast<unsigned long long>(g_stats.total.timeouts), g_stats.rows.size(),
+        g_stats.total.times.counts.size());
     BenchVerdict verdict;
     reporter.Ratio(verdict, "BM_DecodeModbus", "BM_SummingPass", 3.0);
+    // The statistics read every frame with its times, as BM_DecodeAndTimes does, and count what they read.
+    reporter.Ratio(verdict, "BM_TransactionStats", "BM_DecodeAndTimes", 2.0);
     verdict.Ratio("peak resident of words and decode / 2 GB", static_cast<double>(peak) * 1024.0, 2e9, 1.0);
     return verdict.ExitCode();
 }

@@ -805,6 +805,10 @@ any other word, &quot;quoted text&quot;  text the summary contains</translation>
         <source>%1 フレーム</source>
         <translation>%1 frames</translation>
     </message>
+    <message>
+        <source>取引</source>
+        <translation>Transactions</translation>
+    </message>
 </context>
 <context>
     <name>CJournalRecovery</name>
@@ -1238,6 +1242,108 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>  受信なし %1 秒</source>
         <translation>  nothing received for %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>CTransactionsModel</name>
+    <message>
+        <source>次の要求までに応答のなかった要求</source>
+        <translation>Requests without an answer before the next request</translation>
+    </message>
+    <message>
+        <source>チェックサムの合わないフレーム</source>
+        <translation>Frames whose check sum does not match</translation>
+    </message>
+    <message>
+        <source>要求の最後の文字の終わりから応答の最初の文字の始まりまで (ms)</source>
+        <translation>From the end of the request&apos;s last character to the start of the response&apos;s first (ms)</translation>
+    </message>
+    <message>
+        <source>ユニット</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>ファンクション</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>要求</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>応答</source>
+        <translation>Responses</translation>
+    </message>
+    <message>
+        <source>例外</source>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <source>タイムアウト</source>
+        <translation>Timeouts</translation>
+    </message>
+    <message>
+        <source>CRC エラー</source>
+        <translation>CRC errors</translation>
+    </message>
+    <message>
+        <source>最小(ms)</source>
+        <translation>Min (ms)</translation>
+    </message>
+    <message>
+        <source>中央値(ms)</source>
+        <translation>Median (ms)</translation>
+    </message>
+    <message>
+        <source>99%(ms)</source>
+        <translation>99% (ms)</translation>
+    </message>
+    <message>
+        <source>最大(ms)</source>
+        <translation>Max (ms)</translation>
+    </message>
+    <message>
+        <source>すべて</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>%1 フレーム, うちエラー %2 (どのユニットにも属さない CRC エラーを含む)</source>
+        <translation>%1 frames, %2 of them with an error (CRC errors of no unit included)</translation>
+    </message>
+    <message>
+        <source>選ぶとフレーム一覧をこのユニットとファンクションに絞ります</source>
+        <translation>Choose to filter the frames list to this unit and function</translation>
+    </message>
+</context>
+<context>
+    <name>CTransactionsTab</name>
+    <message>
+        <source>応答時間 (ms, 各区間の下限)</source>
+        <translation>Response time (ms, lower bound of each bucket)</translation>
+    </message>
+    <message>
+        <source>応答数</source>
+        <translation>Responses</translation>
+    </message>
+    <message>
+        <source>応答時間はまだありません</source>
+        <translation>No response times yet</translation>
+    </message>
+    <message>
+        <source>応答時間の分布: ユニット %1, %2</source>
+        <translation>Response times: unit %1, %2</translation>
+    </message>
+    <message>
+        <source>応答時間の分布: すべて</source>
+        <translation>Response times: all</translation>
+    </message>
+    <message>
+        <source>%1 – %2 ms: %3</source>
+        <translation>%1 – %2 ms: %3</translation>
+    </message>
+    <message>
+        <source>%1 ms 以上: %2</source>
+        <translation>%1 ms and more: %2</translation>
     </message>
 </context>
 <context>

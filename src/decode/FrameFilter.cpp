@@ -1,7 +1,7 @@
 #include "decode/FrameFilter.h"
 
 #include "decode/FrameSummary.h"
-#include "decode/HexDigit.h"
+#include "decode/ModbusFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,35 +67,6 @@ std::optional<double> ParseMilliseconds(std::string_view text) {
         return std::nullopt;
     }
     return std::strtod(std::string(text).c_str(), nullptr);
-}
-
-struct UnitAndFunction {
-    std::uint8_t unit = 0;
-    std::uint8_t function = 0;
-};
-
-// The address and function code a Modbus frame begins with, read without decoding the rest: the
-// filter asks this of every frame.
-std::optional<UnitAndFunction> ReadUnitAndFunction(FrameProtocol protocol,
-                                                   std::span<const std::uint8_t> bytes) {
-    if (protocol == FrameProtocol::ModbusRtu) {
-        if (bytes.size() < 2) {
-            return std::nullopt;
-        }
-        return UnitAndFunction{bytes[0], bytes[1]};
-    }
-    if (bytes.size() < 5 || bytes[0] != ':') {
-        return std::nullopt;
-    }
-    int digits[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        digits[i] = HexDigit(bytes[i + 1]);
-        if (digits[i] < 0) {
-            return std::nullopt;
-        }
-    }
-    return UnitAndFunction{static_cast<std::uint8_t>(digits[0] * 16 + digits[1]),
-                           static_cast<std::uint8_t>(digits[2] * 16 + digits[3])};
 }
 
 } // namespace
@@ -170,7 +141,7 @@ bool FrameMatches(const FrameFilter& filter, FrameProtocol protocol, const Frame
         if (!IsModbus(protocol)) {
             return false;
         }
-        const auto fields = ReadUnitAndFunction(protocol, bytes);
+        const auto fields = ReadModbusUnitAndFunction(protocol, bytes);
         if (!fields || (filter.unit && fields->unit != *filter.unit) ||
             (filter.function && (fields->function & 0x7F) != *filter.function)) {
             return false;

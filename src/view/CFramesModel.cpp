@@ -92,6 +92,7 @@ void CFramesModel::Restart() {
     }
     m_rows = 0;
     endResetModel();
+    emit decoderRestarted();
     ScheduleSlice();
 }
 

@@ -80,6 +80,8 @@ signals:
                          std::uint64_t framesTotal);
     // New rows came at the end (live frames, or the filter's results).
     void rowsAppended();
+    // Decoder() is another decoder (or none): the framing changed, or the capture was replaced.
+    void decoderRestarted();
 
 private:
     void Restart();

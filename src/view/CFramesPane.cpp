@@ -2,6 +2,7 @@
 
 #include "decode/CFrameExport.h"
 #include "decode/FrameBytes.h"
+#include "view/CTransactionsTab.h"
 #include "view/CVantrelView.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -87,6 +89,11 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
                                                 m_list->horizontalHeader()->sectionSizeHint(column)));
     }
     m_list->installEventFilter(this);
+    m_transactions = new CTransactionsTab(m_model, this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setDocumentMode(true);
+    m_tabs->addTab(m_list, tr("フレーム"));
+    m_tabs->addTab(m_transactions, tr("取引"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_protocol);
@@ -97,7 +104,7 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(m_tabs, 1);
 
     connect(m_protocol, &QComboBox::currentIndexChanged, this, &CFramesPane::OnFramingEdited);
     connect(m_gap, &QSpinBox::valueChanged, this, &CFramesPane::OnFramingEdited);
@@ -105,6 +112,13 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     connect(m_filter, &QLineEdit::textChanged, this, &CFramesPane::OnFilterEdited);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnCurrentRowChanged(current.row()); });
+    connect(m_transactions, &CTransactionsTab::filterChosen, this, [this](const QString& filter) {
+        if (m_filter->text() != filter) {
+            m_filter->setText(filter);
+        }
+    });
+    connect(m_transactions, &CTransactionsTab::rowActivated, this,
+            [this] { m_tabs->setCurrentIndex(kFramesTab); });
     connect(m_view, &CVantrelView::cursorChanged, this, &CFramesPane::OnCursorChanged);
     connect(&m_model, &CFramesModel::rowsAppended, this, &CFramesPane::OnRowsAppended);
     connect(&m_model, &CFramesModel::progressChanged, this, &CFramesPane::ShowProgress);
@@ -266,10 +280,11 @@ QString CFramesPane::SelectedFramesCsv() const {
 }
 
 void CFramesPane::SwitchFocus() {
-    if (m_list->hasFocus()) {
+    QWidget* shown = m_tabs->currentIndex() == kTransactionsTab ? m_transactions->Table() : m_list;
+    if (shown->hasFocus()) {
         m_view->setFocus();
     } else {
-        m_list->setFocus();
+        shown->setFocus();
     }
 }
 

@@ -6,17 +6,20 @@
 #include <QWidget>
 #include <optional>
 
+class CTransactionsTab;
 class CVantrelView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QTabWidget;
 class QTableView;
 
 // The frames pane beside the grid: the framing rule, a filter field and the list of frames, following the
-// grid's cursor and followed by it. Choosing a frame puts the grid's cursor on its first word; moving the
-// grid's cursor chooses the frame that holds the word. With the latest-data option on, the list follows
-// the newest frame as the grid follows the newest word.
+// grid's cursor and followed by it, and in a second tab the transactions, whose rows set the filter. Choosing
+// a frame puts the grid's cursor on its first word; moving the grid's cursor chooses the frame that holds the
+// word. With the latest-data option on, the list follows the newest frame as the grid follows the newest
+// word.
 class CFramesPane : public QWidget {
     Q_OBJECT
 
@@ -28,13 +31,18 @@ public:
     [[nodiscard]] QTableView* List() const { return m_list; }
     [[nodiscard]] QLineEdit* FilterField() const { return m_filter; }
     [[nodiscard]] QComboBox* ProtocolBox() const { return m_protocol; }
+    // The tabs: the list of frames (kFramesTab) and the transactions (kTransactionsTab).
+    [[nodiscard]] QTabWidget* Tabs() const { return m_tabs; }
+    [[nodiscard]] CTransactionsTab* Transactions() const { return m_transactions; }
+    static constexpr int kFramesTab = 0;
+    static constexpr int kTransactionsTab = 1;
 
     // The framing chosen, none for なし.
     void SetFraming(const std::optional<FramingOptions>& framing);
     [[nodiscard]] std::optional<FramingOptions> ChosenFraming() const;
     // The frames of the selected rows as lines of the frames CSV, for the clipboard.
     [[nodiscard]] QString SelectedFramesCsv() const;
-    // Moves the keyboard focus between the grid and the list.
+    // Moves the keyboard focus between the grid and the list (or the transactions' table when shown).
     void SwitchFocus();
 
 signals:
@@ -62,5 +70,7 @@ private:
     QLineEdit* m_filter = nullptr;
     QLabel* m_progress = nullptr;
     QTableView* m_list = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    CTransactionsTab* m_transactions = nullptr;
     bool m_following = false; // one view moves the other: no echo back
 };

@@ -2,7 +2,7 @@
 // one handler per command, enabling and check marks from the definitions.
 #include "AppFixture.h"
 #include "app/commands/CCommandTable.h"
-#include "app/commands/CommandIds.h"
+#include "command/CommandIds.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -168,6 +168,31 @@ TEST(CommandTable, EnablingAndCheckMarksFollowTheDefinitions) {
                                                                        {ID_VIEW_IDLETIME, false}}) {
         EXPECT_EQ(table.Action(id)->isChecked(), checked) << id;
     }
+}
+
+// What the binder tells the layers below about check marks: each command checks under the value it is
+// reported with, and a setting no command shows has no commands.
+TEST(CommandTable, ReportsTheCommandsThatCheckASetting) {
+    Conditions conditions;
+    CCommandTable table(conditions.Queries());
+    for (const int id : table.Ids()) {
+        table.Bind(id, [] {});
+    }
+    const std::vector<CheckedCommand> codes = table.CommandsChecking(&CViewSetting::ViewText);
+    ASSERT_FALSE(codes.empty());
+    for (const CheckedCommand& command : codes) {
+        conditions.setting.ViewText = command.value;
+        table.UpdateAll();
+        for (const CheckedCommand& other : codes) {
+            EXPECT_EQ(table.Action(other.id)->isChecked(), other.id == command.id)
+                << command.id << " " << other.id;
+        }
+    }
+    const std::vector<CheckedCommand> idle = table.CommandsChecking(&CViewSetting::IdleTime);
+    ASSERT_EQ(idle.size(), 1U);
+    EXPECT_EQ(idle[0].id, ID_VIEW_IDLETIME);
+    EXPECT_EQ(idle[0].value, 1);
+    EXPECT_TRUE(table.CommandsChecking(&CViewSetting::Cols).empty());
 }
 
 class BoundCommandsTest : public AppFixture {};

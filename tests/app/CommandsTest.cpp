@@ -2,9 +2,9 @@
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CMonitorSession.h"
 #include "app/commands/CRecentFiles.h"
-#include "app/commands/CommandIds.h"
 #include "app/window/CMainFrame.h"
 #include "capture/CVantrelDoc.h"
+#include "command/CommandIds.h"
 #include "view/CVantrelView.h"
 
 #include <QAction>

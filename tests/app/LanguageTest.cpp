@@ -1,9 +1,9 @@
 // The language the environment asks for, the texts of the layers without Qt, and the English catalogue:
 // every text of the sources is in it, translated, with the same placeholders and menu mnemonics.
 #include "app/commands/CommandDefs.h"
-#include "app/commands/CommandIds.h"
 #include "app/shell/TranslatedUserText.h"
 #include "app/shell/UiLanguage.h"
+#include "command/CommandIds.h"
 #include "device/UserText.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // the store is written while the program runs, not only at a clean end.
 #include "PrivateProgramEnvironment.h"
 #include "WaitUntil.h"
-#include "app/commands/CommandIds.h"
 #include "capture/CSettingsStore.h"
 #include "capture/CViewSetting.h"
+#include "command/CommandIds.h"
 #include "view/DisplayCode.h"
 
 #include <QProcess>

@@ -5,9 +5,9 @@
 #include "FakeExportPrompts.h"
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CFileCommands.h"
-#include "app/commands/CommandIds.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
+#include "command/CommandIds.h"
 #include "navigation/SearchState.h"
 #include "view/CVantrelView.h"
 

@@ -5,10 +5,10 @@
 #include "WaitUntil.h"
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CMonitorSession.h"
-#include "app/commands/CommandIds.h"
 #include "app/window/CMainFrame.h"
 #include "boxsim/FloodPattern.h"
 #include "capture/CVantrelDoc.h"
+#include "command/CommandIds.h"
 #include "device/CWordAssembler.h"
 
 #include <QAction>

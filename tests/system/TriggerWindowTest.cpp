@@ -5,10 +5,10 @@
 #include "SimulatedBoxFixture.h"
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CTriggerCommands.h"
-#include "app/commands/CommandIds.h"
 #include "capture/CCaptureJournal.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
+#include "command/CommandIds.h"
 #include "navigation/CDialogTriggers.h"
 #include "view/CVantrelView.h"
 

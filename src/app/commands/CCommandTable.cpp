@@ -1,7 +1,7 @@
 #include "app/commands/CCommandTable.h"
 
-#include "app/commands/CommandIds.h"
 #include "app/window/ToolbarIcons.h"
+#include "command/CommandIds.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -84,6 +84,16 @@ void CCommandTable::Bind(int id, Handler handler) {
         throw std::logic_error("command " + std::to_string(id) + " is bound twice");
     }
     SetHandler(id, std::move(handler));
+}
+
+std::vector<CheckedCommand> CCommandTable::CommandsChecking(std::int32_t CViewSetting::*field) const {
+    std::vector<CheckedCommand> commands;
+    for (const auto& [id, command] : m_commands) {
+        if (command.check.field == field) {
+            commands.push_back({id, command.check.value});
+        }
+    }
+    return commands;
 }
 
 void CCommandTable::SetHandler(int id, Handler handler) {

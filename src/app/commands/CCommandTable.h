@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commands/CommandDefs.h"
+#include "command/ICommandBinder.h"
 
 #include <QObject>
 #include <functional>
@@ -22,20 +23,19 @@ struct CommandConditions {
 // Every command of the program: one QAction per id (text, keys, prompt, tooltip, icon) and the handler
 // run when the command is chosen. Whether a command is enabled and checked follows its definition
 // (CommandDefs.h) and the conditions; a command without a handler is shown disabled. Menus, the toolbar
-// and the keys all share the command's action.
-class CCommandTable : public QObject {
+// and the keys all share the command's action. The layers below bind their commands through the
+// binder interface.
+class CCommandTable : public QObject, public ICommandBinder {
     Q_OBJECT
 public:
-    using Handler = std::function<void()>;
-
     explicit CCommandTable(CommandConditions conditions, QObject* parent = nullptr);
     CCommandTable(const CCommandTable&) = delete;
     CCommandTable& operator=(const CCommandTable&) = delete;
     ~CCommandTable() override;
 
-    // Binds the command's one handler. Throws std::logic_error for an id without a definition and for a
-    // command already bound: which handler runs must not depend on the order of binding.
-    void Bind(int id, Handler handler);
+    void Bind(int id, Handler handler) override;
+    [[nodiscard]] std::vector<CheckedCommand>
+    CommandsChecking(std::int32_t CViewSetting::*field) const override;
     // Stands in for the handler of a command already bound (tests); its rules stay.
     void SetHandler(int id, Handler handler);
 

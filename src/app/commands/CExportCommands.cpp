@@ -1,10 +1,10 @@
 #include "app/commands/CExportCommands.h"
 
 #include "app/commands/CCommandTable.h"
-#include "app/commands/CommandIds.h"
 #include "app/commands/IExportPrompts.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/ExportFormats.h"
+#include "command/CommandIds.h"
 #include "view/ExportSettings.h"
 #include "view/FileErrorText.h"
 #include "view/FileName.h"

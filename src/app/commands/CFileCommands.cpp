@@ -2,10 +2,10 @@
 
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CRecentFiles.h"
-#include "app/commands/CommandIds.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 #include "capture/WriteTarget.h"
+#include "command/CommandIds.h"
 #include "view/FileErrorText.h"
 #include "view/FileName.h"
 #include "view/IUserPrompts.h"

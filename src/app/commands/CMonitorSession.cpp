@@ -1,11 +1,11 @@
 #include "app/commands/CMonitorSession.h"
 
 #include "app/commands/CCommandTable.h"
-#include "app/commands/CommandIds.h"
 #include "app/commands/OpenFailureMessage.h"
 #include "app/shell/PrivatePlaceText.h"
 #include "app/shell/TranslatedUserText.h"
 #include "capture/CVantrelDoc.h"
+#include "command/CommandIds.h"
 #include "device/DriverPath.h"
 #include "view/FileErrorText.h"
 #include "view/IUserPrompts.h"

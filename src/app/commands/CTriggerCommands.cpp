@@ -1,11 +1,11 @@
 #include "app/commands/CTriggerCommands.h"
 
 #include "app/commands/CCommandTable.h"
-#include "app/commands/CommandIds.h"
 #include "capture/CCaptureJournal.h"
 #include "capture/CMonitorSetting.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/LineTiming.h"
+#include "command/CommandIds.h"
 #include "view/CVantrelView.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "app/commands/CommandDefs.h"
 
-#include "app/commands/CommandIds.h"
 #include "capture/ControlLines.h"
+#include "command/CommandIds.h"
 #include "view/DisplayCode.h"
 
 #include <QtGlobal>
@@ -15,13 +15,6 @@ CommandInfo LineCommandInfo(ControlLine line) {
 }
 
 } // namespace
-
-int LineCommandId(ControlLine line) {
-    static_assert(ID_VIEW_DTR == ID_VIEW_CTS + 1 && ID_VIEW_RTX == ID_VIEW_CTS + 2 &&
-                      ID_VIEW_DSR == ID_VIEW_CTS + 3 && ID_VIEW_CDC == ID_VIEW_CTS + 4,
-                  "the line commands are numbered in lane order");
-    return ID_VIEW_CTS + static_cast<int>(line);
-}
 
 const std::vector<CommandInfo>& CommandInfos() {
     static const std::vector<CommandInfo> infos{

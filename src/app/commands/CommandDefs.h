@@ -53,8 +53,6 @@ struct MenuSpec {
 inline constexpr int kSeparator = 0;
 
 [[nodiscard]] const std::vector<CommandInfo>& CommandInfos();
-// The command that toggles the lane of `line`.
-[[nodiscard]] int LineCommandId(ControlLine line);
 // Key bindings in priority order: where a key stands twice, the first entry decides.
 [[nodiscard]] const std::vector<Accelerator>& AcceleratorTable();
 [[nodiscard]] const std::vector<MenuSpec>& MenuLayout();

@@ -3,9 +3,9 @@
 #include "app/commands/CCommandTable.h"
 #include "app/commands/CFileCommands.h"
 #include "app/commands/CRecentFiles.h"
-#include "app/commands/CommandIds.h"
 #include "app/shell/AppInfo.h"
 #include "capture/CVantrelDoc.h"
+#include "command/CommandIds.h"
 #include "view/FileName.h"
 
 #include <QAction>

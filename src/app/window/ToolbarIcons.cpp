@@ -1,8 +1,8 @@
 #include "app/window/ToolbarIcons.h"
 
-#include "app/commands/CommandIds.h"
 #include "app/window/CPaintedIconEngine.h"
 #include "app/window/PixelGlyphs.h"
+#include "command/CommandIds.h"
 
 #include <QPainter>
 #include <QPainterPath>

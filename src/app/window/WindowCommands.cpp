@@ -1,9 +1,9 @@
 #include "app/window/WindowCommands.h"
 
 #include "app/commands/CCommandTable.h"
-#include "app/commands/CommandIds.h"
 #include "app/window/CAboutDlg.h"
 #include "app/window/CMainFrame.h"
+#include "command/CommandIds.h"
 #include "view/CPrintCommands.h"
 
 void BindWindowCommands(CCommandTable& table, CMainFrame& frame, CPrintCommands& print) {

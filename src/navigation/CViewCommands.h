@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-class CCommandTable;
+class ICommandBinder;
 class CMonitorSetting;
 class CVantrelView;
 class INotFoundSignal;
@@ -23,7 +23,7 @@ public:
     CViewCommands(const CViewCommands&) = delete;
     CViewCommands& operator=(const CViewCommands&) = delete;
 
-    void Bind(CCommandTable& table);
+    void Bind(ICommandBinder& table);
     // The box of --device, shown in モニタ設定; empty when the first box is used.
     void SetChosenBox(const QString& box) { m_chosenBox = box; }
     // Runs after every search (検索, 次を検索, 前を検索), once the request is kept.
@@ -35,10 +35,10 @@ public:
 
 private:
     void Searched() const;
-    void BindDisplayOptions(CCommandTable& table);
-    void BindMarks(CCommandTable& table);
-    void BindSearch(CCommandTable& table);
-    void BindDialogs(CCommandTable& table);
+    void BindDisplayOptions(ICommandBinder& table);
+    void BindMarks(ICommandBinder& table);
+    void BindSearch(ICommandBinder& table);
+    void BindDialogs(ICommandBinder& table);
     [[nodiscard]] Cell Cursor() const;
     // Moves the cursor as a mark or search command decided; shows it when `reveal` is set.
     void Apply(const std::optional<CursorJump>& jump);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-class CCommandTable;
+class ICommandBinder;
 class CMonitorSetting;
 class CVantrelView;
 class CWordTimes;
@@ -23,7 +23,7 @@ public:
     CReadCommands(const CReadCommands&) = delete;
     CReadCommands& operator=(const CReadCommands&) = delete;
 
-    void Bind(CCommandTable& table);
+    void Bind(ICommandBinder& table);
 
     void OnGoTo();
     // Puts the cursor on raw word `raw` (or the nearest shown word) and scrolls it into view.

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class CCommandTable;
+class ICommandBinder;
 class CSequenceFind;
 class CVantrelView;
 class INotFoundSignal;
@@ -27,7 +27,7 @@ public:
     CFindCommands(const CFindCommands&) = delete;
     CFindCommands& operator=(const CFindCommands&) = delete;
 
-    void Bind(CCommandTable& table);
+    void Bind(ICommandBinder& table);
 
     void OnFindBytes();
     // Looks for `sequence` from now on and goes to its hit after (or before) the cursor.

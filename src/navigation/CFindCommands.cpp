@@ -1,8 +1,8 @@
-#include "app/commands/CFindCommands.h"
+#include "navigation/CFindCommands.h"
 
-#include "app/commands/CCommandTable.h"
-#include "app/commands/CommandIds.h"
 #include "capture/CVantrelDoc.h"
+#include "command/CommandIds.h"
+#include "command/ICommandBinder.h"
 #include "navigation/CDialogFindBytes.h"
 #include "navigation/CSequenceFind.h"
 #include "navigation/GoToWord.h"
@@ -22,7 +22,7 @@ CFindCommands::~CFindCommands() {
     delete m_dialog;
 }
 
-void CFindCommands::Bind(CCommandTable& table) {
+void CFindCommands::Bind(ICommandBinder& table) {
     table.Bind(ID_EDIT_FIND_BYTES, [this] { OnFindBytes(); });
     table.Bind(ID_FIND_BYTES_NEXT, [this] { FindAgain(false); });
     table.Bind(ID_FIND_BYTES_PREV, [this] { FindAgain(true); });

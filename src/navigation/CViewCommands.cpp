@@ -1,8 +1,8 @@
-#include "app/commands/CViewCommands.h"
+#include "navigation/CViewCommands.h"
 
-#include "app/commands/CCommandTable.h"
-#include "app/commands/CommandIds.h"
 #include "capture/ControlLines.h"
+#include "command/CommandIds.h"
+#include "command/ICommandBinder.h"
 #include "navigation/CDialogMonitorSetting.h"
 #include "navigation/CDialogSearch.h"
 #include "navigation/CDialogViewSetting.h"
@@ -19,21 +19,18 @@ CViewCommands::CViewCommands(CVantrelView& view, CMonitorSetting& monitorSetting
                              IUserPrompts& prompt)
     : m_view(view), m_monitorSetting(monitorSetting), m_notFound(notFound), m_prompt(prompt) {}
 
-void CViewCommands::Bind(CCommandTable& table) {
+void CViewCommands::Bind(ICommandBinder& table) {
     BindDisplayOptions(table);
     BindMarks(table);
     BindSearch(table);
     BindDialogs(table);
 }
 
-void CViewCommands::BindDisplayOptions(CCommandTable& table) {
+void CViewCommands::BindDisplayOptions(ICommandBinder& table) {
     // A display code's command chooses the code its check mark stands for.
-    for (const CommandInfo& info : CommandInfos()) {
-        if (info.check.field == &CViewSetting::ViewText) {
-            table.Bind(info.id, [this, value = info.check.value] {
-                m_view.Options().SetViewText(DisplayCodeOf(value));
-            });
-        }
+    for (const CheckedCommand& command : table.CommandsChecking(&CViewSetting::ViewText)) {
+        table.Bind(command.id,
+                   [this, value = command.value] { m_view.Options().SetViewText(DisplayCodeOf(value)); });
     }
     table.Bind(ID_VIEW_IDLETIME, [this] { m_view.Options().ToggleIdleTime(); });
     table.Bind(ID_VIEW_LINESTATUS, [this] { m_view.Options().ToggleLineStatus(); });
@@ -50,7 +47,7 @@ void CViewCommands::BindDisplayOptions(CCommandTable& table) {
     });
 }
 
-void CViewCommands::BindMarks(CCommandTable& table) {
+void CViewCommands::BindMarks(ICommandBinder& table) {
     table.Bind(ID_MARK_TOGGLE, [this] {
         if (ToggleMarkAtCursor(*m_view.Document(), Cursor())) {
             Repaint();
@@ -64,7 +61,7 @@ void CViewCommands::BindMarks(CCommandTable& table) {
     });
 }
 
-void CViewCommands::BindSearch(CCommandTable& table) {
+void CViewCommands::BindSearch(ICommandBinder& table) {
     table.Bind(ID_EDIT_SEARCH, [this] { OnSearch(); });
     table.Bind(ID_SEARCH_NEXT, [this] {
         Apply(RunSearch(*m_view.Document(), Cursor(), false, m_notFound));
@@ -76,7 +73,7 @@ void CViewCommands::BindSearch(CCommandTable& table) {
     });
 }
 
-void CViewCommands::BindDialogs(CCommandTable& table) {
+void CViewCommands::BindDialogs(ICommandBinder& table) {
     table.Bind(ID_VIEW_SETTING, [this] {
         CDialogViewSetting dialog(m_view.Options().Record(), &m_view);
         if (dialog.exec() == QDialog::Accepted) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/CaptureWord.h"
+
 // Numeric command identifiers shared by menu items, toolbar buttons and keys. The program's own lie in
 // 32775..32880; the 576xx ones keep the numbers of the standard file, edit, print and help commands.
 enum CommandId : int {
@@ -59,3 +61,13 @@ enum CommandId : int {
 
 // The recent-file list holds this many entries, numbered from ID_FILE_MRU_FILE1.
 inline constexpr int kRecentFileCount = 4;
+
+// The command that toggles the lane of `line`.
+[[nodiscard]] constexpr int LineCommandId(ControlLine line) {
+    return ID_VIEW_CTS + static_cast<int>(line);
+}
+static_assert(LineCommandId(ControlLine::Dtr) == ID_VIEW_DTR &&
+                  LineCommandId(ControlLine::Rtx) == ID_VIEW_RTX &&
+                  LineCommandId(ControlLine::Dsr) == ID_VIEW_DSR &&
+                  LineCommandId(ControlLine::Cdc) == ID_VIEW_CDC,
+              "the line commands are numbered in lane order");

@@ -1,10 +1,10 @@
-#include "app/commands/CReadCommands.h"
+#include "navigation/CReadCommands.h"
 
-#include "app/commands/CCommandTable.h"
-#include "app/commands/CommandIds.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CWordTimes.h"
 #include "capture/TextExport.h"
+#include "command/CommandIds.h"
+#include "command/ICommandBinder.h"
 #include "navigation/CDialogGoTo.h"
 #include "navigation/GoToWord.h"
 #include "view/CVantrelView.h"
@@ -20,7 +20,7 @@ CReadCommands::CReadCommands(CVantrelView& view, const CMonitorSetting& monitorS
     : m_view(view), m_monitorSetting(monitorSetting), m_times(times), m_prompt(prompt),
       m_notice(std::move(notice)) {}
 
-void CReadCommands::Bind(CCommandTable& table) {
+void CReadCommands::Bind(ICommandBinder& table) {
     table.Bind(ID_EDIT_GOTO, [this] { OnGoTo(); });
     table.Bind(ID_EDIT_COPY, [this] { OnCopy(); });
     table.Bind(ID_EDIT_COPY_HEX, [this] { OnCopyHex(); });
