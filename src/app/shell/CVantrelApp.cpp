@@ -93,15 +93,16 @@ void CVantrelApp::CloseWindow() {
     if (m_statusPanes) {
         m_statusPanes->SetJournal(nullptr);
     }
-    // A reader that is still ending posts to the session's receiver, which appends to the capture the view
-    // and the panes observe: it goes first.
-    if (m_overview != nullptr) {
+    // The strip (the frame's, while there is one) lets go of what goes before it.
+    if (m_frame && m_overview != nullptr) {
         m_overview->SetMarkers(StripMarker::SearchHits, nullptr);
         m_overview->SetMarkers(StripMarker::FrameErrors, nullptr);
         m_overview->SetTimeOf({});
     }
     m_frameErrorMarkers.reset();
     m_searchHits.reset();
+    // A reader that is still ending posts to the session's receiver, which appends to the capture the view
+    // and the panes observe: it goes first.
     m_triggerCommands.reset();
     m_monitorSession.reset();
     m_exportCommands.reset();
