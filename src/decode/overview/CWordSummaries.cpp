@@ -174,6 +174,13 @@ bool CWordSummaries::BuildSome(const WordStore& words, std::uint64_t budget) {
     }
     const std::uint64_t firstBlock = m_built >> kBlockShift;
     std::vector<OverviewEntry>& blocks = m_levels[0];
+    // Room for the blocks of the words there are, at once: a capture that opens is counted without
+    // copying the list as it grows, and holds no room beyond its blocks.
+    const std::uint64_t blocksNeeded = (words.size() + kBlockWords - 1) >> kBlockShift;
+    if (blocks.capacity() < blocksNeeded) {
+        blocks.reserve(blocksNeeded);
+        m_endLines.reserve(blocksNeeded);
+    }
     std::uint64_t i = m_built;
     CaptureWord lines = m_lines;
     while (i < end) {
