@@ -1144,16 +1144,6 @@ Do you want to replace it?</translation>
         <source>削除(&amp;D)</source>
         <translation>&amp;Delete</translation>
     </message>
-    <message>
-        <source>%1
-
-受信データをファイルに記録せずにモニタを開始しますか?
-記録しない場合、保存するまで受信データはメモリにだけあり、プログラムが異常終了すると失われます。</source>
-        <translation>%1
-
-Start monitoring without keeping the received data in a file?
-Then the received data is only in memory until you save it, and it is lost if the program ends abnormally.</translation>
-    </message>
 </context>
 <context>
     <name>CReadCommands</name>
@@ -1967,6 +1957,19 @@ Then the received data is only in memory until you save it, and it is lost if th
     <message>
         <source>キャプチャの読み出し元のファイルが他のプログラムによって短くされました。</source>
         <translation>Another program has shortened the file the capture is read from.</translation>
+    </message>
+</context>
+<context>
+    <name>IUserPrompts</name>
+    <message>
+        <source>%1
+
+受信データをファイルに記録せずにモニタを開始しますか?
+記録しない場合、保存するまで受信データはメモリにだけあり、プログラムが異常終了すると失われます。</source>
+        <translation>%1
+
+Start monitoring without keeping the received data in a file?
+Then the received data is only in memory until you save it, and it is lost if the program ends abnormally.</translation>
     </message>
 </context>
 <context>

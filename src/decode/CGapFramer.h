@@ -1,7 +1,7 @@
 #pragma once
 
-#include "decode/FrameBuilder.h"
 #include "decode/IFramer.h"
+#include "decode/LimitedFrame.h"
 
 // A pause of at least the given idle time, or a change of direction, ends a frame.
 class CGapFramer final : public IFramer {
@@ -11,7 +11,7 @@ public:
 
     void Feed(std::span<const CaptureWord> words, std::uint64_t index,
               std::vector<ClosedFrame>& closed) override;
-    [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override;
+    [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override { return m_frame.Open(); }
     [[nodiscard]] std::unique_ptr<IFramer> Fresh() const override {
         return std::make_unique<CGapFramer>(m_gap, m_maxBytes);
     }
@@ -20,6 +20,5 @@ public:
 private:
     std::uint32_t m_gap;
     std::uint32_t m_maxBytes;
-    FrameBuilder m_frame;
-    bool m_overrun = false; // the bytes since the last pause or turn are past the limit
+    LimitedFrame m_frame;
 };

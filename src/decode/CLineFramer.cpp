@@ -12,7 +12,7 @@ CLineFramer::CLineFramer(std::vector<std::uint8_t> terminator, std::uint32_t max
 
 bool CLineFramer::EndsWithTerminator() const {
     const std::size_t n = m_terminator.size();
-    if (m_frame.bytes < n) {
+    if (m_frame.frame.bytes < n) {
         return false;
     }
     for (std::size_t j = 0; j < n; ++j) {
@@ -31,39 +31,13 @@ void CLineFramer::Feed(std::span<const CaptureWord> words, std::uint64_t index,
         if (!IsDataWord(w)) {
             continue;
         }
-        const std::uint64_t i = index + k;
-        if (m_frame.open && OtherDirection(m_frame, w)) {
-            closed.push_back(m_frame.Entry());
-            m_frame.open = false;
-            m_overrun = false;
-        }
-        if (m_frame.open && m_frame.SpanFull(i)) {
-            closed.push_back(m_frame.Entry(kProblemLong));
-            m_frame.open = false;
-            m_overrun = true;
-        }
-        if (!m_frame.open) {
-            m_frame.Start(i, w, m_overrun ? kProblemLong : 0);
-        } else {
-            m_frame.Add(i, w);
-        }
+        m_frame.Add(w, index + k, closed);
         m_tail[m_tailPos] = DataByte(w);
         m_tailPos = (m_tailPos + 1) % kMaxTerminatorBytes;
         if (EndsWithTerminator()) {
-            closed.push_back(m_frame.Entry());
-            m_frame.open = false;
-            m_overrun = false;
-        } else if (m_frame.bytes >= m_maxBytes) {
-            closed.push_back(m_frame.Entry(kProblemLong));
-            m_frame.open = false;
-            m_overrun = true;
+            m_frame.End(closed);
+        } else if (m_frame.frame.bytes >= m_maxBytes) {
+            m_frame.Cut(closed);
         }
     }
-}
-
-std::optional<ClosedFrame> CLineFramer::OpenFrame() const {
-    if (!m_frame.open) {
-        return std::nullopt;
-    }
-    return m_frame.Entry(kProblemOpen);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "decode/FrameBuilder.h"
 #include "decode/IFramer.h"
+#include "decode/LimitedFrame.h"
 
 #include <array>
 #include <vector>
@@ -14,7 +14,7 @@ public:
 
     void Feed(std::span<const CaptureWord> words, std::uint64_t index,
               std::vector<ClosedFrame>& closed) override;
-    [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override;
+    [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override { return m_frame.Open(); }
     [[nodiscard]] std::unique_ptr<IFramer> Fresh() const override {
         return std::make_unique<CLineFramer>(m_terminator, m_maxBytes);
     }
@@ -24,8 +24,7 @@ private:
 
     std::vector<std::uint8_t> m_terminator;
     std::uint32_t m_maxBytes;
-    FrameBuilder m_frame;
-    bool m_overrun = false;
+    LimitedFrame m_frame;
     std::array<std::uint8_t, kMaxTerminatorBytes> m_tail{}; // the latest bytes of the frame, a ring
     std::size_t m_tailPos = 0;
 };

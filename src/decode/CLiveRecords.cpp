@@ -3,17 +3,22 @@
 #include "capture/PcapExport.h"
 #include "capture/PcapWriter.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr CaptureWord kRunKey = CW_DATA | CW_TXD | CW_P | CW_F | CW_LINE_MASK;
 // Data words kept for a frame that does not close; older ones are dropped from it.
 constexpr std::size_t kMaxPendingWords = std::size_t{1} << 20;
+// The framer takes the words in pieces this large, so that a frame of the longest kind and a piece fit in
+// the pending words together: no word of a frame is dropped before it is written.
+constexpr std::size_t kFeedWords = 4096;
 
 } // namespace
 
 CLiveRecords::CLiveRecords(LineTiming timing, std::uint64_t startMicroseconds,
-                           std::optional<FramingOptions> framing)
-    : m_times(timing), m_start(startMicroseconds) {
+                           std::optional<FramingOptions> framing, Events events)
+    : m_times(timing), m_start(startMicroseconds), m_events(events) {
     if (framing) {
         m_framer = MakeFramer(*framing);
     }
@@ -25,7 +30,14 @@ void CLiveRecords::FileHeader(std::string& out) {
     CPcapWriter(out).FileHeader();
 }
 
+bool CLiveRecords::IsBreak(CaptureWord w) const {
+    return m_events == Events::LinesAndBreaks && ::IsBreak(w);
+}
+
 void CLiveRecords::NoteLines(CaptureWord word, std::uint64_t time, std::string& out) {
+    if (m_events == Events::DataOnly) {
+        return;
+    }
     const CaptureWord lines = word & CW_LINE_MASK;
     if (m_lines && *m_lines != lines) {
         CPcapWriter(out).Packet(time, kPcapStatusChange, PcapControlLines(word), {});
@@ -35,19 +47,23 @@ void CLiveRecords::NoteLines(CaptureWord word, std::uint64_t time, std::string& 
 
 void CLiveRecords::Feed(std::span<const CaptureWord> words, std::string& out) {
     if (m_framer) {
-        const std::uint64_t first = m_next;
-        for (const CaptureWord w : words) {
-            const std::uint64_t time = m_start + m_times.Microseconds(m_times.NextTicks(w));
-            if (IsDataWord(w)) {
-                m_pending.push_back({m_next, w, time});
-                if (m_pending.size() > kMaxPendingWords) {
-                    m_pending.pop_front();
+        for (std::size_t at = 0; at < words.size(); at += kFeedWords) {
+            const std::span<const CaptureWord> piece =
+                words.subspan(at, std::min(kFeedWords, words.size() - at));
+            const std::uint64_t first = m_next;
+            for (const CaptureWord w : piece) {
+                const std::uint64_t time = m_start + m_times.Microseconds(m_times.NextTicks(w));
+                if (IsDataWord(w)) {
+                    m_pending.push_back({m_next, w, time});
+                    if (m_pending.size() > kMaxPendingWords) {
+                        m_pending.pop_front();
+                    }
                 }
+                ++m_next;
             }
-            ++m_next;
+            m_framer->Feed(piece, first, m_closed);
+            TakeClosed(out);
         }
-        m_framer->Feed(words, first, m_closed);
-        TakeClosed(out);
         return;
     }
     for (const CaptureWord w : words) {
@@ -116,7 +132,7 @@ void CLiveRecords::WriteFrame(const FrameEntry& entry, std::string& out) {
         NoteLines(t.word, t.microseconds, out);
         parity = parity || (t.word & CW_P) != 0;
         brk = brk || IsBreak(t.word);
-        framing = framing || IsFramingError(t.word);
+        framing = framing || ((t.word & CW_F) != 0 && !IsBreak(t.word));
         bytes += static_cast<char>(DataByte(t.word));
     }
     while (!m_pending.empty() && m_pending.front().index <= entry.Last()) {

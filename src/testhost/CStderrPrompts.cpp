@@ -14,14 +14,9 @@ IUserPrompts::RecoveryAnswer CStderrPrompts::AskRecoverCapture(const QString& de
     return m_recovery;
 }
 
-bool CStderrPrompts::AskYesNo(QWidget* /*owner*/, const QString& text) {
-    std::fprintf(stderr, "confirm: %s\n", qPrintable(text));
+bool CStderrPrompts::AskQuestion(QWidget* /*owner*/, const QString& text, Stake stake) {
+    const bool confirmed = stake == Stake::Action;
+    std::fprintf(stderr, "%s: %s\n", confirmed ? "confirm" : "decline", qPrintable(text));
     std::fflush(stderr);
-    return true;
-}
-
-bool CStderrPrompts::AskMonitorWithoutJournal(const QString& reason) {
-    std::fprintf(stderr, "monitor without journal: %s\n", qPrintable(reason));
-    std::fflush(stderr);
-    return false;
+    return confirmed;
 }

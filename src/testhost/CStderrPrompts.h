@@ -11,9 +11,9 @@ public:
 
     void ShowMessage(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
-    bool AskYesNo(QWidget* owner, const QString& text) override;
-    // Told there too and answered no: an unattended run never monitors without its journal.
-    bool AskMonitorWithoutJournal(const QString& reason) override;
+    // Told there too; an action is confirmed, a risk to the received words declined: an unattended run
+    // never monitors without its journal.
+    bool AskQuestion(QWidget* owner, const QString& text, Stake stake) override;
 
 private:
     RecoveryAnswer m_recovery;

@@ -32,10 +32,9 @@ QString ChosenFile(QFileDialog& dialog) {
     return dialog.selectedFiles().constFirst();
 }
 
-// A warning that asks はい or いいえ; "No" leaves everything as it is, so it is what Enter and Escape
-// choose.
-bool AskYesOrNo(const QString& text, QWidget* parent) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel"), text, QMessageBox::NoButton, parent);
+// A box that asks はい or いいえ; "No" leaves everything as it is, so it is what Enter and Escape choose.
+bool AskYesOrNo(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
+    QMessageBox box(icon, QStringLiteral("Vantrel"), text, QMessageBox::NoButton, parent);
     const QAbstractButton* yes =
         box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
     QPushButton* no =
@@ -91,21 +90,14 @@ QString CQtUserPrompts::AskSaveFileName(const QString& suggestion) {
 
 bool CQtUserPrompts::AskReplaceFile(const QString& path) {
     return AskYesOrNo(
+        QMessageBox::Warning,
         QCoreApplication::translate("CQtUserPrompts", "%1 は既に存在します。\n上書きしますか?").arg(path),
         m_parent);
 }
 
-bool CQtUserPrompts::AskYesNo(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Vantrel"), text, QMessageBox::NoButton,
-                    owner != nullptr ? owner : m_parent.data());
-    const QAbstractButton* yes =
-        box.addButton(QCoreApplication::translate("CQtUserPrompts", "はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no =
-        box.addButton(QCoreApplication::translate("CQtUserPrompts", "いいえ(&N)"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+bool CQtUserPrompts::AskQuestion(QWidget* owner, const QString& text, Stake stake) {
+    return AskYesOrNo(stake == Stake::ReceivedWords ? QMessageBox::Warning : QMessageBox::Question, text,
+                      owner != nullptr ? owner : m_parent.data());
 }
 
 IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& description) {
@@ -125,15 +117,6 @@ IUserPrompts::RecoveryAnswer CQtUserPrompts::AskRecoverCapture(const QString& de
         return RecoveryAnswer::Open;
     }
     return box.clickedButton() == remove ? RecoveryAnswer::Delete : RecoveryAnswer::Keep;
-}
-
-bool CQtUserPrompts::AskMonitorWithoutJournal(const QString& reason) {
-    return AskYesOrNo(QCoreApplication::translate(
-                          "CQtUserPrompts", "%1\n\n受信データをファイルに記録せずにモニタを開始しますか?\n"
-                                            "記録しない場合、保存するまで受信データはメモリにだけあり、"
-                                            "プログラムが異常終了すると失われます。")
-                          .arg(reason),
-                      m_parent);
 }
 
 FileProgress CQtUserPrompts::MakeProgress(const QString& label) {

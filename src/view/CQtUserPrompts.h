@@ -17,8 +17,7 @@ public:
     QString AskSaveFileName(const QString& suggestion) override;
     bool AskReplaceFile(const QString& path) override;
     RecoveryAnswer AskRecoverCapture(const QString& description) override;
-    bool AskYesNo(QWidget* owner, const QString& text) override;
-    bool AskMonitorWithoutJournal(const QString& reason) override;
+    bool AskQuestion(QWidget* owner, const QString& text, Stake stake) override;
     FileProgress MakeProgress(const QString& label) override;
 
 private:

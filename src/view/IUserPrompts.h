@@ -35,12 +35,19 @@ public:
     // A capture that a program which did not end properly left in its journal, described by
     // `description`: open it, keep it for the next start, or delete it.
     virtual RecoveryAnswer AskRecoverCapture(const QString& description) = 0;
-    // A question before something large or final, in front of `owner` (or the program's window when it is
-    // null); true for Yes. No is the default, so Enter and Escape never start what was asked about.
-    virtual bool AskYesNo(QWidget* owner, const QString& text) = 0;
+    // What answering Yes puts at stake: an action the user asked for (printing many pages, deleting a
+    // journal), or the received words themselves, which the question then shows as a warning. An
+    // unattended run confirms the first and never takes the second.
+    enum class Stake { Action, ReceivedWords };
+
+    // A question before something large or final (or, with Stake::ReceivedWords, risky), in front of `owner`
+    // (or the program's window when it is null); true for Yes. No is the default, so Enter and Escape never
+    // start what was asked about.
+    virtual bool AskQuestion(QWidget* owner, const QString& text, Stake stake) = 0;
+    bool AskYesNo(QWidget* owner, const QString& text) { return AskQuestion(owner, text, Stake::Action); }
     // Monitoring cannot keep the received words in a journal, for the reason `reason`: whether to monitor
     // all the same, the words then only in memory until saved. False leaves monitoring off.
-    virtual bool AskMonitorWithoutJournal(const QString& reason) = 0;
+    bool AskMonitorWithoutJournal(const QString& reason);
     // Progress of a long file transfer described by `label`; the callback returns false when the user
     // cancels. The display ends when the returned callback is destroyed.
     virtual FileProgress MakeProgress(const QString& label) = 0;

@@ -55,6 +55,9 @@ TEST(CommandLineTest, Forms) {
         {{"--install-desktop-entry"}, A::InstallDesktopEntry, "", "", "", {}},
         {{"--install-desktop-entry", "cap.vtr"}, A::Error, "", "", "", {}},
         {{"--install-desktop-entry", "--print", "cap.vtr"}, A::Error, "", "", "", {}},
+        {{"--install-extcap"}, A::InstallExtcap, "", "", "", {}},
+        {{"--install-extcap", "cap.vtr"}, A::Error, "", "", "", {}},
+        {{"--install-extcap", "--install-desktop-entry"}, A::Error, "", "", "", {}},
         // Extra files, repeated options and empty values are refused, never silently chosen among.
         {{"--print", "a.vtr", "b.vtr"}, A::Error, "", "", "", {}},
         {{"--print-to-pdf", "out.pdf", "a.vtr", "b.vtr"}, A::Error, "", "", "", {}},
@@ -147,6 +150,8 @@ TEST(CommandLineTest, Forms) {
         {{"--print-to-pdf", "", "cap.vtr"}, "--print-to-pdf"},
         {{"--stats", "cap.vtr", "--format", "json", "--format", "json"}, "--format"},
         {{"--format", "json", "cap.vtr"}, "--stats"},
+        {{"--install-desktop-entry", "cap.vtr"}, "--install-desktop-entry"},
+        {{"--install-extcap", "--device", "1"}, "--install-extcap"},
     };
     for (const auto& [arguments, option] : named) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);

@@ -33,13 +33,14 @@ public:
         recoveryQuestions.append(description);
         return Next(recoveryAnswers, RecoveryAnswer::Keep);
     }
-    bool AskYesNo(QWidget*, const QString& text) override {
+    // A question that risks the received words is the one about monitoring without a journal.
+    bool AskQuestion(QWidget*, const QString& text, Stake stake) override {
+        if (stake == Stake::ReceivedWords) {
+            journalQuestions.append(text);
+            return Next(journalAnswers, false);
+        }
         yesNoQuestions.append(text);
         return Next(yesNoAnswers, false);
-    }
-    bool AskMonitorWithoutJournal(const QString& reason) override {
-        journalQuestions.append(reason);
-        return Next(journalAnswers, false);
     }
     FileProgress MakeProgress(const QString&) override {
         if (!cancelProgress) {

@@ -90,15 +90,25 @@ std::string Printed(double value) {
     return text;
 }
 
-TEST(LocaleNumbers, TextsChecksAndSettingsIgnoreTheLocale) {
-    QString skip;
-    const QString locales = MakeLocaleDirectory(&skip);
-    if (locales.isEmpty()) {
-        GTEST_SKIP() << skip.toStdString();
+// The locale directory with the comma-decimal locale, and a private directory; skipped where the locale
+// cannot be made.
+class LocaleNumbers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString skip;
+        m_locales = MakeLocaleDirectory(&skip);
+        if (m_locales.isEmpty()) {
+            GTEST_SKIP() << skip.toStdString();
+        }
+        ASSERT_TRUE(m_dir.isValid());
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const CommaLocale locale(locales);
+
+    QString m_locales;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(LocaleNumbers, TextsChecksAndSettingsIgnoreTheLocale) {
+    const CommaLocale locale(m_locales);
     ASSERT_TRUE(locale.Active());
     // The locale really writes a decimal comma, so each check below can tell.
     ASSERT_EQ(Printed(1.001), "1,001");
@@ -127,7 +137,7 @@ TEST(LocaleNumbers, TextsChecksAndSettingsIgnoreTheLocale) {
     EXPECT_EQ(BuildPattern(QStringLiteral("1,5"), SearchMode::Decimal), std::vector<std::uint8_t>{1});
     EXPECT_EQ(BuildPattern(QStringLiteral("300"), SearchMode::Decimal), std::vector<std::uint8_t>{44});
 
-    const std::string path = QFile::encodeName(dir.filePath(QStringLiteral("registry"))).toStdString();
+    const std::string path = QFile::encodeName(m_dir.filePath(QStringLiteral("registry"))).toStdString();
     const CSettingsStore store(path, "boot");
     CViewSetting view;
     view.Cols = 1234567;
@@ -152,14 +162,7 @@ QString ProgramPath() {
 
 // The program itself, started in the comma-decimal locale, prints idle times with a decimal point and
 // row numbers without grouping, with the default settings.
-TEST(LocaleNumbers, PrintedPagesIgnoreTheLocale) {
-    QString skip;
-    const QString locales = MakeLocaleDirectory(&skip);
-    if (locales.isEmpty()) {
-        GTEST_SKIP() << skip.toStdString();
-    }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+TEST_F(LocaleNumbers, PrintedPagesIgnoreTheLocale) {
     // Rows numbered beyond a thousand; the last row holds the idle times.
     WordStore words;
     for (int i = 0; i < 16 * 1000; ++i) {
@@ -167,22 +170,22 @@ TEST(LocaleNumbers, PrintedPagesIgnoreTheLocale) {
     }
     words.push_back(CW_IDLE | 1001);
     words.push_back(CW_IDLE | CW_IDLE_MASK);
-    const QString capture = dir.filePath(QStringLiteral("capture.vtr"));
+    const QString capture = m_dir.filePath(QStringLiteral("capture.vtr"));
     ASSERT_TRUE(SaveCaptureFile(QFile::encodeName(capture).toStdString(), words).ok);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("LOCPATH"), locales);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("LOCPATH"), m_locales);
     env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(kLocale));
     // glibc keeps the search path it builds from LOCPATH for the life of the process; LeakSanitizer
     // would report it as a leak of the program's.
-    QFile suppressions(dir.filePath(QStringLiteral("lsan.supp")));
+    QFile suppressions(m_dir.filePath(QStringLiteral("lsan.supp")));
     ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
     suppressions.write("leak:__argz_add_sep\n");
     suppressions.close();
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions.fileName());
-    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const QString pdf = m_dir.filePath(QStringLiteral("out.pdf"));
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(ProgramPath(), {QStringLiteral("--print-to-pdf"), pdf, capture});

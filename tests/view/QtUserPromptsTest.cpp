@@ -67,11 +67,24 @@ TEST(QtUserPrompts, MessageBoxHasItsOwnerIconCaptionAndOnlyOk) {
 }
 
 // The question whether to monitor without a journal names the reason, and Enter or Escape answer no:
-// only a deliberate はい monitors with the words in memory alone.
+// only a deliberate はい monitors with the words in memory alone. A confirmation before something large
+// asks the same way, as a question rather than a warning.
 TEST(QtUserPrompts, MonitoringWithoutAJournalIsOnlyOnAYes) {
     QWidget window;
     CQtUserPrompts prompts;
     prompts.SetParent(&window);
+    struct Question {
+        const char* what;
+        std::function<bool()> ask;
+        QString textStart;
+        QMessageBox::Icon icon;
+    };
+    const std::vector<Question> questions{
+        {"monitor", [&] { return prompts.AskMonitorWithoutJournal(QStringLiteral("理由")); },
+         QStringLiteral("理由"), QMessageBox::Warning},
+        {"confirm", [&] { return prompts.AskYesNo(nullptr, QStringLiteral("確認")); }, QStringLiteral("確認"),
+         QMessageBox::Question},
+    };
     struct Case {
         const char* what;
         std::function<void(QMessageBox&)> answer;
@@ -90,18 +103,26 @@ TEST(QtUserPrompts, MonitoringWithoutAJournalIsOnlyOnAYes) {
          },
          true},
     };
-    for (const Case& c : cases) {
-        QString text;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                c.answer(*box);
-            }
-        });
-        poll.start(10);
-        EXPECT_EQ(prompts.AskMonitorWithoutJournal(QStringLiteral("理由")), c.monitor) << c.what;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("理由"))) << c.what;
+    for (const Question& q : questions) {
+        for (const Case& c : cases) {
+            QString text;
+            QWidget* parent = nullptr;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    text = box->text();
+                    parent = box->parentWidget();
+                    icon = box->icon();
+                    c.answer(*box);
+                }
+            });
+            poll.start(10);
+            EXPECT_EQ(q.ask(), c.monitor) << q.what << ' ' << c.what;
+            EXPECT_TRUE(text.startsWith(q.textStart)) << q.what << ' ' << c.what;
+            EXPECT_EQ(parent, &window) << q.what << ' ' << c.what;
+            EXPECT_EQ(icon, q.icon) << q.what << ' ' << c.what;
+        }
     }
 }
 

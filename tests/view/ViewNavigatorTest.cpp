@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -22,6 +23,15 @@ protected:
     NavigationState m_state;
     ViewNavigator m_nav{m_state, m_doc, m_setting};
     const ViewMetrics m_metrics{50, 40, 100, 80, CellPadding{}}; // cell, lane, row header, row
+
+    // The navigator left the view at `after`'s top row and first column, with its cursor; `what` names the
+    // case in a failure.
+    void ExpectPlace(const NavigationState& after, const std::string& what = {}) const {
+        EXPECT_EQ(m_state.topRow, after.topRow) << what;
+        EXPECT_EQ(m_state.firstColumn, after.firstColumn) << what;
+        EXPECT_EQ(m_state.cursor.row, after.cursor.row) << what;
+        EXPECT_EQ(m_state.cursor.column, after.cursor.column) << what;
+    }
 };
 
 TEST_F(ViewNavigatorTest, ScrollRequestsMoveWithinTheRange) {
@@ -88,10 +98,7 @@ TEST_F(ViewNavigatorTest, ClampPutsStrayIndicesBackToZero) {
     for (const auto& c : cases) {
         m_state = c.before;
         m_nav.ClampToDocument();
-        EXPECT_EQ(m_state.topRow, c.after.topRow);
-        EXPECT_EQ(m_state.firstColumn, c.after.firstColumn);
-        EXPECT_EQ(m_state.cursor.row, c.after.cursor.row);
-        EXPECT_EQ(m_state.cursor.column, c.after.cursor.column);
+        ExpectPlace(c.after);
     }
     CVantrelDoc empty(RowLayoutOptions::Of(m_setting));
     ViewNavigator onEmpty(m_state, empty, m_setting);
@@ -132,11 +139,8 @@ TEST_F(ViewNavigatorTest, KeysMoveAndHold) {
     for (const auto& c : cases) {
         m_state = c.before;
         EXPECT_TRUE(m_nav.HandleKey(c.key, page));
-        EXPECT_EQ(m_state.topRow, c.after.topRow)
-            << static_cast<int>(c.key) << " from row " << c.before.cursor.row;
-        EXPECT_EQ(m_state.firstColumn, c.after.firstColumn) << static_cast<int>(c.key);
-        EXPECT_EQ(m_state.cursor.row, c.after.cursor.row) << static_cast<int>(c.key);
-        EXPECT_EQ(m_state.cursor.column, c.after.cursor.column) << static_cast<int>(c.key);
+        ExpectPlace(c.after, std::to_string(static_cast<int>(c.key)) + " from row " +
+                                 std::to_string(c.before.cursor.row));
         EXPECT_EQ(m_state.visibleRows, 10);
         EXPECT_EQ(m_state.visibleColumns, 8);
     }
@@ -161,10 +165,7 @@ TEST_F(ViewNavigatorTest, HomeEndAndTheirControlFormsJumpAndShowTheCursor) {
     for (const auto& c : cases) {
         m_state = c.before;
         EXPECT_TRUE(m_nav.HandleJump(c.key, page));
-        EXPECT_EQ(m_state.topRow, c.after.topRow) << static_cast<int>(c.key);
-        EXPECT_EQ(m_state.firstColumn, c.after.firstColumn) << static_cast<int>(c.key);
-        EXPECT_EQ(m_state.cursor.row, c.after.cursor.row) << static_cast<int>(c.key);
-        EXPECT_EQ(m_state.cursor.column, c.after.cursor.column) << static_cast<int>(c.key);
+        ExpectPlace(c.after, std::to_string(static_cast<int>(c.key)));
     }
     CVantrelDoc empty(RowLayoutOptions::Of(m_setting));
     NavigationState state;
@@ -245,10 +246,7 @@ TEST_F(ViewNavigatorTest, ClickHitTest) {
         m_state = c.before;
         EXPECT_EQ(m_nav.HandleClick(c.point, client, m_metrics), c.repaint)
             << c.point.x() << "," << c.point.y();
-        EXPECT_EQ(m_state.topRow, c.after.topRow) << c.point.x() << "," << c.point.y();
-        EXPECT_EQ(m_state.firstColumn, c.after.firstColumn) << c.point.x() << "," << c.point.y();
-        EXPECT_EQ(m_state.cursor.row, c.after.cursor.row) << c.point.x() << "," << c.point.y();
-        EXPECT_EQ(m_state.cursor.column, c.after.cursor.column) << c.point.x() << "," << c.point.y();
+        ExpectPlace(c.after, std::to_string(c.point.x()) + "," + std::to_string(c.point.y()));
     }
 }
 

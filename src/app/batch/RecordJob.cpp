@@ -9,7 +9,7 @@
 #include "capture/CaptureFile.h"
 #include "capture/LineTiming.h"
 #include "capture/WriteTarget.h"
-#include "decode/CLivePcap.h"
+#include "decode/CLiveRecords.h"
 #include "decode/CTriggerEngine.h"
 #include "device/CCaptureLink.h"
 #include "device/DriverPath.h"
@@ -98,7 +98,7 @@ private:
     std::string Header() const {
         std::string header;
         if (m_request.pcap) {
-            CLivePcap::FileHeader(header);
+            CLiveRecords::FileHeader(header);
         }
         return header;
     }
@@ -121,7 +121,7 @@ private:
     CRingFiles m_files;
     CTriggerEngine m_engine;
     std::optional<FramingOptions> m_framing;
-    std::unique_ptr<CLivePcap> m_pcap;
+    std::unique_ptr<CLiveRecords> m_pcap;
     std::string m_bytes;
     std::uint64_t m_total = 0;     // words taken (fed to the triggers)
     std::uint64_t m_written = 0;   // words written
@@ -354,8 +354,10 @@ int CRecorder::Run(CCaptureLink& link) {
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
     if (m_request.pcap) {
-        m_pcap = std::make_unique<CLivePcap>(LineTiming::FromSetting(m_setting),
-                                             static_cast<std::uint64_t>(wallStart), m_framing);
+        // The files hold the packets of the pcap exports, so that a recording and an export agree.
+        m_pcap = std::make_unique<CLiveRecords>(LineTiming::FromSetting(m_setting),
+                                                static_cast<std::uint64_t>(wallStart), m_framing,
+                                                CLiveRecords::Events::DataOnly);
     }
     if (!OpenNext(std::time(nullptr))) {
         return 1;

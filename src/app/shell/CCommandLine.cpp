@@ -226,24 +226,31 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_text = QStringLiteral("Vantrel " VANTREL_VERSION);
         return line;
     }
-    if (parser.isSet(installDesktop)) {
-        const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
-        line.m_action = alone ? Action::InstallDesktopEntry : Action::Error;
-        if (!alone) {
-            line.m_text = QCoreApplication::translate("CCommandLine",
-                                                      "--install-desktop-entry は単独で指定してください");
+    // The installing options do that alone and end.
+    const struct {
+        const QCommandLineOption& option;
+        Action action;
+        QString alongside;
+    } installs[] = {
+        {installDesktop, Action::InstallDesktopEntry,
+         QCoreApplication::translate("CCommandLine", "--install-desktop-entry は単独で指定してください")},
+        {installExtcap, Action::InstallExtcap,
+         QCoreApplication::translate("CCommandLine", "--install-extcap は単独で指定してください")},
+    };
+    for (const auto& install : installs) {
+        if (parser.isSet(install.option)) {
+            const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
+            line.m_action = alone ? install.action : Action::Error;
+            if (!alone) {
+                line.m_text = install.alongside;
+            }
+            return line;
         }
-        return line;
     }
-    if (parser.isSet(installExtcap)) {
-        const bool alone = parser.optionNames().size() == 1 && parser.positionalArguments().isEmpty();
-        line.m_action = alone ? Action::InstallExtcap : Action::Error;
-        if (!alone) {
-            line.m_text =
-                QCoreApplication::translate("CCommandLine", "--install-extcap は単独で指定してください");
-        }
-        return line;
-    }
+    // The value of an option given, empty for one not given.
+    const auto valueOf = [&parser](const QCommandLineOption& option) {
+        return parser.isSet(option) ? parser.value(option) : QString();
+    };
     // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
     std::vector<const QCommandLineOption*> valueOptions{
         &driver, &device,   &print, &pdf,        &pages,        &exportAs, &stats,
@@ -317,9 +324,11 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         }
         line.m_pages = std::make_pair(from, to);
     }
-    const bool recordOnly = parser.isSet(duration) || parser.isSet(wordLimit) || parser.isSet(ring) ||
-                            parser.isSet(format) || parser.isSet(baud) || parser.isSet(dataBits) ||
-                            parser.isSet(parityOption) || parser.isSet(stopBits) || parser.isSet(trigger);
+    // The options of --record alone; --format is --stats's too.
+    const bool recordSettings = parser.isSet(duration) || parser.isSet(wordLimit) || parser.isSet(ring) ||
+                                parser.isSet(baud) || parser.isSet(dataBits) || parser.isSet(parityOption) ||
+                                parser.isSet(stopBits) || parser.isSet(trigger);
+    const bool recordOnly = recordSettings || parser.isSet(format);
     if (parser.isSet(record)) {
         line.m_action = Action::Error;
         if (parser.isSet(exportAs) || parser.isSet(print) || parser.isSet(pdf) || line.m_pages ||
@@ -329,20 +338,13 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         } else if (!positional.isEmpty()) {
             line.m_text = QCoreApplication::translate("CCommandLine",
                                                       "--record にはキャプチャファイルを指定できません");
-        } else if (line.TakeRecord(parser.value(record),
-                                   parser.isSet(duration) ? parser.value(duration) : QString(),
-                                   parser.isSet(wordLimit) ? parser.value(wordLimit) : QString(),
-                                   parser.isSet(ring) ? parser.value(ring) : QString(),
-                                   parser.isSet(format) ? parser.value(format) : QString(),
-                                   {parser.isSet(baud) ? parser.value(baud) : QString(),
-                                    parser.isSet(dataBits) ? parser.value(dataBits) : QString(),
-                                    parser.isSet(parityOption) ? parser.value(parityOption) : QString(),
-                                    parser.isSet(stopBits) ? parser.value(stopBits) : QString()},
-                                   parser.values(trigger)) &&
-                   line.TakeFraming(ExportFraming::Optional,
-                                    parser.isSet(protocol) ? parser.value(protocol) : QString(),
-                                    parser.isSet(gap) ? parser.value(gap) : QString(),
-                                    parser.isSet(terminator) ? parser.value(terminator) : QString()) &&
+        } else if (line.TakeRecord(
+                       parser.value(record), valueOf(duration), valueOf(wordLimit), valueOf(ring),
+                       valueOf(format),
+                       {valueOf(baud), valueOf(dataBits), valueOf(parityOption), valueOf(stopBits)},
+                       parser.values(trigger)) &&
+                   line.TakeFraming(ExportFraming::Optional, valueOf(protocol), valueOf(gap),
+                                    valueOf(terminator)) &&
                    line.CheckTriggerFraming()) {
             line.m_action = Action::Record;
         }
@@ -374,10 +376,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         }
         return line;
     }
-    if (parser.isSet(format) &&
-        !(parser.isSet(duration) || parser.isSet(wordLimit) || parser.isSet(ring) || parser.isSet(baud) ||
-          parser.isSet(dataBits) || parser.isSet(parityOption) || parser.isSet(stopBits) ||
-          parser.isSet(trigger))) {
+    if (parser.isSet(format) && !recordSettings) {
         line.m_action = Action::Error;
         line.m_text = QCoreApplication::translate("CCommandLine",
                                                   "--format は --record か --stats と共に指定してください");
@@ -408,10 +407,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         } else if (positional.size() != 2) {
             line.m_text = QCoreApplication::translate(
                 "CCommandLine", "--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
-        } else if (!line.TakeFraming(format->framing,
-                                     parser.isSet(protocol) ? parser.value(protocol) : QString(),
-                                     parser.isSet(gap) ? parser.value(gap) : QString(),
-                                     parser.isSet(terminator) ? parser.value(terminator) : QString())) {
+        } else if (!line.TakeFraming(format->framing, valueOf(protocol), valueOf(gap), valueOf(terminator))) {
             line.m_framing.reset();
         } else {
             line.m_action = Action::Export;

@@ -9,18 +9,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 
-namespace {
-
-constexpr std::size_t kChunkBytes = 4096;
-
-[[nodiscard]] std::uint64_t NowNs() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
-}
-
-} // namespace
-
 CaptureWord RelayLines(const std::optional<ISerialPort::ModemBits>& port) {
     if (!port) {
         return 0;
@@ -94,8 +82,7 @@ provider::Error CRelaySource::Open() {
         m_port.reset();
         return error;
     }
-    m_decoder.Reset();
-    m_counts = m_port->Counts();
+    m_receiver.Start(*m_port);
     m_outputsUp.reset();
     return {};
 }
@@ -117,7 +104,7 @@ provider::Error CRelaySource::Apply(const SerialFormat& format) {
 
 void CRelaySource::DiscardInput() {
     m_port->DiscardInput();
-    m_decoder.Reset();
+    m_receiver.Discard();
 }
 
 void CRelaySource::Restart() {
@@ -167,22 +154,15 @@ provider::Error CRelaySource::FollowApplication() {
 }
 
 provider::Error CRelaySource::FromPort(std::vector<CaptureWord>& words) {
-    m_chunk.resize(kChunkBytes);
     provider::Error error;
-    const long got = m_port->Read(m_chunk.data(), m_chunk.size(), error);
-    if (got < 0) {
+    if (!m_receiver.Read(*m_port, m_format.parity != SerialFormat::Parity::None, error)) {
         return error;
     }
-    const std::uint64_t arrival = NowNs();
-    const std::optional<ErrorCounts> counts = m_port->Counts();
-    m_received.clear();
-    m_decoder.Feed(std::span(m_chunk.data(), static_cast<std::size_t>(got)), m_received);
-    const CaptureWord flag = MarkFlag(m_format.parity != SerialFormat::Parity::None, m_counts, counts);
-    m_counts = counts;
-    m_recorder.Record(false, arrival, m_received, RelayLines(m_port->ModemLines()), flag, words);
+    m_recorder.Record(false, m_receiver.ArrivalNs(), m_receiver.Received(), RelayLines(m_port->ModemLines()),
+                      m_receiver.Flag(), words);
     // The application gets the characters as a port would hand them over (a break as 0x00).
     m_plain.clear();
-    for (const ReceivedByte& byte : m_received) {
+    for (const ReceivedByte& byte : m_receiver.Received()) {
         m_plain.push_back(byte.value);
     }
     m_terminal.Write(m_plain.data(), m_plain.size());
@@ -190,17 +170,17 @@ provider::Error CRelaySource::FromPort(std::vector<CaptureWord>& words) {
 }
 
 provider::Error CRelaySource::FromApplication(std::vector<CaptureWord>& words) {
-    m_chunk.resize(kChunkBytes);
+    m_chunk.resize(kPortChunkBytes);
     const long got = m_terminal.Read(m_chunk.data(), m_chunk.size());
     if (got <= 0) {
         return {};
     }
-    const std::uint64_t arrival = NowNs();
-    m_received.clear();
+    const std::uint64_t arrival = MonotonicNs();
+    m_written.clear();
     for (long i = 0; i < got; ++i) {
-        m_received.push_back({m_chunk[static_cast<std::size_t>(i)], false});
+        m_written.push_back({m_chunk[static_cast<std::size_t>(i)], false});
     }
-    m_recorder.Record(true, arrival, m_received, RelayLines(m_port->ModemLines()), 0, words);
+    m_recorder.Record(true, arrival, m_written, RelayLines(m_port->ModemLines()), 0, words);
     provider::Error error;
     m_port->Write(m_chunk.data(), static_cast<std::size_t>(got), error);
     return error;

@@ -2,7 +2,7 @@
 
 #include "providers/relay/CPseudoTerminal.h"
 #include "providers/serial/CLineRecorder.h"
-#include "providers/serial/CParmrkDecoder.h"
+#include "providers/serial/CPortReceiver.h"
 #include "providers/serial/ILineSource.h"
 #include "providers/serial/ISerialPort.h"
 
@@ -51,13 +51,12 @@ private:
     std::string m_portPath;
     CPseudoTerminal m_terminal;
     std::unique_ptr<ISerialPort> m_port;
-    CParmrkDecoder m_decoder;
-    std::optional<ErrorCounts> m_counts;
+    CPortReceiver m_receiver;
     SerialFormat m_format;
     CLineRecorder m_recorder;
     std::optional<CPseudoTerminal::Settings> m_followed;
     std::optional<bool> m_outputsUp;
-    std::vector<std::uint8_t> m_chunk;
+    std::vector<std::uint8_t> m_chunk;   // from the application
+    std::vector<ReceivedByte> m_written; // the application's characters as the line carries them
     std::vector<std::uint8_t> m_plain;
-    std::vector<ReceivedByte> m_received;
 };

@@ -4,20 +4,11 @@
 #include "providers/serial/CSerialPort.h"
 #include "providers/serial/ProviderSettings.h"
 
-#include <chrono>
 #include <map>
 #include <poll.h>
 #include <sys/ioctl.h>
 
 namespace {
-
-constexpr std::size_t kChunkBytes = 4096;
-
-[[nodiscard]] std::uint64_t NowNs() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
-}
 
 [[nodiscard]] bool Has(const std::optional<ISerialPort::ModemBits>& bits, int line) {
     return bits && (*bits & line) != 0;
@@ -82,8 +73,7 @@ provider::Error CTapSource::Open() {
             Close();
             return error;
         }
-        side.decoder.Reset();
-        side.counts = side.port->Counts();
+        side.receiver.Start(*side.port);
     }
     return {};
 }
@@ -108,7 +98,7 @@ provider::Error CTapSource::Apply(const SerialFormat& format) {
 void CTapSource::DiscardInput() {
     for (Side& side : m_sides) {
         side.port->DiscardInput();
-        side.decoder.Reset();
+        side.receiver.Discard();
     }
 }
 
@@ -135,23 +125,16 @@ provider::Error CTapSource::Pump(std::chrono::milliseconds wait, std::vector<Cap
 }
 
 provider::Error CTapSource::Take(Side& side, std::vector<CaptureWord>& words) {
-    m_chunk.resize(kChunkBytes);
     provider::Error error;
-    const long got = side.port->Read(m_chunk.data(), m_chunk.size(), error);
-    if (got < 0) {
+    if (!side.receiver.Read(*side.port, m_format.parity != SerialFormat::Parity::None, error)) {
         // The port's text names it by its path, its first argument; the lane's name tells the side.
         if (const std::size_t path = error.text.find(usertext::kSeparator); path != std::string::npos) {
             error.text.insert(path + 1, side.txd ? "TXD " : "RXD ");
         }
         return error;
     }
-    const std::uint64_t arrival = NowNs();
-    const std::optional<ErrorCounts> counts = side.port->Counts();
-    m_received.clear();
-    side.decoder.Feed(std::span(m_chunk.data(), static_cast<std::size_t>(got)), m_received);
-    const CaptureWord flag = MarkFlag(m_format.parity != SerialFormat::Parity::None, side.counts, counts);
-    side.counts = counts;
     const CaptureWord lines = TapLines(m_sides[0].port->ModemLines(), m_sides[1].port->ModemLines());
-    m_recorder.Record(side.txd, arrival, m_received, lines, flag, words);
+    m_recorder.Record(side.txd, side.receiver.ArrivalNs(), side.receiver.Received(), lines,
+                      side.receiver.Flag(), words);
     return {};
 }

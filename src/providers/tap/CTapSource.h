@@ -1,7 +1,7 @@
 #pragma once
 
 #include "providers/serial/CLineRecorder.h"
-#include "providers/serial/CParmrkDecoder.h"
+#include "providers/serial/CPortReceiver.h"
 #include "providers/serial/ILineSource.h"
 #include "providers/serial/ISerialPort.h"
 
@@ -41,8 +41,7 @@ private:
         bool txd = false;
         std::string path;
         std::unique_ptr<ISerialPort> port;
-        CParmrkDecoder decoder;
-        std::optional<ErrorCounts> counts;
+        CPortReceiver receiver;
     };
     // Takes what one port has received.
     provider::Error Take(Side& side, std::vector<CaptureWord>& words);
@@ -51,6 +50,4 @@ private:
     std::array<Side, 2> m_sides;
     SerialFormat m_format;
     CLineRecorder m_recorder;
-    std::vector<std::uint8_t> m_chunk;
-    std::vector<ReceivedByte> m_received;
 };
