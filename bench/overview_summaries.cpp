@@ -27,6 +27,9 @@ constexpr double kSummaryBound = 2.0;
 constexpr double kPaintBound = 1.0;
 constexpr QSize kClient(1920, 1080);
 
+// Thread CPU times: on a shared core the wall time of a pass also counts the time other programs took.
+std::vector<double> g_sumSamples;
+std::vector<double> g_summarySamples;
 std::vector<double> g_gridSamples;
 std::vector<double> g_smallStripSamples;
 std::vector<double> g_mediumStripSamples;
@@ -71,6 +74,7 @@ const WordStore& Big() {
 void BM_SummingPass(benchmark::State& state) {
     const WordStore& words = Big();
     for (auto _ : state) {
+        const double start = CpuMilliseconds();
         std::uint64_t sum = 0;
         for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
             for (const CaptureWord w : words.Chunk(k)) {
@@ -78,16 +82,23 @@ void BM_SummingPass(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(sum);
+        const double elapsed = CpuMilliseconds() - start;
+        g_sumSamples.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1000.0);
     }
 }
 
 void BM_Summaries(benchmark::State& state) {
     const WordStore& words = Big();
     for (auto _ : state) {
+        const double start = CpuMilliseconds();
         CWordSummaries summaries;
         while (!summaries.BuildSome(words, COverviewStrip::kSliceWords)) {
         }
         benchmark::DoNotOptimize(summaries.Built());
+        const double elapsed = CpuMilliseconds() - start;
+        g_summarySamples.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1000.0);
         state.counters["bytes_of_capture_%"] =
             100.0 * static_cast<double>(summaries.CapacityBytes()) / static_cast<double>(kWords * 4);
     }
@@ -169,8 +180,8 @@ void BM_StripHundredMillionWords(benchmark::State& state) {
     StripPaint(state, kWords, g_hugeStripSamples);
 }
 
-BENCHMARK(BM_SummingPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Summaries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SummingPass)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Summaries)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GridRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_StripScreenful)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_StripBlockAPixelRow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -187,7 +198,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
     BenchVerdict verdict;
-    times.Ratio(verdict, "BM_Summaries", "BM_SummingPass", kSummaryBound);
+    verdict.Ratio("summaries of 100M words / summing pass", Median(g_summarySamples), Median(g_sumSamples),
+                  kSummaryBound);
     verdict.Ratio("strip paint over 100M words / grid repaint", Median(g_hugeStripSamples),
                   Median(g_gridSamples), kPaintBound);
     verdict.Ratio("strip paint, a block a pixel row / grid repaint", Median(g_mediumStripSamples),
