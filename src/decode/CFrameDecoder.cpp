@@ -17,21 +17,31 @@ constexpr unsigned kMaxThreads = 16;
 
 using Index = CTransactionMatcher::Index;
 
+// Appends the frames just closed to `frames`, matching transactions with `matcher` and keeping the heads
+// of Modbus frames.
+void AppendClosed(const WordStore& words, FrameProtocol protocol, CTransactionMatcher* matcher,
+                  std::vector<ClosedFrame>& closed, Index& frames) {
+    for (ClosedFrame& c : closed) {
+        if (matcher != nullptr) {
+            matcher->Match(c, frames.size(), frames);
+            frames.push_back(c.entry, ReadFrameHead(protocol, words, c.entry));
+        } else {
+            frames.push_back(c.entry);
+        }
+    }
+}
+
 // Frames [begin, end) of `words` with `framer`, matching transactions with `matcher` into `frames`.
-void FrameRange(const WordStore& words, std::uint64_t begin, std::uint64_t end, IFramer& framer,
-                CTransactionMatcher* matcher, Index& frames, std::vector<ClosedFrame>& closed) {
+void FrameRange(const WordStore& words, FrameProtocol protocol, std::uint64_t begin, std::uint64_t end,
+                IFramer& framer, CTransactionMatcher* matcher, Index& frames,
+                std::vector<ClosedFrame>& closed) {
     while (begin < end) {
         const std::span<const CaptureWord> chunk = words.Chunk(begin >> WordStore::kChunkShift);
         const std::uint64_t offset = begin & WordStore::kChunkMask;
         const std::uint64_t n = std::min({chunk.size() - offset, end - begin, kPieceWords});
         closed.clear();
         framer.Feed(chunk.subspan(offset, n), begin, closed);
-        for (ClosedFrame& c : closed) {
-            if (matcher != nullptr) {
-                matcher->Match(c, frames.size(), frames);
-            }
-            frames.push_back(c.entry);
-        }
+        AppendClosed(words, protocol, matcher, closed, frames);
         begin += n;
     }
 }
@@ -64,16 +74,12 @@ void CFrameDecoder::Reset() {
     m_timeStates.clear();
 }
 
-void CFrameDecoder::FeedPiece(std::span<const CaptureWord> words, std::uint64_t index) {
+void CFrameDecoder::FeedPiece(const WordStore& store, std::span<const CaptureWord> words,
+                              std::uint64_t index) {
     m_closed.clear();
     m_framer->Feed(words, index, m_closed);
-    const bool modbus = IsModbus(m_options.protocol);
-    for (ClosedFrame& c : m_closed) {
-        if (modbus) {
-            m_matcher.Match(c, m_index.size(), m_index);
-        }
-        m_index.push_back(c.entry);
-    }
+    AppendClosed(store, m_options.protocol, IsModbus(m_options.protocol) ? &m_matcher : nullptr, m_closed,
+                 m_index);
 }
 
 bool CFrameDecoder::DecodeParallel(const WordStore& words, std::uint64_t end) {
@@ -117,12 +123,12 @@ bool CFrameDecoder::DecodeParallel(const WordStore& words, std::uint64_t end) {
         for (std::size_t k = next++; k < slices.size(); k = next++) {
             Slice& s = slices[k];
             if (k == 0) {
-                FrameRange(words, s.begin, s.end, *m_framer, modbus ? &m_matcher : nullptr, m_index,
-                           m_closed);
+                FrameRange(words, m_options.protocol, s.begin, s.end, *m_framer,
+                           modbus ? &m_matcher : nullptr, m_index, m_closed);
             } else {
                 s.framer = m_framer->Fresh();
-                FrameRange(words, s.begin, s.end, *s.framer, modbus ? &s.matcher : nullptr, s.frames,
-                           s.closed);
+                FrameRange(words, m_options.protocol, s.begin, s.end, *s.framer,
+                           modbus ? &s.matcher : nullptr, s.frames, s.closed);
                 s.frames.ShrinkToFit();
                 s.closed = {};
             }
@@ -210,7 +216,7 @@ std::uint64_t CFrameDecoder::DecodeUntil(const WordStore& words, std::uint64_t e
         const std::span<const CaptureWord> chunk = words.Chunk(m_next >> WordStore::kChunkShift);
         const std::uint64_t offset = m_next & WordStore::kChunkMask;
         const std::uint64_t n = std::min({chunk.size() - offset, end - m_next, kPieceWords});
-        FeedPiece(chunk.subspan(offset, n), m_next);
+        FeedPiece(words, chunk.subspan(offset, n), m_next);
         m_next += n;
         if (std::chrono::steady_clock::now() >= deadline) {
             break;

@@ -46,6 +46,12 @@ public:
     // Frame `number` with its estimated times, read from the words from a checkpoint of the time estimate
     // (every kTimeStride frames, built on first use). For every frame in order, CFrameReader is quicker.
     [[nodiscard]] Frame WithTimes(const WordStore& words, std::uint64_t number);
+    // The unit and function closed frame `number` begins with (known for Modbus frames only).
+    [[nodiscard]] FrameHead Head(std::uint64_t number) const {
+        return number < m_index.size() ? m_index.Head(number) : FrameHead{};
+    }
+    // The closed frames from `number` on that lie in one piece of the index.
+    [[nodiscard]] CFrameIndex::Run ClosedRun(std::uint64_t number) const { return m_index.RunAt(number); }
     // The first frame whose last word is at or after raw index `rawIndex`; FrameCount() when none.
     [[nodiscard]] std::uint64_t FrameAtOrAfter(std::uint64_t rawIndex) const;
 
@@ -62,7 +68,7 @@ private:
     // Frames [m_next, end) on several threads, cut apart at pauses that leave the framer as new; false,
     // with nothing done, where the rule has no such pause or the words are too few.
     bool DecodeParallel(const WordStore& words, std::uint64_t end);
-    void FeedPiece(std::span<const CaptureWord> words, std::uint64_t index);
+    void FeedPiece(const WordStore& store, std::span<const CaptureWord> words, std::uint64_t index);
     void RefreshOpen();
     // The time estimate's state before the first word of frame `block` * kTimeStride.
     const TimeEstimateState& TimeState(const WordStore& words, std::uint64_t block);

@@ -48,7 +48,28 @@ void CFrameIndex::ShrinkToFit() {
     last.capacity = last.count;
 }
 
-FrameEntry& CFrameIndex::Slot(std::uint64_t n) const {
+void CFrameIndex::SetHead(Chunk& c, const FrameHead& head) {
+    if (!c.heads) {
+        c.heads = std::make_unique<FrameHead[]>(c.capacity);
+    }
+    c.heads[c.count] = head;
+}
+
+FrameHead CFrameIndex::Head(std::uint64_t n) const {
+    const Chunk& c = m_chunks[ChunkOf(n)];
+    return c.heads ? c.heads[n - c.first] : FrameHead{};
+}
+
+CFrameIndex::Run CFrameIndex::RunAt(std::uint64_t n) const {
+    if (n >= m_size) {
+        return {};
+    }
+    const Chunk& c = m_chunks[ChunkOf(n)];
+    const std::uint64_t offset = n - c.first;
+    return Run{c.data.get() + offset, c.heads ? c.heads.get() + offset : nullptr, c.count - offset};
+}
+
+std::size_t CFrameIndex::ChunkOf(std::uint64_t n) const {
     const auto holds = [&](std::size_t k) {
         return k < m_chunks.size() && n >= m_chunks[k].first && n - m_chunks[k].first < m_chunks[k].count;
     };
@@ -61,7 +82,11 @@ FrameEntry& CFrameIndex::Slot(std::uint64_t n) const {
             m_hint = static_cast<std::size_t>(it - m_chunks.begin()) - 1;
         }
     }
-    const Chunk& c = m_chunks[m_hint];
+    return m_hint;
+}
+
+FrameEntry& CFrameIndex::Slot(std::uint64_t n) const {
+    const Chunk& c = m_chunks[ChunkOf(n)];
     return c.data[n - c.first];
 }
 
@@ -87,7 +112,7 @@ void CFrameIndex::clear() {
 std::size_t CFrameIndex::CapacityBytes() const {
     std::size_t bytes = m_chunks.capacity() * sizeof(Chunk);
     for (const Chunk& c : m_chunks) {
-        bytes += c.capacity * sizeof(FrameEntry);
+        bytes += c.capacity * (sizeof(FrameEntry) + (c.heads ? sizeof(FrameHead) : 0));
     }
     return bytes;
 }

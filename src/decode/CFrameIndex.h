@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decode/FrameEntry.h"
+#include "decode/FrameHead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,8 @@
 #define VANTREL_FRAME_CHUNK_SHIFT 17
 #endif
 
-// The decoder's frames in order, 16 bytes each, in chunks that never move. The index of frames decoded
+// The decoder's frames in order, 16 bytes each, in chunks that never move; a Modbus frame's head (unit and
+// function, 3 bytes) beside its entry. The index of frames decoded
 // apart (on another thread) is spliced on by taking over its chunks, never copying an entry; a chunk may
 // then hold fewer entries than it could, and a frame is found by the numbers its chunk begins with.
 class CFrameIndex {
@@ -35,14 +37,28 @@ public:
     [[nodiscard]] FrameEntry operator[](std::uint64_t n) const { return Slot(n); }
     [[nodiscard]] FrameEntry& at(std::uint64_t n) { return Slot(n); }
 
-    void push_back(const FrameEntry& entry) {
+    [[nodiscard]] FrameHead Head(std::uint64_t n) const;
+
+    void push_back(const FrameEntry& entry, const FrameHead& head = {}) {
         if (m_chunks.empty() || m_chunks.back().count == m_chunks.back().capacity) {
             AddChunk();
         }
         Chunk& c = m_chunks.back();
+        if (head.known) {
+            SetHead(c, head);
+        }
         c.data[c.count++] = entry;
         ++m_size;
     }
+
+    // The entries from `n` on that lie in one chunk, with their heads (null where none is known): a pass
+    // over many frames reads them without a look-up per frame.
+    struct Run {
+        const FrameEntry* entries = nullptr;
+        const FrameHead* heads = nullptr;
+        std::uint64_t count = 0;
+    };
+    [[nodiscard]] Run RunAt(std::uint64_t n) const;
 
     // Appends every entry of `other`, which ends empty.
     void Splice(CFrameIndex&& other);
@@ -57,12 +73,15 @@ private:
     };
     struct Chunk {
         std::unique_ptr<FrameEntry[], Release> data;
-        std::uint64_t first = 0; // the number of its first entry
+        std::unique_ptr<FrameHead[]> heads; // only once a frame of the chunk has one
+        std::uint64_t first = 0;            // the number of its first entry
         std::size_t count = 0;
         std::size_t capacity = 0;
     };
 
     void AddChunk();
+    static void SetHead(Chunk& c, const FrameHead& head);
+    [[nodiscard]] std::size_t ChunkOf(std::uint64_t n) const;
     [[nodiscard]] FrameEntry& Slot(std::uint64_t n) const;
 
     std::vector<Chunk> m_chunks;

@@ -1,7 +1,6 @@
 #include "decode/FrameFilter.h"
 
 #include "decode/FrameSummary.h"
-#include "decode/ModbusFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -137,15 +136,8 @@ bool FrameMatches(const FrameFilter& filter, FrameProtocol protocol, const Frame
          static_cast<double>(*frame.responseMicroseconds) <= *filter.responseAboveMs * 1000.0)) {
         return false;
     }
-    if (filter.unit || filter.function) {
-        if (!IsModbus(protocol)) {
-            return false;
-        }
-        const auto fields = ReadModbusUnitAndFunction(protocol, bytes);
-        if (!fields || (filter.unit && fields->unit != *filter.unit) ||
-            (filter.function && (fields->function & 0x7F) != *filter.function)) {
-            return false;
-        }
+    if (!HeadMatches(filter, ReadFrameHead(protocol, bytes))) {
+        return false;
     }
     if (!filter.text.empty()) {
         const std::string summary = Lower(FrameSummary(protocol, bytes, frame.role, frame.problems));
@@ -154,4 +146,12 @@ bool FrameMatches(const FrameFilter& filter, FrameProtocol protocol, const Frame
         }
     }
     return true;
+}
+
+bool HeadMatches(const FrameFilter& filter, const FrameHead& head) {
+    if (!filter.unit && !filter.function) {
+        return true;
+    }
+    return head.known && (!filter.unit || head.unit == *filter.unit) &&
+           (!filter.function || (head.function & 0x7F) == *filter.function);
 }

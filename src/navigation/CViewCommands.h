@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+class CFramesModel;
 class ICommandBinder;
 class CMonitorSetting;
 class CVantrelView;
@@ -28,6 +29,9 @@ public:
     void SetChosenBox(const QString& box) { m_chosenBox = box; }
     // Runs after every search (検索, 次を検索, 前を検索), once the request is kept.
     void SetSearched(std::function<void()> searched) { m_searched = std::move(searched); }
+    // The frames pane's frames, whose protocol's figures the statistics window adds; must outlive the
+    // commands.
+    void SetFrames(CFramesModel* frames) { m_frames = frames; }
     // Runs after the monitor settings dialog was accepted.
     void SetMonitorSettingChanged(std::function<void()> changed) {
         m_monitorSettingChanged = std::move(changed);
@@ -52,4 +56,5 @@ private:
     QString m_chosenBox;
     std::function<void()> m_monitorSettingChanged;
     std::function<void()> m_searched;
+    CFramesModel* m_frames = nullptr;
 };

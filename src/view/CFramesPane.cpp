@@ -2,6 +2,8 @@
 
 #include "decode/CFrameExport.h"
 #include "decode/FrameBytes.h"
+#include "view/CDisplayOptions.h"
+#include "view/CProtocolSuggestion.h"
 #include "view/CTransactionsTab.h"
 #include "view/CVantrelView.h"
 
@@ -68,6 +70,8 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
                             "rt>N  応答時間が N ms を超える応答\n"
                             "そのほかの語、\"引用した文字列\"  内容に含む文字列"));
     m_progress = new QLabel(this);
+    m_suggestion = new CProtocolSuggestion(
+        view->Document(), [this] { return m_protocol->currentIndex() != kNoProtocol; }, this);
 
     m_list = new QTableView(this);
     m_list->setModel(&m_model);
@@ -104,11 +108,17 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
+    layout->addWidget(m_suggestion);
     layout->addWidget(m_tabs, 1);
 
     connect(m_protocol, &QComboBox::currentIndexChanged, this, &CFramesPane::OnFramingEdited);
     connect(m_gap, &QSpinBox::valueChanged, this, &CFramesPane::OnFramingEdited);
     connect(m_terminator, &QLineEdit::editingFinished, this, &CFramesPane::OnFramingEdited);
+    connect(m_suggestion, &CProtocolSuggestion::apply, this, [this](FrameProtocol protocol) {
+        FramingOptions framing;
+        framing.protocol = protocol;
+        SetFraming(framing);
+    });
     connect(m_filter, &QLineEdit::textChanged, this, &CFramesPane::OnFilterEdited);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnCurrentRowChanged(current.row()); });
@@ -119,6 +129,9 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     });
     connect(m_transactions, &CTransactionsTab::rowActivated, this,
             [this] { m_tabs->setCurrentIndex(kFramesTab); });
+    m_model.SetDisplayCode(DisplayCodeOf(m_view->Settings().ViewText));
+    connect(&m_view->Options(), &CDisplayOptions::changed, this,
+            [this] { m_model.SetDisplayCode(DisplayCodeOf(m_view->Settings().ViewText)); });
     connect(m_view, &CVantrelView::cursorChanged, this, &CFramesPane::OnCursorChanged);
     connect(&m_model, &CFramesModel::rowsAppended, this, &CFramesPane::OnRowsAppended);
     connect(&m_model, &CFramesModel::progressChanged, this, &CFramesPane::ShowProgress);
@@ -159,6 +172,9 @@ std::optional<FramingOptions> CFramesPane::ChosenFraming() const {
 
 void CFramesPane::OnFramingEdited() {
     const std::optional<FramingOptions> framing = ChosenFraming();
+    if (framing) {
+        m_suggestion->Dismiss();
+    }
     m_gap->setVisible(framing && framing->protocol == FrameProtocol::Gap);
     m_terminator->setVisible(framing && framing->protocol == FrameProtocol::Lines);
     std::vector<std::uint8_t> terminator;

@@ -2,6 +2,7 @@
 
 #include "view/CFramesModel.h"
 #include "view/charts/CHistogramChart.h"
+#include "view/charts/ResponseTimeBuckets.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr int kLastCount = CTransactionsModel::kCrcErrors;
-
-QString BucketMilliseconds(std::size_t k) {
-    return QString::number(static_cast<double>(ResponseTimes::BucketFloor(k)) / 1000.0);
-}
 
 } // namespace
 
@@ -44,8 +41,7 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
 
     m_chartTitle = new QLabel(this);
     m_chart = new CHistogramChart(this);
-    m_chart->SetAxisTitles(tr("応答時間 (ms, 各区間の下限)"), tr("応答数"));
-    m_chart->SetEmptyText(tr("応答時間はまだありません"));
+    ShowResponseTimeAxes(*m_chart);
     auto* chartBox = new QWidget(this);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -146,17 +142,7 @@ void CTransactionsTab::ShowHistogram() {
                                     .arg(key->unit)
                                     .arg(CTransactionsModel::FunctionText(key->function))
                               : tr("応答時間の分布: すべて"));
-    std::vector<HistogramBucket> buckets;
-    for (std::size_t k = 0; k < ResponseTimes::kBuckets; ++k) {
-        HistogramBucket b;
-        b.label = BucketMilliseconds(k);
-        b.count = stats != nullptr ? stats->times.histogram[k] : 0;
-        b.tooltip = k + 1 < ResponseTimes::kBuckets
-                        ? tr("%1 – %2 ms: %3").arg(b.label, BucketMilliseconds(k + 1)).arg(b.count)
-                        : tr("%1 ms 以上: %2").arg(b.label).arg(b.count);
-        buckets.push_back(b);
-    }
-    m_chart->SetBuckets(std::move(buckets));
+    m_chart->SetBuckets(ResponseTimeBuckets(stats != nullptr ? &stats->times : nullptr));
 }
 
 void CTransactionsTab::OnCurrentRowChanged(int row) {

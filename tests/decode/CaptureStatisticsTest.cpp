@@ -35,8 +35,8 @@ TEST(CaptureStatisticsTest, WholeCaptureWorkedByHand) {
     EXPECT_EQ(s.busiest[0], (CaptureStatistics::Busiest{1, 2}));
     EXPECT_EQ(s.busiest[1], (CaptureStatistics::Busiest{0, 2}));
     ASSERT_EQ(s.perSecond.size(), 2U);
-    EXPECT_EQ(s.perSecond[0], (CaptureStatistics::Second{0, {1, 2}}));
-    EXPECT_EQ(s.perSecond[1], (CaptureStatistics::Second{1, {2, 1}}));
+    EXPECT_EQ(s.perSecond[0], (CaptureStatistics::Second{0, {1, 2}, 0}));
+    EXPECT_EQ(s.perSecond[1], (CaptureStatistics::Second{1, {2, 1}, 4}));
     std::array<std::uint64_t, CaptureStatistics::kIdleBuckets> idle{};
     idle[0] = 1;  // 0 ms
     idle[2] = 1;  // 3 ms in [2, 4)

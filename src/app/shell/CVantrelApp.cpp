@@ -44,6 +44,7 @@
 #include "view/CMarksModel.h"
 #include "view/CMarksPane.h"
 #include "view/CPrintCommands.h"
+#include "view/CProtocolSuggestion.h"
 #include "view/CQtUserPrompts.h"
 #include "view/CVantrelView.h"
 #include "view/FileName.h"
@@ -192,6 +193,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_beeper = std::make_unique<CBeeper>();
     m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
     m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
+    m_viewCommands->SetFrames(&m_framesPane->Model());
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
     m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
@@ -201,11 +203,25 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
         *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
         [this](const QString& text) { m_statusPanes->ShowNotice(text, kResultNoticeMs); });
     m_exportCommands->SetFraming([this] { return m_framesPane->ChosenFraming(); });
+    m_exportCommands->SetFilter([this]() -> std::optional<FrameFilter> {
+        const FrameFilter& filter = m_framesPane->Model().Filter();
+        if (!m_framesPane->ChosenFraming() || filter.Empty()) {
+            return std::nullopt;
+        }
+        return filter;
+    });
     m_monitorSession = std::make_unique<CMonitorSession>(*m_doc, m_monitorSetting, instanceName, *m_prompts);
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this] { m_frame->UpdateFrame(); });
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
                      &CStatusPanes::SetMonitoring);
+    // A Start with no protocol chosen: the frames pane looks at the first frames that come.
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_framesPane,
+                     [this](bool monitoring) {
+                         if (monitoring) {
+                             m_framesPane->Suggestion()->Watch(m_doc->Words().size());
+                         }
+                     });
     m_viewCommands->SetMonitorSettingChanged([this] {
         m_statusPanes->MonitorSettingChanged();
         m_marksModel->TimesChanged();
