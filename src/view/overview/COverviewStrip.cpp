@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 COverviewStrip::COverviewStrip(CVantrelView& view, QWidget* parent)
@@ -36,19 +37,28 @@ COverviewStrip::~COverviewStrip() {
 }
 
 void COverviewStrip::OnWordsAppended(const WordsAppended& /*appended*/) {
-    if (!m_slices.isActive()) {
+    if (!m_slices.isActive() && !m_outOfMemory) {
         m_slices.start();
     }
 }
 
 void COverviewStrip::Restart() {
     m_summaries.Reset();
+    m_outOfMemory = false;
     m_slices.start();
     update();
 }
 
 void COverviewStrip::BuildSlice() {
-    if (m_summaries.BuildSome(m_doc.Words(), kSliceWords)) {
+    try {
+        if (m_summaries.BuildSome(m_doc.Words(), kSliceWords)) {
+            m_slices.stop();
+        }
+    } catch (const std::bad_alloc&) {
+        // The strip goes blank rather than take the window down with it; the capture is what must stay.
+        // Counting starts again with another capture or other marks.
+        m_summaries.Reset();
+        m_outOfMemory = true;
         m_slices.stop();
     }
     update();

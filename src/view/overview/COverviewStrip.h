@@ -79,6 +79,7 @@ private:
     CVantrelDoc& m_doc; // kept apart: the view may go first
     CWordSummaries m_summaries;
     QTimer m_slices;
+    bool m_outOfMemory = false; // the summaries could not get memory: none until Restart
     std::array<IStripMarkers*, 2> m_markers{};
     TimeOf m_timeOf;
 };
