@@ -29,9 +29,9 @@ public:
     void SetChosenBox(const QString& box) { m_chosenBox = box; }
     // Runs after every search (検索, 次を検索, 前を検索), once the request is kept.
     void SetSearched(std::function<void()> searched) { m_searched = std::move(searched); }
-    // The frames pane's frames, whose protocol's figures the statistics window adds; must outlive the
-    // commands.
-    void SetFrames(CFramesModel* frames) { m_frames = frames; }
+    // The frames pane's frames, whose protocol's figures the statistics window adds, asked for when the
+    // window opens (the pane is made on first need); what it gives must outlive the commands.
+    void SetFrames(std::function<CFramesModel*()> frames) { m_frames = std::move(frames); }
     // Runs after the monitor settings dialog was accepted.
     void SetMonitorSettingChanged(std::function<void()> changed) {
         m_monitorSettingChanged = std::move(changed);
@@ -56,5 +56,5 @@ private:
     QString m_chosenBox;
     std::function<void()> m_monitorSettingChanged;
     std::function<void()> m_searched;
-    CFramesModel* m_frames = nullptr;
+    std::function<CFramesModel*()> m_frames;
 };
