@@ -68,7 +68,7 @@ void CFrameBatchFilter::Test(const FrameBatch& batch, std::vector<std::uint64_t>
         if (indexOnly) {
             if ((entry.flags & m_txdMask) == m_txdValue &&
                 (m_errorMask == 0 || (entry.flags & m_errorMask) != 0) &&
-                (!m_byHead || HeadMatches(m_heads, batch.heads[i]))) {
+                (!m_byHead || HeadMatches(m_heads, entry.Head()))) {
                 out.push_back(number);
             }
             continue;
@@ -80,7 +80,7 @@ void CFrameBatchFilter::Test(const FrameBatch& batch, std::vector<std::uint64_t>
         }
         if ((entry.flags & m_txdMask) != m_txdValue ||
             (m_errorMask != 0 && (entry.flags & m_errorMask) == 0) ||
-            (m_byHead && !HeadMatches(m_heads, batch.heads[i]))) {
+            (m_byHead && !HeadMatches(m_heads, entry.Head()))) {
             continue;
         }
         m_bytes.clear();

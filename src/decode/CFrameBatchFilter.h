@@ -9,8 +9,8 @@
 #include <vector>
 
 // One filter over the batches of CFrameBatchMaker, taken in order from the first frame on: the entries
-// and heads decide direction, errors, unit and function without a byte read; the text and the response
-// time are read from the batch's words. Owns its state alone, so it may run on any one thread.
+// (with their heads) decide direction, errors, unit and function without a byte read; the text and the
+// response time are read from the batch's words. Owns its state alone, so it may run on any one thread.
 class CFrameBatchFilter {
 public:
     CFrameBatchFilter(const FrameFilter& filter, FrameProtocol protocol, LineTiming timing);

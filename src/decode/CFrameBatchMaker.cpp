@@ -3,26 +3,18 @@
 #include <algorithm>
 
 CFrameBatchMaker::CFrameBatchMaker(const FrameFilter& filter)
-    : m_heads(filter.unit || filter.function), m_text(!filter.text.empty()), m_times(filter.NeedsTimes()) {}
+    : m_text(!filter.text.empty()), m_times(filter.NeedsTimes()) {}
 
 void CFrameBatchMaker::Fill(const CFrameDecoder& decoder, const WordStore& words, std::uint64_t from,
                             std::uint64_t count, FrameBatch& batch) {
     batch.firstFrame = from;
     batch.entries.clear();
-    batch.heads.clear();
     batch.words.clear();
     const std::uint64_t end = std::min(from + count, decoder.ClosedFrameCount());
     for (std::uint64_t n = from; n < end;) {
         const CFrameIndex::Run run = decoder.ClosedRun(n);
         const std::uint64_t take = std::min(run.count, end - n);
         batch.entries.insert(batch.entries.end(), run.entries, run.entries + take);
-        if (m_heads) {
-            if (run.heads != nullptr) {
-                batch.heads.insert(batch.heads.end(), run.heads, run.heads + take);
-            } else {
-                batch.heads.resize(batch.heads.size() + take);
-            }
-        }
         n += take;
     }
     if (batch.entries.empty() || (!m_text && !m_times)) {

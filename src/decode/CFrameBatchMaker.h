@@ -8,8 +8,8 @@
 #include <cstdint>
 
 // Copies a decoder's closed frames into batches for one filter, in order: only what the filter reads
-// (the entries; the heads for unit and function; the words for text; every word from the first for the
-// response time, whose estimate runs along all of them). Runs on the decoder's thread.
+// (the entries, which hold the heads for unit and function; the words for text; every word from the first
+// for the response time, whose estimate runs along all of them). Runs on the decoder's thread.
 class CFrameBatchMaker {
 public:
     explicit CFrameBatchMaker(const FrameFilter& filter);
@@ -19,7 +19,6 @@ public:
               FrameBatch& batch);
 
 private:
-    bool m_heads;
     bool m_text;
     bool m_times;
     std::uint64_t m_wordsFrom = 0; // for the times: the first word no batch has had

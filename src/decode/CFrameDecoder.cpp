@@ -18,8 +18,8 @@ constexpr unsigned kMaxThreads = 16;
 
 using Index = CTransactionMatcher::Index;
 
-// Frames `piece` (raw index `index` on) with `framer`, matching transactions with `matcher` into `frames`
-// and keeping the heads of Modbus frames.
+// Frames `piece` (raw index `index` on) with `framer`, matching transactions with `matcher` into `frames`,
+// each Modbus frame's entry with its head.
 void FeedMatched(const WordStore& words, FrameProtocol protocol, IFramer& framer, CModbusRtuFramer* rtu,
                  std::span<const CaptureWord> piece, std::uint64_t index, CTransactionMatcher* matcher,
                  Index& frames, std::vector<ClosedFrame>& closed) {

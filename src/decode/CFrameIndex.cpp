@@ -11,38 +11,37 @@
 namespace {
 
 constexpr std::size_t kChunkBytes = CFrameIndex::kChunkSize * sizeof(FrameEntry);
-constexpr std::size_t kHeadsBytes = CFrameIndex::kChunkSize * sizeof(FrameHead);
 
-// Chunks' entries or heads no index holds, for the next one; threads decoding apart take and give them
-// back at once.
-template <class T> struct Kept {
+// Chunks' entries no index holds, for the next one; threads decoding apart take and give them back at
+// once.
+struct Kept {
     std::mutex mutex;
-    std::vector<T*> blocks;
+    std::vector<FrameEntry*> blocks;
 };
 
-template <class T> Kept<T>& KeptOf() {
-    static auto* kept = new Kept<T>; // never destroyed: indexes may let go of chunks at exit
+Kept& KeptChunks() {
+    static auto* kept = new Kept; // never destroyed: indexes may let go of chunks at exit
     return *kept;
 }
 
-template <class T> T* TakeKept() {
-    Kept<T>& kept = KeptOf<T>();
+FrameEntry* TakeKept() {
+    Kept& kept = KeptChunks();
     const std::lock_guard lock(kept.mutex);
     if (kept.blocks.empty()) {
         return nullptr;
     }
-    T* p = kept.blocks.back();
+    FrameEntry* p = kept.blocks.back();
     kept.blocks.pop_back();
     return p;
 }
 
 } // namespace
 
-template <class T> void CFrameIndex::Release<T>::operator()(T* p) const {
+void CFrameIndex::Release::operator()(FrameEntry* p) const {
     if (p == nullptr) {
         return;
     }
-    Kept<T>& kept = KeptOf<T>();
+    Kept& kept = KeptChunks();
     {
         const std::lock_guard lock(kept.mutex);
         if (kept.blocks.size() < kKeptChunks) {
@@ -52,9 +51,6 @@ template <class T> void CFrameIndex::Release<T>::operator()(T* p) const {
     }
     std::free(p);
 }
-
-template struct CFrameIndex::Release<FrameEntry>;
-template struct CFrameIndex::Release<FrameHead>;
 
 CFrameIndex::CFrameIndex(CFrameIndex&& other) noexcept {
     *this = std::move(other);
@@ -67,7 +63,6 @@ CFrameIndex& CFrameIndex::operator=(CFrameIndex&& other) noexcept {
         m_tail = std::exchange(other.m_tail, nullptr);
         m_next = std::exchange(other.m_next, nullptr);
         m_end = std::exchange(other.m_end, nullptr);
-        m_tailHeads = std::exchange(other.m_tailHeads, nullptr);
         m_tailFirst = std::exchange(other.m_tailFirst, 0);
         m_hint = std::exchange(other.m_hint, 0);
         other.m_chunks.clear();
@@ -84,12 +79,10 @@ void CFrameIndex::SyncTail() {
 void CFrameIndex::TakeTail() {
     if (m_chunks.empty()) {
         m_tail = m_next = m_end = nullptr;
-        m_tailHeads = nullptr;
         m_tailFirst = 0;
         return;
     }
     Chunk& c = m_chunks.back();
-    m_tailHeads = c.heads.get();
     m_tail = c.data.get();
     m_next = m_tail + c.count;
     m_end = m_tail + c.capacity;
@@ -99,7 +92,7 @@ void CFrameIndex::TakeTail() {
 void CFrameIndex::AddChunk() {
     SyncTail();
     const std::uint64_t first = size();
-    void* memory = TakeKept<FrameEntry>();
+    void* memory = TakeKept();
     if (memory == nullptr) {
         memory = std::aligned_alloc(std::max<std::size_t>(kChunkBytes, alignof(FrameEntry)), kChunkBytes);
         if (memory == nullptr) {
@@ -137,25 +130,6 @@ void CFrameIndex::ShrinkToFit() {
     TakeTail();
 }
 
-void CFrameIndex::AddHeads() {
-    void* memory = TakeKept<FrameHead>();
-    if (memory == nullptr) {
-        memory = std::malloc(kHeadsBytes);
-        if (memory == nullptr) {
-            throw std::bad_alloc();
-        }
-    }
-    Chunk& c = m_chunks.back();
-    c.heads.reset(static_cast<FrameHead*>(memory));
-    m_tailHeads = c.heads.get();
-    std::fill(m_tailHeads, m_tailHeads + (m_next - m_tail), FrameHead{});
-}
-
-FrameHead CFrameIndex::Head(std::uint64_t n) const {
-    const Chunk& c = m_chunks[ChunkOf(n)];
-    return c.heads ? c.heads[n - c.first] : FrameHead{};
-}
-
 CFrameIndex::Run CFrameIndex::RunAt(std::uint64_t n) const {
     if (n >= size()) {
         return {};
@@ -163,7 +137,7 @@ CFrameIndex::Run CFrameIndex::RunAt(std::uint64_t n) const {
     const std::size_t k = ChunkOf(n);
     const Chunk& c = m_chunks[k];
     const std::uint64_t offset = n - c.first;
-    return Run{c.data.get() + offset, c.heads ? c.heads.get() + offset : nullptr, Count(k) - offset};
+    return Run{c.data.get() + offset, Count(k) - offset};
 }
 
 std::size_t CFrameIndex::ChunkOf(std::uint64_t n) const {
@@ -213,7 +187,7 @@ void CFrameIndex::clear() {
 std::size_t CFrameIndex::CapacityBytes() const {
     std::size_t bytes = m_chunks.capacity() * sizeof(Chunk);
     for (const Chunk& c : m_chunks) {
-        bytes += c.capacity * sizeof(FrameEntry) + (c.heads ? kHeadsBytes : 0);
+        bytes += c.capacity * sizeof(FrameEntry);
     }
     return bytes;
 }

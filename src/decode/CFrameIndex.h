@@ -16,8 +16,8 @@
 #define VANTREL_FRAME_CHUNK_SHIFT 17
 #endif
 
-// The decoder's frames in order, 16 bytes each, in chunks that never move; a Modbus frame's head (unit and
-// function, 3 bytes) beside its entry. The index of frames decoded apart (on another thread) is spliced on
+// The decoder's frames in order, 16 bytes each (a Modbus frame's head included), in chunks that never
+// move. The index of frames decoded apart (on another thread) is spliced on
 // by taking over its chunks, never copying an entry; a chunk may then hold fewer entries than it could,
 // and a frame is found by the numbers its chunk begins with.
 // Chunks let go of are kept for the next index, up to kKeptChunks in the process: a decode that follows
@@ -43,33 +43,30 @@ public:
     [[nodiscard]] FrameEntry operator[](std::uint64_t n) const { return Slot(n); }
     [[nodiscard]] FrameEntry& at(std::uint64_t n) { return Slot(n); }
 
-    [[nodiscard]] FrameHead Head(std::uint64_t n) const;
+    // The head frame `n`'s entry holds (known for Modbus frames only).
+    [[nodiscard]] FrameHead Head(std::uint64_t n) const { return Slot(n).Head(); }
 
+    // `head`, where known, goes into the entry: a framer may have put it there itself.
     void push_back(const FrameEntry& entry, const FrameHead& head = {}) {
         if (m_next == m_end) {
             AddChunk();
         }
-        // Once a chunk keeps heads, every frame of it writes one: the room for them is not cleared.
-        if (m_tailHeads != nullptr) {
-            m_tailHeads[m_next - m_tail] = head;
-        } else if (head.known) {
-            AddHeads();
-            m_tailHeads[m_next - m_tail] = head;
-        }
         // Field by field: an entry just built a field at a time is read back from those stores at once,
         // where a copy as a whole would wait for them to reach the cache.
         FrameEntry& e = *m_next++;
-        e.firstAndBytes = entry.firstAndBytes;
-        e.span = entry.span;
+        e.firstBytesFunction = entry.firstBytesFunction;
+        e.spanAndUnit = entry.spanAndUnit;
         e.flags = entry.flags;
         e.replyDistance = entry.replyDistance;
+        if (head.known) {
+            e.SetHead(head);
+        }
     }
 
-    // The entries from `n` on that lie in one chunk, with their heads (null where none is known): a pass
-    // over many frames reads them without a look-up per frame.
+    // The entries from `n` on that lie in one chunk: a pass over many frames reads them without a look-up
+    // per frame.
     struct Run {
         const FrameEntry* entries = nullptr;
-        const FrameHead* heads = nullptr;
         std::uint64_t count = 0;
     };
     [[nodiscard]] Run RunAt(std::uint64_t n) const;
@@ -82,13 +79,14 @@ public:
     [[nodiscard]] std::size_t CapacityBytes() const;
 
 private:
-    // Gives a chunk's entries or heads to the kept ones, or back to the system.
-    template <class T> struct Release { void operator()(T* p) const; };
+    // Gives a chunk's entries to the kept ones, or back to the system.
+    struct Release {
+        void operator()(FrameEntry* p) const;
+    };
     struct Chunk {
-        std::unique_ptr<FrameEntry[], Release<FrameEntry>> data;
-        std::unique_ptr<FrameHead[], Release<FrameHead>> heads; // only once a frame of the chunk has one
-        std::uint64_t first = 0;                                // the number of its first entry
-        std::size_t count = 0;                                  // the last chunk's own is m_next - m_tail
+        std::unique_ptr<FrameEntry[], Release> data;
+        std::uint64_t first = 0; // the number of its first entry
+        std::size_t count = 0;   // the last chunk's own is m_next - m_tail
         std::size_t capacity = 0;
     };
 
@@ -99,8 +97,6 @@ private:
     [[nodiscard]] std::size_t Count(std::size_t k) const {
         return k + 1 == m_chunks.size() ? static_cast<std::size_t>(m_next - m_tail) : m_chunks[k].count;
     }
-    // Room for the heads of the last chunk, those of its frames so far unknown.
-    void AddHeads();
     [[nodiscard]] std::size_t ChunkOf(std::uint64_t n) const;
     [[nodiscard]] FrameEntry& Slot(std::uint64_t n) const;
 
@@ -110,7 +106,6 @@ private:
     FrameEntry* m_tail = nullptr;
     FrameEntry* m_next = nullptr;
     FrameEntry* m_end = nullptr;
-    FrameHead* m_tailHeads = nullptr; // the last chunk's heads, if it has any yet
     std::uint64_t m_tailFirst = 0;
     mutable std::size_t m_hint = 0; // the chunk of the latest look-up: most look-ups are near it
 };

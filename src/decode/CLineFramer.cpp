@@ -26,6 +26,7 @@ bool CLineFramer::EndsWithTerminator() const {
 
 void CLineFramer::Feed(std::span<const CaptureWord> words, std::uint64_t index,
                        std::vector<ClosedFrame>& closed) {
+    words = IndexedWords(words, index);
     for (std::size_t k = 0; k < words.size(); ++k) {
         const CaptureWord w = words[k];
         if (!IsDataWord(w)) {

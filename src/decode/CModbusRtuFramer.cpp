@@ -115,6 +115,10 @@ ClosedFrame CModbusRtuFramer::Closed(std::uint16_t problems) const {
     ClosedFrame c = m_frame.Entry(problems);
     c.unit = m_head[0];
     c.function = m_head[1];
+    // The frame's first two bytes, as ReadFrameHead reads them from the words.
+    if (m_frame.bytes >= 2) {
+        c.entry.SetHead(FrameHead{c.unit, c.function, true});
+    }
     c.fitsRequest = m_candidates.FitsRequest(m_frame.bytes);
     c.fitsResponse = m_candidates.FitsResponse(m_frame.bytes);
     return c;
@@ -228,6 +232,7 @@ namespace {
         FrameEntry::Make(i, i + length - 1, static_cast<std::uint32_t>(length), (want & CW_TXD) != 0, 0);
     frame.unit = static_cast<std::uint8_t>(w[0]);
     frame.function = fc;
+    frame.entry.SetHead(FrameHead{frame.unit, fc, true});
     frame.fitsRequest = length == request;
     frame.fitsResponse = length == response;
     return length;
@@ -237,6 +242,7 @@ namespace {
 
 template <class Emit>
 void CModbusRtuFramer::Run(std::span<const CaptureWord> words, std::uint64_t index, Emit&& emit) {
+    words = IndexedWords(words, index);
     const CaptureWord* w = words.data();
     const std::size_t n = words.size();
     std::size_t k = 0;
@@ -277,11 +283,10 @@ void CModbusRtuFramer::FeedInto(std::span<const CaptureWord> words, std::uint64_
         Run(words, index, [&](ClosedFrame& c) { frames.push_back(c.entry); });
         return;
     }
+    // The entry holds the head the framer read.
     Run(words, index, [&](ClosedFrame& c) {
         matcher->Match(c, frames.size(), frames);
-        // The head the framer read: the frame's first two bytes.
-        frames.push_back(c.entry,
-                         c.entry.ByteCount() >= 2 ? FrameHead{c.unit, c.function, true} : FrameHead{});
+        frames.push_back(c.entry);
     });
 }
 

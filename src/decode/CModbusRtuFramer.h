@@ -5,6 +5,7 @@
 #include "decode/CFrameIndex.h"
 #include "decode/CTransactionMatcher.h"
 #include "decode/FrameBuilder.h"
+#include "decode/FrameHead.h"
 #include "decode/IFramer.h"
 #include "decode/ModbusCandidates.h"
 
@@ -25,8 +26,8 @@ public:
 
     void Feed(std::span<const CaptureWord> words, std::uint64_t index,
               std::vector<ClosedFrame>& closed) override;
-    // The same, each closed frame matched by `matcher` (if any) and appended to `frames` at once, with its
-    // head where a matcher is given.
+    // The same, each closed frame matched by `matcher` (if any) and appended to `frames` at once. Every
+    // entry of at least two bytes holds its head (unit and function).
     void FeedInto(std::span<const CaptureWord> words, std::uint64_t index, CTransactionMatcher* matcher,
                   CFrameIndex& frames);
     [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override;

@@ -17,6 +17,7 @@ template <typename Derived> class CTextFramer : public IFramer {
 public:
     void Feed(std::span<const CaptureWord> words, std::uint64_t index,
               std::vector<ClosedFrame>& closed) override {
+        words = IndexedWords(words, index);
         for (std::size_t k = 0; k < words.size(); ++k) {
             Step(words[k], index + k, closed);
         }

@@ -1,5 +1,6 @@
 #include "decode/FrameHead.h"
 
+#include "decode/FrameEntry.h"
 #include "decode/HexDigit.h"
 
 #include <algorithm>

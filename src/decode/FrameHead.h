@@ -1,15 +1,16 @@
 #pragma once
 
 #include "capture/WordStore.h"
-#include "decode/FrameEntry.h"
 #include "decode/FramingOptions.h"
 
 #include <cstdint>
 #include <span>
 
+struct FrameEntry;
+
 // The address and function code a Modbus frame begins with (an ASCII frame's ":" and four hex digits),
-// read without decoding the rest. The decoder keeps them beside each frame's index entry, so that a
-// filter by unit or function reads no byte of the capture.
+// read without decoding the rest. The decoder keeps them in each frame's index entry, so that a filter
+// by unit or function reads no byte of the capture.
 struct FrameHead {
     std::uint8_t unit = 0;
     std::uint8_t function = 0; // as sent: an exception keeps its 0x80 bit

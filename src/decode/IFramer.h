@@ -4,6 +4,7 @@
 #include "decode/FrameEntry.h"
 #include "decode/FramingOptions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,6 +39,14 @@ public:
     // A new framer of the same rule.
     [[nodiscard]] virtual std::unique_ptr<IFramer> Fresh() const = 0;
 };
+
+// The part of `words` (words[0] at raw index `index`) that lies below FrameEntry::kIndexLimit: what a
+// framer frames. A frame open at the limit stays open.
+[[nodiscard]] inline std::span<const CaptureWord> IndexedWords(std::span<const CaptureWord> words,
+                                                               std::uint64_t index) {
+    const std::uint64_t room = index < FrameEntry::kIndexLimit ? FrameEntry::kIndexLimit - index : 0;
+    return words.first(static_cast<std::size_t>(std::min<std::uint64_t>(words.size(), room)));
+}
 
 // The framer of `options.protocol`.
 [[nodiscard]] std::unique_ptr<IFramer> MakeFramer(const FramingOptions& options);
