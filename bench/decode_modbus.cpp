@@ -115,6 +115,8 @@ void BM_SummingPass(benchmark::State& state) {
 
 std::uint64_t g_frames = 0;
 std::size_t g_decoderBytes = 0;
+std::size_t g_indexBytes = 0;
+std::size_t g_indexOverhead = 0;
 
 // Every frame and its transaction into the index; `threads` 0: the decoder's own choice.
 void Decode(benchmark::State& state, unsigned threads) {
@@ -127,6 +129,8 @@ void Decode(benchmark::State& state, unsigned threads) {
         decoder.DecodeTo(words, words.size());
         g_frames = decoder.FrameCount();
         g_decoderBytes = decoder.MemoryBytes();
+        g_indexBytes = decoder.ClosedIndex().CapacityBytes();
+        g_indexOverhead = decoder.ClosedIndex().OverheadBytes();
         benchmark::DoNotOptimize(g_frames);
     }
 }
@@ -188,9 +192,17 @@ int main(int argc, char** argv) {
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const long peak = StatusKiB("VmHWM:");
-    std::printf("\n%llu frames in %zu words; the index and its decoder hold %.1f MB (%.2f bytes per frame)\n",
-                static_cast<unsigned long long>(g_frames), kWords, g_decoderBytes / 1e6,
-                g_frames == 0 ? 0.0 : static_cast<double>(g_decoderBytes) / static_cast<double>(g_frames));
+    const auto perFrame = [](std::size_t bytes) {
+        return g_frames == 0 ? 0.0 : static_cast<double>(bytes) / static_cast<double>(g_frames);
+    };
+    // The index's entries, apart from its room for frames to come and its list of chunks, and apart from
+    // the decoder's other parts (the closed frames of a piece, the times' checkpoints).
+    const std::size_t entryBytes = g_indexBytes - g_indexOverhead;
+    std::printf("\n%llu frames in %zu words; the index holds %.1f MB (%.2f bytes per frame): its entries "
+                "%.2f bytes per frame, its room and list of chunks %.2f MB; the decoder's other parts "
+                "%.2f MB\n",
+                static_cast<unsigned long long>(g_frames), kWords, g_indexBytes / 1e6, perFrame(g_indexBytes),
+                perFrame(entryBytes), g_indexOverhead / 1e6, (g_decoderBytes - g_indexBytes) / 1e6);
     std::printf("peak resident: %.0f MB with the words, %.0f MB before decoding\n", peak / 1024.0,
                 before / 1024.0);
     std::printf(
@@ -208,6 +220,7 @@ int main(int argc, char** argv) {
                     : 0.0);
     // The statistics read every frame with its times, as BM_DecodeAndTimes does, and count what they read.
     reporter.Ratio(verdict, "BM_TransactionStats", "BM_DecodeAndTimes", 2.0);
+    verdict.Ratio("index bytes per frame (room, chunk list aside) / 16", perFrame(entryBytes), 16.0, 1.0);
     verdict.Ratio("peak resident of words and decode / 2 GB", static_cast<double>(peak) * 1024.0, 2e9, 1.0);
     return verdict.ExitCode();
 }

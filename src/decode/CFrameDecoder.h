@@ -58,7 +58,10 @@ public:
 
     // Forgets every frame: the capture was replaced.
     void Reset();
+    // Everything the decoder holds: its index and the rest (the closed frames of a piece, the times'
+    // checkpoints).
     [[nodiscard]] std::size_t MemoryBytes() const;
+    [[nodiscard]] const CFrameIndex& ClosedIndex() const { return m_index; }
 
     static constexpr std::uint64_t kTimeStride = 64;
 

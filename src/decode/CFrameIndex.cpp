@@ -191,3 +191,11 @@ std::size_t CFrameIndex::CapacityBytes() const {
     }
     return bytes;
 }
+
+std::size_t CFrameIndex::OverheadBytes() const {
+    std::size_t bytes = m_chunks.capacity() * sizeof(Chunk);
+    for (std::size_t k = 0; k < m_chunks.size(); ++k) {
+        bytes += (m_chunks[k].capacity - Count(k)) * sizeof(FrameEntry);
+    }
+    return bytes;
+}

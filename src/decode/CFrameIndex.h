@@ -77,6 +77,9 @@ public:
     void ShrinkToFit();
     void clear();
     [[nodiscard]] std::size_t CapacityBytes() const;
+    // The part of CapacityBytes() that holds no entry: the room after the entries in their chunks and the
+    // list of chunks. The rest is 16 bytes per frame.
+    [[nodiscard]] std::size_t OverheadBytes() const;
 
 private:
     // Gives a chunk's entries to the kept ones, or back to the system.
