@@ -8,6 +8,7 @@
 #include "decode/CFrameReader.h"
 #include "decode/CModbusRtuFramer.h"
 #include "decode/FrameBytes.h"
+#include "decode/FrameHead.h"
 #include "decode/FrameSummary.h"
 
 #include <cstdint>
@@ -109,6 +110,8 @@ inline void Check(FrameProtocol protocol, const std::uint8_t* data, std::size_t 
                 "only the last frame may be open");
         Require(e.replyDistance == 0 || (e.Role() == FrameRole::Response && e.replyDistance <= i),
                 "a response refers back to an earlier frame");
+        Require(i >= whole.ClosedFrameCount() || whole.Head(i) == ReadFrameHead(protocol, words, e),
+                "the index holds the unit and function the frame begins with");
         covered += bytes;
     }
     Require(covered == dataWords, "every data word is in a frame");
