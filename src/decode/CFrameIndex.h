@@ -17,9 +17,9 @@
 #endif
 
 // The decoder's frames in order, 16 bytes each (a Modbus frame's head included), in chunks that never
-// move. The index of frames decoded apart (on another thread) is spliced on
-// by taking over its chunks, never copying an entry; a chunk may then hold fewer entries than it could,
-// and a frame is found by the numbers its chunk begins with.
+// move. The index of frames decoded apart (on another thread) is spliced on by taking over its chunks,
+// never copying an entry; a chunk may then hold fewer entries than it could, and a frame is found by the
+// numbers its chunk begins with.
 // Chunks let go of are kept for the next index, up to kKeptChunks in the process: a decode that follows
 // another (other framing options, the capture opened again) writes over pages it already has instead of
 // having the system fault in and clear new ones.

@@ -11,7 +11,8 @@
 #include <span>
 #include <vector>
 
-// A frame as a framer closes it, with what the transaction matcher needs of a Modbus frame.
+// A frame as a framer closes it, with what the transaction matcher needs of a Modbus frame. The Modbus
+// RTU framer also puts the head (unit and function) into the entry; the decoder reads an ASCII frame's.
 struct ClosedFrame {
     FrameEntry entry;
     std::uint8_t unit = 0;     // Modbus: the address
