@@ -35,8 +35,11 @@
 #include "navigation/CBeeper.h"
 #include "navigation/CFindCommands.h"
 #include "navigation/CReadCommands.h"
+#include "navigation/CSequenceFind.h"
 #include "navigation/CViewCommands.h"
+#include "navigation/SearchState.h"
 #include "view/CDisplayOptions.h"
+#include "view/CFramesModel.h"
 #include "view/CFramesPane.h"
 #include "view/CMarksModel.h"
 #include "view/CMarksPane.h"
@@ -48,6 +51,7 @@
 #include "view/FileName.h"
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
+#include "view/overview/CFrameErrorMarkers.h"
 #include "view/overview/COverviewStrip.h"
 
 #include <QAction>
@@ -91,6 +95,14 @@ void CVantrelApp::CloseWindow() {
     if (m_statusPanes) {
         m_statusPanes->SetJournal(nullptr);
     }
+    // The strip (the frame's, while there is one) lets go of what goes before it.
+    if (m_frame && m_overview != nullptr) {
+        m_overview->SetMarkers(StripMarker::SearchHits, nullptr);
+        m_overview->SetMarkers(StripMarker::FrameErrors, nullptr);
+        m_overview->SetTimeOf({});
+    }
+    m_frameErrorMarkers.reset();
+    m_searchHits.reset();
     // A reader that is still ending posts to the session's receiver, which appends to the capture the view
     // and the panes observe: it goes first.
     m_triggerCommands.reset();
@@ -186,6 +198,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
     m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
+    MarkOnOverview();
     BuildMarksList(notice);
     m_exportCommands = std::make_unique<CExportCommands>(
         *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
@@ -351,6 +364,34 @@ void CVantrelApp::BindCommands() {
     });
 }
 
+void CVantrelApp::MarkOnOverview() {
+    // The strip marks the hits of the search used last: 検索 (F3) or バイト列の検索 (F4). Those of 検索
+    // are counted by a finder of their own, as the window's find counts its sequence.
+    m_searchHits = std::make_unique<CSequenceFind>(*m_doc);
+    CSequenceFind& finder = m_findCommands->Finder();
+    for (CSequenceFind* hits : {m_searchHits.get(), &finder}) {
+        QObject::connect(hits, &CSequenceFind::countChanged, m_overview, [this] { m_overview->update(); });
+    }
+    m_findCommands->SetSearched(
+        [this, &finder] { m_overview->SetMarkers(StripMarker::SearchHits, &finder); });
+    m_viewCommands->SetSearched([this] {
+        const std::vector<std::uint8_t> pattern = BuildPattern(g_searchText, g_searchMode);
+        if (pattern.empty() || pattern.size() > kMostSequenceBytes) {
+            m_overview->SetMarkers(StripMarker::SearchHits, nullptr);
+            return;
+        }
+        const ByteSequence sequence{pattern, SequenceLane::Either, false};
+        if (m_searchHits->Sequence() != sequence) {
+            m_searchHits->SetSequence(sequence);
+        }
+        m_overview->SetMarkers(StripMarker::SearchHits, m_searchHits.get());
+    });
+    m_overview->SetTimeOf([this](std::uint64_t raw) {
+        return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw,
+                                                 LineTiming::FromSetting(m_monitorSetting));
+    });
+}
+
 void CVantrelApp::AddFramesPane() {
     auto* dock = new QDockWidget(QCoreApplication::translate("CFramesPane", "フレーム"), m_frame.get());
     dock->setObjectName(QStringLiteral("framesDock"));
@@ -400,6 +441,20 @@ CMarksPane& CVantrelApp::MarksPane() {
     return *m_marksPane;
 }
 
+void CVantrelApp::MarkFrameErrors() {
+    if (m_overview == nullptr) {
+        return;
+    }
+    CFramesModel& frames = m_framesPane->Model();
+    m_frameErrorMarkers = std::make_unique<CFrameErrorMarkers>(frames);
+    m_overview->SetMarkers(StripMarker::FrameErrors, m_frameErrorMarkers.get());
+    QObject::connect(&frames, &QAbstractItemModel::modelReset, m_overview, [this] {
+        m_frameErrorMarkers->Reset();
+        m_overview->update();
+    });
+    QObject::connect(&frames, &CFramesModel::progressChanged, m_overview, [this] { m_overview->update(); });
+}
+
 CFramesPane& CVantrelApp::FramesPane() {
     if (m_framesPane == nullptr) {
         m_framesPane = new CFramesPane(m_view, m_framesDock);
@@ -410,6 +465,7 @@ CFramesPane& CVantrelApp::FramesPane() {
             StoreFraming(m_framesPane->ChosenFraming(), setting);
             m_settings.SaveSoon();
         });
+        MarkFrameErrors();
     }
     return *m_framesPane;
 }

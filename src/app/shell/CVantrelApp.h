@@ -19,6 +19,8 @@ class CIdleRefresher;
 class CMonitorSession;
 class CTriggerCommands;
 class CPrintCommands;
+class CFrameErrorMarkers;
+class CSequenceFind;
 class CFramesPane;
 class QDockWidget;
 class COverviewStrip;
@@ -114,6 +116,10 @@ private:
     void LoadMarkNotesIfOpened();
     // The frames pane in a dock under the grid, hidden at first, shown by its command of the View menu.
     void AddFramesPane();
+    // The search hits and the times on the overview strip.
+    void MarkOnOverview();
+    // The frames with an error on the overview strip, once the frames pane is made.
+    void MarkFrameErrors();
     void RefreshWhenIdle();
 
     bool m_handedOver = false;
@@ -145,6 +151,8 @@ private:
     std::unique_ptr<CReadCommands> m_readCommands;
     std::unique_ptr<CExportCommands> m_exportCommands;
     std::unique_ptr<CFindCommands> m_findCommands;
-    std::unique_ptr<CMarksModel> m_marksModel; // outlives the pane
-    CMarksPane* m_marksPane = nullptr;         // a child of the frame
+    std::unique_ptr<CFrameErrorMarkers> m_frameErrorMarkers; // the strip's, set and unset with it
+    std::unique_ptr<CSequenceFind> m_searchHits;             // the hits of 検索 on the strip
+    std::unique_ptr<CMarksModel> m_marksModel;               // outlives the pane
+    CMarksPane* m_marksPane = nullptr;                       // a child of the frame
 };
