@@ -79,7 +79,11 @@ TEST(CommandLineTest, Forms) {
         {{"--stats", "cap.vtr", "--range", "some"}, A::Error, "", "", "", {}},
         {{"--stats", "cap.vtr", "other.vtr"}, A::Error, "", "", "", {}},
         {{"--stats", "cap.vtr", "--export", "csv", "out.csv", "cap.vtr"}, A::Error, "", "", "", {}},
-        {{"--stats", "cap.vtr", "--protocol", "gap"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "--protocol", "gap"}, A::Stats, "cap.vtr", "", "", {}},
+        {{"--stats", "cap.vtr", "--filter", "err"}, A::Error, "", "", "", {}},
+        // The options of --record stay refused, with --format given or not.
+        {{"--stats", "cap.vtr", "--baud", "9600"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "--format", "json", "--baud", "9600"}, A::Error, "", "", "", {}},
         {{"--format", "json", "cap.vtr"}, A::Error, "", "", "", {}},
         {{"--print", "cap.vtr", "--pages", "1", "--pages", "2"}, A::Error, "", "", "", {}},
         {{"--driver", "sim", "--driver", "sim"}, A::Error, "", "", "", {}},
@@ -159,6 +163,50 @@ TEST(CommandLineTest, Forms) {
     }
     EXPECT_EQ(CCommandLine::Parse({QStringLiteral("vantrel"), QStringLiteral("--version")}).Text(),
               QStringLiteral("Vantrel 1.0.0.0"));
+}
+
+// The framing of the statistics: none unless asked for, read and refused as for an export.
+TEST(CommandLineTest, FramingOfStatistics) {
+    const struct {
+        QStringList arguments;
+        std::optional<FrameProtocol> protocol; // none: no framing
+        std::uint32_t gap;
+        std::vector<std::uint8_t> terminator;
+    } cases[] = {
+        {{"--stats", "f"}, std::nullopt, 0, {}},
+        {{"--stats", "f", "--format", "json", "--protocol", "modbus-rtu"},
+         FrameProtocol::ModbusRtu,
+         kDefaultGapMilliseconds,
+         {0x0D, 0x0A}},
+        {{"--stats", "f", "--gap", "25"}, FrameProtocol::Gap, 25, {0x0D, 0x0A}},
+        {{"--stats", "f", "--protocol", "lines", "--terminator", "03", "--range", "marks"},
+         FrameProtocol::Lines,
+         kDefaultGapMilliseconds,
+         {0x03}},
+    };
+    for (const auto& c : cases) {
+        const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + c.arguments);
+        const std::string name = c.arguments.join(u' ').toStdString();
+        ASSERT_EQ(line.GetAction(), CCommandLine::Action::Stats) << name << ": " << line.Text().toStdString();
+        ASSERT_EQ(line.Framing().has_value(), c.protocol.has_value()) << name;
+        if (c.protocol) {
+            EXPECT_EQ(line.Framing()->protocol, *c.protocol) << name;
+            EXPECT_EQ(line.Framing()->gapMilliseconds, c.gap) << name;
+            EXPECT_EQ(line.Framing()->terminator, c.terminator) << name;
+        }
+    }
+    const std::pair<QStringList, const char*> refused[] = {
+        {{"--stats", "f", "--protocol", "xmodem"}, "xmodem"},
+        {{"--stats", "f", "--gap", "0"}, "--gap"},
+        {{"--stats", "f", "--protocol", "lines", "--terminator", "ZZ"}, "ZZ"},
+        {{"--stats", "f", "--protocol", "modbus-rtu", "--gap", "5"}, "--gap"},
+        {{"--stats", "f", "--protocol", "nmea", "--filter", "err"}, "--filter"},
+    };
+    for (const auto& [arguments, reason] : refused) {
+        const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);
+        EXPECT_EQ(line.GetAction(), CCommandLine::Action::Error) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(line.Text().contains(QString::fromLatin1(reason))) << line.Text().toStdString();
+    }
 }
 
 // The framing of an export: the frames CSV is framed by gaps unless told otherwise, pcap only when told,
