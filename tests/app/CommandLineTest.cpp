@@ -165,52 +165,9 @@ TEST(CommandLineTest, Forms) {
               QStringLiteral("Vantrel 1.0.0.0"));
 }
 
-// The framing of the statistics: none unless asked for, read and refused as for an export.
-TEST(CommandLineTest, FramingOfStatistics) {
-    const struct {
-        QStringList arguments;
-        std::optional<FrameProtocol> protocol; // none: no framing
-        std::uint32_t gap;
-        std::vector<std::uint8_t> terminator;
-    } cases[] = {
-        {{"--stats", "f"}, std::nullopt, 0, {}},
-        {{"--stats", "f", "--format", "json", "--protocol", "modbus-rtu"},
-         FrameProtocol::ModbusRtu,
-         kDefaultGapMilliseconds,
-         {0x0D, 0x0A}},
-        {{"--stats", "f", "--gap", "25"}, FrameProtocol::Gap, 25, {0x0D, 0x0A}},
-        {{"--stats", "f", "--protocol", "lines", "--terminator", "03", "--range", "marks"},
-         FrameProtocol::Lines,
-         kDefaultGapMilliseconds,
-         {0x03}},
-    };
-    for (const auto& c : cases) {
-        const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + c.arguments);
-        const std::string name = c.arguments.join(u' ').toStdString();
-        ASSERT_EQ(line.GetAction(), CCommandLine::Action::Stats) << name << ": " << line.Text().toStdString();
-        ASSERT_EQ(line.Framing().has_value(), c.protocol.has_value()) << name;
-        if (c.protocol) {
-            EXPECT_EQ(line.Framing()->protocol, *c.protocol) << name;
-            EXPECT_EQ(line.Framing()->gapMilliseconds, c.gap) << name;
-            EXPECT_EQ(line.Framing()->terminator, c.terminator) << name;
-        }
-    }
-    const std::pair<QStringList, const char*> refused[] = {
-        {{"--stats", "f", "--protocol", "xmodem"}, "xmodem"},
-        {{"--stats", "f", "--gap", "0"}, "--gap"},
-        {{"--stats", "f", "--protocol", "lines", "--terminator", "ZZ"}, "ZZ"},
-        {{"--stats", "f", "--protocol", "modbus-rtu", "--gap", "5"}, "--gap"},
-        {{"--stats", "f", "--protocol", "nmea", "--filter", "err"}, "--filter"},
-    };
-    for (const auto& [arguments, reason] : refused) {
-        const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);
-        EXPECT_EQ(line.GetAction(), CCommandLine::Action::Error) << arguments.join(u' ').toStdString();
-        EXPECT_TRUE(line.Text().contains(QString::fromLatin1(reason))) << line.Text().toStdString();
-    }
-}
-
 // The framing of an export: the frames CSV is framed by gaps unless told otherwise, pcap only when told,
-// the exports of words never; the values are read as the decoder's own parser reads them.
+// the exports of words never; the values are read as the decoder's own parser reads them. The statistics
+// are framed only when told, read and refused alike.
 TEST(CommandLineTest, FramingOfAnExport) {
     const struct {
         QStringList arguments;
@@ -234,12 +191,24 @@ TEST(CommandLineTest, FramingOfAnExport) {
          {0x0D, 0x0A}},
         {{"--export", "pcap", "o", "f"}, std::nullopt, 0, {}},
         {{"--export", "csv", "o", "f"}, std::nullopt, 0, {}},
+        {{"--stats", "f"}, std::nullopt, 0, {}},
+        {{"--stats", "f", "--format", "json", "--protocol", "modbus-rtu"},
+         FrameProtocol::ModbusRtu,
+         kDefaultGapMilliseconds,
+         {0x0D, 0x0A}},
+        {{"--stats", "f", "--gap", "25"}, FrameProtocol::Gap, 25, {0x0D, 0x0A}},
+        {{"--stats", "f", "--protocol", "lines", "--terminator", "03", "--range", "marks"},
+         FrameProtocol::Lines,
+         kDefaultGapMilliseconds,
+         {0x03}},
     };
     for (const auto& c : cases) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + c.arguments);
         const std::string name = c.arguments.join(u' ').toStdString();
-        ASSERT_EQ(line.GetAction(), CCommandLine::Action::Export)
-            << name << ": " << line.Text().toStdString();
+        const CCommandLine::Action action = c.arguments.constFirst() == QStringLiteral("--stats")
+                                                ? CCommandLine::Action::Stats
+                                                : CCommandLine::Action::Export;
+        ASSERT_EQ(line.GetAction(), action) << name << ": " << line.Text().toStdString();
         ASSERT_EQ(line.Framing().has_value(), c.protocol.has_value()) << name;
         if (c.protocol) {
             EXPECT_EQ(line.Framing()->protocol, *c.protocol) << name;
@@ -254,6 +223,11 @@ TEST(CommandLineTest, FramingOfAnExport) {
         {{"--export", "frames", "o", "f", "--protocol", "modbus-rtu", "--terminator", "0D"}, "--terminator"},
         {{"--export", "text", "o", "f", "--protocol", "gap"}, "--protocol"},
         {{"--terminator", "0D", "f"}, "--terminator"},
+        {{"--stats", "f", "--protocol", "xmodem"}, "xmodem"},
+        {{"--stats", "f", "--gap", "0"}, "--gap"},
+        {{"--stats", "f", "--protocol", "lines", "--terminator", "ZZ"}, "ZZ"},
+        {{"--stats", "f", "--protocol", "modbus-rtu", "--gap", "5"}, "--gap"},
+        {{"--stats", "f", "--protocol", "nmea", "--filter", "err"}, "--filter"},
     };
     for (const auto& [arguments, reason] : refused) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);

@@ -22,6 +22,13 @@ namespace {
                      [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
 }
 
+// What SaveCsv writes into `dir`; empty when it fails.
+QByteArray SavedCsv(const CStatisticsDialog& dialog, const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("stats.csv"));
+    QFile file(path);
+    return dialog.SaveCsv(path) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST(StatisticsDialogTest, ShowsCopiesAndSavesTheFiguresOfTheRangeChosen) {
     const std::vector<CaptureWord> words{DataWord('a', true),
                                          IdleWord(3),
@@ -51,11 +58,7 @@ TEST(StatisticsDialogTest, ShowsCopiesAndSavesTheFiguresOfTheRangeChosen) {
         << copied.toStdString();
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("stats.csv"));
-    ASSERT_TRUE(dialog.SaveCsv(path));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray csv = file.readAll();
+    const QByteArray csv = SavedCsv(dialog, dir);
     EXPECT_TRUE(csv.startsWith("key,label,value\r\nwords,")) << csv.toStdString();
     EXPECT_TRUE(csv.contains("\r\nparity_rxd,")) << csv.toStdString();
     EXPECT_FALSE(dialog.SaveCsv(dir.filePath(QStringLiteral("missing/stats.csv"))));
@@ -144,11 +147,7 @@ TEST(StatisticsDialogTest, AddsTheFramesOfTheProtocolChosenInTheFramesPane) {
     dialog.Copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), StatisticsText(dialog.Statistics()) + frameLines);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("stats.csv"));
-    ASSERT_TRUE(dialog.SaveCsv(path));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray csv = file.readAll();
+    const QByteArray csv = SavedCsv(dialog, dir);
     EXPECT_TRUE(csv.endsWith("\r\nresponse_max_ms,応答時間の最大 (ms),40.000\r\n")) << csv.toStdString();
     EXPECT_TRUE(csv.contains("\r\nidle_8388608ms,")) << csv.toStdString();
     EXPECT_LT(csv.indexOf("\r\nidle_8388608ms,"), csv.indexOf("\r\nframes,フレーム数,6\r\n"))
