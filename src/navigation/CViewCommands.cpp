@@ -44,8 +44,8 @@ void CViewCommands::BindDisplayOptions(ICommandBinder& table) {
         auto* dialog =
             new CStatisticsDialog(*m_view.Document(), LineTiming::FromSetting(m_monitorSetting), &m_view);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        if (m_frames != nullptr) {
-            dialog->SetFrames(*m_frames);
+        if (CFramesModel* frames = m_frames ? m_frames() : nullptr) {
+            dialog->SetFrames(*frames);
         }
         QObject::connect(dialog, &CStatisticsDialog::wordChosen, &m_view, [this](quint64 raw) {
             if (const std::optional<Cell> cell = CursorOfRawWord(*m_view.Document(), raw)) {

@@ -40,6 +40,7 @@
 #include "view/CFramesPane.h"
 #include "view/CMarksModel.h"
 #include "view/CMarksPane.h"
+#include "view/COnFirstShow.h"
 #include "view/CPrintCommands.h"
 #include "view/CProtocolSuggestion.h"
 #include "view/CQtUserPrompts.h"
@@ -181,7 +182,7 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_beeper = std::make_unique<CBeeper>();
     m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
     m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
-    m_viewCommands->SetFrames(&m_framesPane->Model());
+    m_viewCommands->SetFrames([this] { return &FramesPane().Model(); });
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
     m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
@@ -189,8 +190,15 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_exportCommands = std::make_unique<CExportCommands>(
         *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
         [this](const QString& text) { m_statusPanes->ShowNotice(text, kResultNoticeMs); });
-    m_exportCommands->SetFraming([this] { return m_framesPane->ChosenFraming(); });
+    m_exportCommands->SetFraming([this] {
+        return m_framesPane != nullptr ? m_framesPane->ChosenFraming()
+                                       : FramingOf(m_settings.m_framesSetting);
+    });
+    // A pane not made yet has no filter typed into it.
     m_exportCommands->SetFilter([this]() -> std::optional<FrameFilter> {
+        if (m_framesPane == nullptr) {
+            return std::nullopt;
+        }
         const FrameFilter& filter = m_framesPane->Model().Filter();
         if (!m_framesPane->ChosenFraming() || filter.Empty()) {
             return std::nullopt;
@@ -202,11 +210,12 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                      [this] { m_frame->UpdateFrame(); });
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
                      &CStatusPanes::SetMonitoring);
-    // A Start with no protocol chosen: the frames pane looks at the first frames that come.
-    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_framesPane,
+    // A Start with no protocol chosen: the frames pane (made now if it was not yet) looks at the first
+    // frames that come.
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this](bool monitoring) {
                          if (monitoring) {
-                             m_framesPane->Suggestion()->Watch(m_doc->Words().size());
+                             FramesPane().Suggestion()->Watch(m_doc->Words().size());
                          }
                      });
     m_viewCommands->SetMonitorSettingChanged([this] {
@@ -351,8 +360,10 @@ void CVantrelApp::BindCommands() {
 void CVantrelApp::AddFramesPane() {
     auto* dock = new QDockWidget(QCoreApplication::translate("CFramesPane", "フレーム"), m_frame.get());
     dock->setObjectName(QStringLiteral("framesDock"));
-    m_framesPane = new CFramesPane(m_view, dock);
-    dock->setWidget(m_framesPane);
+    m_framesDock = dock;
+    // The pane is made, and goes into its dock, when the dock first shows (or a caller asks for it): a
+    // hidden dock lays nothing out and decodes nothing.
+    new COnFirstShow(*dock, [dock, this] { dock->setWidget(&FramesPane()); });
     CFramesSetting& setting = m_settings.m_framesSetting;
     const auto area = static_cast<Qt::DockWidgetArea>(setting.FramesArea);
     m_frame->addDockWidget(area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ||
@@ -361,11 +372,6 @@ void CVantrelApp::AddFramesPane() {
                                : Qt::BottomDockWidgetArea,
                            dock);
     dock->setVisible(CViewSetting::IsOn(setting.FramesShown));
-    m_framesPane->SetFraming(FramingOf(setting));
-    QObject::connect(m_framesPane, &CFramesPane::framingChanged, [this, &setting] {
-        StoreFraming(m_framesPane->ChosenFraming(), setting);
-        m_settings.SaveSoon();
-    });
     QObject::connect(dock, &QDockWidget::dockLocationChanged, [this, &setting](Qt::DockWidgetArea where) {
         setting.FramesArea = static_cast<int>(where);
         m_settings.SaveSoon();
@@ -384,6 +390,20 @@ void CVantrelApp::AddFramesPane() {
         viewMenu->addAction(toggle);
     }
     m_frame->ToolBar()->addAction(toggle);
+}
+
+CFramesPane& CVantrelApp::FramesPane() {
+    if (m_framesPane == nullptr) {
+        m_framesPane = new CFramesPane(m_view, m_framesDock);
+        m_framesPane->hide(); // until its dock shows it
+        CFramesSetting& setting = m_settings.m_framesSetting;
+        m_framesPane->SetFraming(FramingOf(setting));
+        QObject::connect(m_framesPane, &CFramesPane::framingChanged, [this, &setting] {
+            StoreFraming(m_framesPane->ChosenFraming(), setting);
+            m_settings.SaveSoon();
+        });
+    }
+    return *m_framesPane;
 }
 
 void CVantrelApp::RefreshWhenIdle() {

@@ -20,6 +20,7 @@ class CMonitorSession;
 class CTriggerCommands;
 class CPrintCommands;
 class CFramesPane;
+class QDockWidget;
 class COverviewStrip;
 class CVantrelView;
 class CViewCommands;
@@ -94,7 +95,8 @@ public:
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
     [[nodiscard]] CFindCommands& FindCommands() const { return *m_findCommands; }
     [[nodiscard]] CMarksPane& MarksPane() const { return *m_marksPane; }
-    [[nodiscard]] CFramesPane& FramesPane() const { return *m_framesPane; }
+    // Made when first asked for or shown.
+    [[nodiscard]] CFramesPane& FramesPane();
 
 private:
     // The name that the single-instance lock, the recent-file profile and the journals use.
@@ -129,7 +131,8 @@ private:
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CMainFrame> m_frame;
     CVantrelView* m_view = nullptr;       // owned by the frame
-    CFramesPane* m_framesPane = nullptr;  // owned by its dock, the frame's
+    QDockWidget* m_framesDock = nullptr;  // owned by the frame
+    CFramesPane* m_framesPane = nullptr;  // owned by its dock; null until first asked for
     COverviewStrip* m_overview = nullptr; // owned by the frame
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
