@@ -287,13 +287,6 @@ void CVantrelApp::BuildMarksList(const std::function<void(const QString&)>& noti
         return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw,
                                                  LineTiming::FromSetting(m_monitorSetting));
     });
-    m_marksPane = new CMarksPane(*m_marksModel, m_frame.get());
-    m_frame->addDockWidget(Qt::RightDockWidgetArea, m_marksPane);
-    m_marksPane->hide();
-    QObject::connect(m_marksPane, &CMarksPane::goToWord, m_frame.get(), [this](std::uint64_t raw) {
-        m_readCommands->GoToRawWord(raw);
-        m_view->setFocus();
-    });
     // A comment is kept beside the capture's file at once; a capture without a file keeps its comments
     // until it is saved.
     const auto save = [this, notice](const std::string& path) {
@@ -361,11 +354,12 @@ void CVantrelApp::BindCommands() {
     m_monitorSession->Bind(table);
     m_triggerCommands->Bind(table);
     table.Bind(ID_VIEW_MARKS_LIST, [this] {
-        if (m_marksPane->isVisible()) {
-            m_marksPane->hide();
+        CMarksPane& pane = MarksPane();
+        if (pane.isVisible()) {
+            pane.hide();
         } else {
-            m_marksPane->show();
-            m_marksPane->raise();
+            pane.show();
+            pane.raise();
         }
     });
 }
@@ -431,6 +425,20 @@ void CVantrelApp::AddFramesPane() {
         viewMenu->addAction(toggle);
     }
     m_frame->ToolBar()->addAction(toggle);
+}
+
+CMarksPane& CVantrelApp::MarksPane() {
+    // The list starts hidden: its dock, table and fonts wait until the user asks for it.
+    if (m_marksPane == nullptr) {
+        m_marksPane = new CMarksPane(*m_marksModel, m_frame.get());
+        m_frame->addDockWidget(Qt::RightDockWidgetArea, m_marksPane);
+        m_marksPane->hide();
+        QObject::connect(m_marksPane, &CMarksPane::goToWord, m_frame.get(), [this](std::uint64_t raw) {
+            m_readCommands->GoToRawWord(raw);
+            m_view->setFocus();
+        });
+    }
+    return *m_marksPane;
 }
 
 void CVantrelApp::MarkFrameErrors() {
