@@ -11,16 +11,31 @@ constexpr std::size_t kRecent = std::size_t{1} << 16;
 CFrameBatchFilter::CFrameBatchFilter(const FrameFilter& filter, FrameProtocol protocol, LineTiming timing)
     : m_rest(filter), m_protocol(protocol), m_timing(timing), m_estimator(timing) {
     if (filter.txd) {
-        m_txdMask = 1U << FrameEntry::kTxdBit;
-        m_txdValue = *filter.txd ? m_txdMask : 0U;
+        m_flagsMask = 1U << FrameEntry::kTxdBit;
+        m_flagsValue = *filter.txd ? m_flagsMask : 0U;
     }
     if (filter.errorsOnly) {
         m_errorMask = kFrameProblemMask & ~kProblemOpen;
     }
     m_byHead = filter.unit || filter.function;
+    // The head's test as masks on the entry's words, as HeadMatches tells it: known, the unit, the function
+    // without its exception bit (a function above 0x7F matches none).
+    if (m_byHead) {
+        m_flagsMask |= 1U << FrameEntry::kHeadBit;
+        m_flagsValue |= 1U << FrameEntry::kHeadBit;
+    }
+    if (filter.unit) {
+        m_unitMask = std::uint32_t{0xFF} << FrameEntry::kUnitShift;
+        m_unitValue = std::uint32_t{*filter.unit} << FrameEntry::kUnitShift;
+    }
+    if (filter.function) {
+        m_functionMask = std::uint64_t{0x7F} << FrameEntry::kFunctionShift;
+        m_functionValue = std::uint64_t{*filter.function} << FrameEntry::kFunctionShift;
+        m_functionImpossible = (*filter.function & 0x80) != 0;
+    }
     m_heads.unit = filter.unit;
     m_heads.function = filter.function;
-    m_none = m_byHead && !IsModbus(protocol);
+    m_none = (m_byHead && !IsModbus(protocol)) || m_functionImpossible;
     m_rest.txd.reset();
     m_rest.errorsOnly = false;
     m_rest.unit.reset();
@@ -66,9 +81,10 @@ void CFrameBatchFilter::Test(const FrameBatch& batch, std::vector<std::uint64_t>
         const FrameEntry& entry = batch.entries[i];
         const std::uint64_t number = batch.firstFrame + i;
         if (indexOnly) {
-            if ((entry.flags & m_txdMask) == m_txdValue &&
+            if ((entry.flags & m_flagsMask) == m_flagsValue &&
                 (m_errorMask == 0 || (entry.flags & m_errorMask) != 0) &&
-                (!m_byHead || HeadMatches(m_heads, entry.Head()))) {
+                (entry.spanAndUnit & m_unitMask) == m_unitValue &&
+                (entry.firstBytesFunction & m_functionMask) == m_functionValue) {
                 out.push_back(number);
             }
             continue;
@@ -78,7 +94,7 @@ void CFrameBatchFilter::Test(const FrameBatch& batch, std::vector<std::uint64_t>
         if (times) {
             AddTimes(batch, frame);
         }
-        if ((entry.flags & m_txdMask) != m_txdValue ||
+        if ((entry.flags & m_flagsMask) != m_flagsValue ||
             (m_errorMask != 0 && (entry.flags & m_errorMask) == 0) ||
             (m_byHead && !HeadMatches(m_heads, entry.Head()))) {
             continue;

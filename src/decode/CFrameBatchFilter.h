@@ -27,9 +27,14 @@ private:
     FrameFilter m_rest; // the part the index does not tell: response time and text
     FrameProtocol m_protocol;
     LineTiming m_timing;
-    std::uint16_t m_txdMask = 0;
-    std::uint16_t m_txdValue = 0;
+    std::uint16_t m_flagsMask = 0; // the direction, and for a filter by unit or function the head known
+    std::uint16_t m_flagsValue = 0;
     std::uint16_t m_errorMask = 0;
+    std::uint32_t m_unitMask = 0;
+    std::uint32_t m_unitValue = 0;
+    std::uint64_t m_functionMask = 0;
+    std::uint64_t m_functionValue = 0;
+    bool m_functionImpossible = false; // a function with the exception bit: HeadMatches passes none
     bool m_byHead = false;
     FrameFilter m_heads; // unit and function only
     bool m_none = false; // no frame can pass (unit or function of a rule without them)
