@@ -1808,8 +1808,8 @@ Do you want to replace it?</translation>
         <translation>pcap files (*.pcap)</translation>
     </message>
     <message>
-        <source>フレーム CSV - フレーム一覧の区切り方で 1 フレーム 1 行(&amp;F)</source>
-        <translation>&amp;Frames CSV - cut by the rule of the frames pane, one line per frame</translation>
+        <source>フレーム CSV - フレーム一覧の区切り方 (なしのときは 10 ms 以上の間隔) で 1 フレーム 1 行(&amp;F)</source>
+        <translation>&amp;Frames CSV - cut by the frames pane&apos;s rule (with none, at pauses of 10 ms or more), one line per frame</translation>
     </message>
 </context>
 <context>
