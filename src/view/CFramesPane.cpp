@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,6 +180,7 @@ void CFramesPane::OnFramingEdited() {
 void CFramesPane::OnFilterEdited() {
     FrameFilter filter;
     const auto error = ParseFrameFilter(m_filter->text().toStdString(), filter);
+    m_filterUnreadable = error.has_value();
     if (error) {
         m_filter->setStyleSheet(QStringLiteral("color: #b00000"));
         m_progress->setText(tr("「%1」が読めません").arg(QString::fromStdString(error->word)));
@@ -190,6 +192,10 @@ void CFramesPane::OnFilterEdited() {
 
 void CFramesPane::ShowProgress(std::uint64_t wordsDone, std::uint64_t wordsTotal, std::uint64_t framesTested,
                                std::uint64_t framesTotal) {
+    // Frames arriving while monitoring must not wipe the name of the condition the user has to mend.
+    if (m_filterUnreadable) {
+        return;
+    }
     if (wordsDone < wordsTotal) {
         m_progress->setText(tr("解析中 %1%").arg(wordsTotal == 0 ? 100 : wordsDone * 100 / wordsTotal));
     } else if (framesTested < framesTotal) {
@@ -288,9 +294,37 @@ void CFramesPane::SwitchFocus() {
     }
 }
 
+void CFramesPane::GoToEnd(bool last, bool extend) {
+    if (m_model.rowCount() == 0) {
+        return;
+    }
+    const QModelIndex from = m_list->currentIndex();
+    const QModelIndex to = m_model.index(last ? m_model.rowCount() - 1 : 0, 0);
+    QItemSelectionModel* selection = m_list->selectionModel();
+    if (extend && from.isValid()) {
+        selection->select(QItemSelection(from, to),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+    } else {
+        selection->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_list->scrollTo(to);
+}
+
 bool CFramesPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        // Claimed before the window's コピー takes it for the grid.
+        event->accept();
+        return true;
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
+            // A table moves Home and End along the row; here they go to the first and the last frame.
+            GoToEnd(key->key() == Qt::Key_End, (key->modifiers() & Qt::ShiftModifier) != 0);
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             GoToFrameInGrid(m_list->currentIndex().row(), true);
             return true;
