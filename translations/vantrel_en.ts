@@ -1252,15 +1252,15 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>要求</source>
-        <translation>Requests</translation>
+        <translation>Req.</translation>
     </message>
     <message>
         <source>応答</source>
-        <translation>Responses</translation>
+        <translation>Resp.</translation>
     </message>
     <message>
         <source>例外</source>
-        <translation>Exceptions</translation>
+        <translation>Exc.</translation>
     </message>
     <message>
         <source>タイムアウト</source>
@@ -1268,7 +1268,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>CRC エラー</source>
-        <translation>CRC errors</translation>
+        <translation>CRC err.</translation>
     </message>
     <message>
         <source>最小(ms)</source>
@@ -1276,7 +1276,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>中央値(ms)</source>
-        <translation>Median (ms)</translation>
+        <translation>Med. (ms)</translation>
     </message>
     <message>
         <source>99%(ms)</source>

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kLastCount = CTransactionsModel::kCrcErrors;
-
 QString BucketMilliseconds(std::size_t k) {
     return QString::number(static_cast<double>(ResponseTimes::BucketFloor(k)) / 1000.0);
 }
@@ -36,8 +34,9 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     const int digit = m_table->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // Counts of a week-long capture (tens of millions of frames) and times up to 5 s, not cut.
     for (int column = 0; column < CTransactionsModel::kColumns; ++column) {
-        const int chars = column == CTransactionsModel::kFunction ? 21 : column <= kLastCount ? 5 : 7;
+        const int chars = column == CTransactionsModel::kFunction ? 21 : 8;
         m_table->setColumnWidth(
             column, std::max(chars * digit + 8, m_table->horizontalHeader()->sectionSizeHint(column)));
     }
@@ -55,8 +54,9 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(m_table);
     splitter->addWidget(chartBox);
-    // The table wants the room of its eleven columns; the chart reads well narrower.
-    splitter->setSizes({1000, 380});
+    // The table wants the room of its eleven columns (in a 1280-pixel window all of them); the chart
+    // reads well narrower.
+    splitter->setSizes({1020, 260});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);

@@ -143,6 +143,25 @@ TEST(TransactionsTabTest, ChoosingARowFiltersTheFramesList) {
     EXPECT_EQ(p.pane.FilterField()->text(), "err");
 }
 
+// A capture of 100 million words has some ten million frames: its counts and the longest times must be
+// read whole, every column in view in a window as wide as a 1280-pixel screen.
+TEST(TransactionsTabTest, LargeCountsAndEveryColumnFitA1280PixelWindow) {
+    Pane p(ModbusWords());
+    p.pane.resize(1280, 400);
+    p.pane.show();
+    p.pane.Tabs()->setCurrentIndex(CFramesPane::kTransactionsTab);
+    QApplication::processEvents();
+    QTableView* table = p.pane.Transactions()->Table();
+    const QFontMetrics metrics = table->fontMetrics();
+    for (int column = CTransactionsModel::kRequests; column < CTransactionsModel::kColumns; ++column) {
+        const QString widest = column <= CTransactionsModel::kCrcErrors ? QStringLiteral("96205210")
+                                                                        : QStringLiteral("5000.000");
+        EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(widest) + 6) << column;
+    }
+    const int last = CTransactionsModel::kColumns - 1;
+    EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
+}
+
 TEST(TransactionsTabTest, CountsLiveWhileShownAndStartsAgainWithTheFraming) {
     ViewHarness h;
     CFramesPane pane(&h.m_view);
