@@ -84,7 +84,8 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_list->horizontalHeader()->setStretchLastSection(false);
     const int digit = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[CFramesModel::kColumns] = {9, 11, 9, 5, 5, 12, 38, 9, 10};
+    // In characters: times of a week (604800.000000) and pauses of an hour (3600000.000) read whole.
+    const int widths[CFramesModel::kColumns] = {9, 14, 12, 5, 5, 12, 38, 9, 10};
     for (int column = 0; column < CFramesModel::kColumns; ++column) {
         m_list->setColumnWidth(column, std::max(widths[column] * digit + 8,
                                                 m_list->horizontalHeader()->sectionSizeHint(column)));
