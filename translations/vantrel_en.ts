@@ -119,10 +119,6 @@
         <translation>--terminator is only used with --protocol lines</translation>
     </message>
     <message>
-        <source>--export frames と pcap で: フレームの区切り方、%1 のいずれか。gap はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。frames の省略時は gap。</source>
-        <translation>With --export frames and pcap: how the capture is cut into frames, one of %1. gap cuts at idle times (--gap), lines at a terminating byte sequence (--terminator). frames uses gap when none is given.</translation>
-    </message>
-    <message>
         <source>、</source>
         <translation>, </translation>
     </message>
@@ -193,10 +189,6 @@
     <message>
         <source>--duration、--words、--ring、--format、--baud、--data、--parity、--stop と --trigger は --record と共に指定してください</source>
         <translation>--duration, --words, --ring, --format, --baud, --data, --parity, --stop and --trigger are only used with --record</translation>
-    </message>
-    <message>
-        <source>--protocol、--gap と --terminator は --export か --record と共に指定してください</source>
-        <translation>--protocol, --gap and --terminator are only used with --export or --record</translation>
     </message>
     <message>
         <source>--duration: 1 以上の秒数を指定してください</source>
@@ -279,10 +271,6 @@
         <translation>--format: give text or json</translation>
     </message>
     <message>
-        <source>--stats と一緒に指定できるのは --range と --format だけです</source>
-        <translation>--stats takes only --range and --format</translation>
-    </message>
-    <message>
         <source>--stats で数えるキャプチャファイルは 1 つだけです</source>
         <translation>--stats counts one capture file only</translation>
     </message>
@@ -297,6 +285,30 @@
     <message>
         <source>--format は --record か --stats と共に指定してください</source>
         <translation>--format needs --record or --stats</translation>
+    </message>
+    <message>
+        <source>--export frames か pcap で: フレーム ペインのフィルタと同じ条件 (tx, rx, err, unit=N, fn=N, rt&gt;N, 文字列) をすべて満たすフレームだけを書き出します。</source>
+        <translation>With --export frames or pcap: writes only the frames that meet every condition, as in the frames pane&apos;s filter (tx, rx, err, unit=N, fn=N, rt&gt;N, text).</translation>
+    </message>
+    <message>
+        <source>--filter は --export と共に指定してください</source>
+        <translation>--filter goes with --export</translation>
+    </message>
+    <message>
+        <source>--filter は --export frames か、--protocol を指定した --export pcap と共に指定してください</source>
+        <translation>--filter goes with --export frames, or with --export pcap and --protocol</translation>
+    </message>
+    <message>
+        <source>--export frames と pcap、--stats で: フレームの区切り方、%1 のいずれか。gap はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。frames の省略時は gap。--stats はそのフレームの統計も表示します。</source>
+        <translation>With --export frames and pcap, and --stats: how the capture is cut into frames, one of %1. gap cuts at idle times (--gap), lines at a terminating byte sequence (--terminator). frames uses gap when none is given. --stats then also prints the figures of the frames.</translation>
+    </message>
+    <message>
+        <source>--stats と一緒に指定できるのは --range、--format、--protocol、--gap と --terminator だけです</source>
+        <translation>--stats takes only --range, --format, --protocol, --gap and --terminator</translation>
+    </message>
+    <message>
+        <source>--protocol、--gap と --terminator は --export、--record か --stats と共に指定してください</source>
+        <translation>--protocol, --gap and --terminator are only used with --export, --record or --stats</translation>
     </message>
 </context>
 <context>
@@ -592,6 +604,14 @@ The words that hit are marked. F6 moves to the next mark.</translation>
         <source>範囲</source>
         <translation>Range</translation>
     </message>
+    <message>
+        <source>フレーム ペインのフィルタを通るフレームだけ(&amp;L)</source>
+        <translation>Only the frames the frames pane&apos;s fi&amp;lter passes</translation>
+    </message>
+    <message>
+        <source>フレーム ペインのフィルタが表示するフレームだけを書き出します</source>
+        <translation>Writes only the frames the frames pane&apos;s filter shows</translation>
+    </message>
 </context>
 <context>
     <name>CFileCommands</name>
@@ -658,6 +678,23 @@ The %4 words that can be read were kept.</translation>
     <message>
         <source>ワード %1 ～ %2 (%3) に見つかりました。</source>
         <translation>Found at words %1 to %2 (%3).</translation>
+    </message>
+</context>
+<context>
+    <name>CFrameFigures</name>
+    <message>
+        <source>フレームと応答時間 (フレームペインのプロトコル)</source>
+        <translation>Frames and response times (protocol of the frames pane)</translation>
+    </message>
+    <message>
+        <source>フレーム: %1、エラーのあるフレーム: %2
+要求: %3、応答: %4 (例外 %5)、タイムアウト: %6、CRC エラー: %7</source>
+        <translation>Frames: %1, frames with an error: %2
+Requests: %3, responses: %4 (exceptions %5), timeouts: %6, CRC errors: %7</translation>
+    </message>
+    <message>
+        <source> (集計中...)</source>
+        <translation> (counting...)</translation>
     </message>
 </context>
 <context>
@@ -993,12 +1030,18 @@ The data received until then is kept.</translation>
 <context>
     <name>COverviewStrip</name>
     <message>
-        <source>行 %1 - %2 (ワード %3 - %4)
-TXD %5 バイト、RXD %6 バイト
-P/F %7、マーク %8、制御線の変化 %9</source>
-        <translation>Rows %1 - %2 (words %3 - %4)
-TXD %5 bytes, RXD %6 bytes
-P/F %7, marks %8, control-line changes %9</translation>
+        <source>行 %1 - %2 (ワード %3 - %4)</source>
+        <translation>Rows %1 - %2 (words %3 - %4)</translation>
+    </message>
+    <message>
+        <source>≈%1 - %2 秒</source>
+        <translation>≈%1 - %2 s</translation>
+    </message>
+    <message>
+        <source>TXD %1 バイト、RXD %2 バイト
+P/F %3、ブレーク %4、マーク %5、制御線の変化 %6</source>
+        <translation>TXD %1 bytes, RXD %2 bytes
+P/F %3, breaks %4, marks %5, control-line changes %6</translation>
     </message>
 </context>
 <context>
@@ -1084,6 +1127,25 @@ To print a part only, choose a page range.</translation>
     </message>
 </context>
 <context>
+    <name>CProtocolSuggestion</name>
+    <message>
+        <source>適用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>この提案を閉じます</source>
+        <translation>Dismiss this suggestion</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 と思われます。適用しますか?</source>
+        <translation>This looks like %1. Apply it?</translation>
+    </message>
+</context>
+<context>
     <name>CQtExportPrompts</name>
     <message>
         <source>エクスポート先</source>
@@ -1137,6 +1199,25 @@ Do you want to replace it?</translation>
     <message>
         <source>削除(&amp;D)</source>
         <translation>&amp;Delete</translation>
+    </message>
+</context>
+<context>
+    <name>CRatePlot</name>
+    <message>
+        <source>バイト/秒</source>
+        <translation>Bytes/s</translation>
+    </message>
+    <message>
+        <source>開始からの時間 (時:分:秒)</source>
+        <translation>Time since the start (h:mm:ss)</translation>
+    </message>
+    <message>
+        <source>%1 - %2
+TXD: 最大 %3 バイト/秒
+RXD: 最大 %4 バイト/秒</source>
+        <translation>%1 - %2
+TXD: up to %3 bytes/s
+RXD: up to %4 bytes/s</translation>
     </message>
 </context>
 <context>
@@ -1203,6 +1284,42 @@ Do you want to replace it?</translation>
     <message>
         <source>%1 に書き出せませんでした</source>
         <translation>Could not write %1</translation>
+    </message>
+    <message>
+        <source>対数目盛</source>
+        <translation>Logarithmic scale</translation>
+    </message>
+    <message>
+        <source>集計中... %p%</source>
+        <translation>Counting... %p%</translation>
+    </message>
+    <message>
+        <source>待ち時間 (各列はその時間以上、次の列の時間未満)</source>
+        <translation>Idle time (each column from its time to below the next one&apos;s)</translation>
+    </message>
+    <message>
+        <source>回数</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>待ち時間のワードはありません</source>
+        <translation>No idle-time words</translation>
+    </message>
+    <message>
+        <source>全体を表示</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>ホイールで拡大・縮小、ドラッグでその範囲を拡大、クリックでその秒の最初のワードへ</source>
+        <translation>Wheel to zoom in and out, drag to zoom to a range, click to go to the first word of that second</translation>
+    </message>
+    <message>
+        <source>待ち時間の分布</source>
+        <translation>Idle times</translation>
+    </message>
+    <message>
+        <source>1 秒あたりのバイト数</source>
+        <translation>Bytes per second</translation>
     </message>
 </context>
 <context>
@@ -1967,6 +2084,33 @@ Then the received data is only in memory until you save it, and it is lost if th
     </message>
 </context>
 <context>
+    <name>IdleBuckets</name>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 分</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 時間</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>0 ms: %1 回</source>
+        <translation>0 ms: %1 times</translation>
+    </message>
+    <message>
+        <source>%1 ms から %2 ms まで: %3 回</source>
+        <translation>%1 ms to %2 ms: %3 times</translation>
+    </message>
+</context>
+<context>
     <name>InputCheck</name>
     <message>
         <source>入力エラー</source>
@@ -2295,6 +2439,54 @@ The files written before stay as they are.</translation>
     <message>
         <source>アイドル時間 %1</source>
         <translation>Idle time %1</translation>
+    </message>
+    <message>
+        <source>%1 のブレーク (F の 00)</source>
+        <translation>%1 breaks (00 with F)</translation>
+    </message>
+    <message>
+        <source>フレーム数</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>エラーのあるフレーム</source>
+        <translation>Frames with an error</translation>
+    </message>
+    <message>
+        <source>要求</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>応答 (例外を含む)</source>
+        <translation>Responses (exceptions included)</translation>
+    </message>
+    <message>
+        <source>例外応答</source>
+        <translation>Exception responses</translation>
+    </message>
+    <message>
+        <source>タイムアウト</source>
+        <translation>Timeouts</translation>
+    </message>
+    <message>
+        <source>CRC エラー</source>
+        <translation>CRC errors</translation>
+    </message>
+    <message>
+        <source>応答時間の最小 (ms)</source>
+        <translation>Response time min (ms)</translation>
+    </message>
+    <message>
+        <source>応答時間の中央値 (ms)</source>
+        <translation>Response time median (ms)</translation>
+    </message>
+    <message>
+        <source>応答時間の 99% (ms)</source>
+        <translation>Response time 99% (ms)</translation>
+    </message>
+    <message>
+        <source>応答時間の最大 (ms)</source>
+        <translation>Response time max (ms)</translation>
     </message>
 </context>
 <context>

@@ -11,9 +11,13 @@
 
 WordStore::WordStore(WordStore&& other) noexcept
     : m_chunks(std::move(other.m_chunks)), m_slots(std::move(other.m_slots)), m_maps(std::move(other.m_maps)),
-      m_freeMaps(std::move(other.m_freeMaps)), m_size(std::exchange(other.m_size, 0)) {}
+      m_freeMaps(std::move(other.m_freeMaps)), m_size(std::exchange(other.m_size, 0)) {
+    // Its readers' words are this store's now, which does not know them.
+    other.m_readers.StopAll();
+}
 
 WordStore& WordStore::operator=(WordStore&& other) noexcept {
+    m_readers.StopAll();
     // What this store held goes with `taken`.
     WordStore taken(std::move(other));
     std::swap(m_chunks, taken.m_chunks);
@@ -25,6 +29,7 @@ WordStore& WordStore::operator=(WordStore&& other) noexcept {
 }
 
 WordStore::~WordStore() {
+    m_readers.StopAll();
     // The mappings go with m_maps.
     for (std::size_t k = 0; k < m_slots.size(); ++k) {
         if (!Borrowed(k)) {
@@ -59,6 +64,7 @@ std::uint32_t WordStore::AddMapping(std::shared_ptr<const MappedWords> map, std:
 }
 
 void WordStore::Release(std::size_t k) noexcept {
+    m_readers.StopAll();
     const std::uint32_t index = m_slots[k].map;
     if (index == Slot::kOwn) {
         delete[] m_chunks[k];
@@ -135,6 +141,7 @@ bool WordStore::Set(std::size_t i, CaptureWord value) {
     if (word == value) {
         return true;
     }
+    m_readers.StopAll();
     if (Borrowed(k) && m_slots[k].writable == 0) {
         if (MapOf(k).MakeWritable(m_chunks[k], kChunkBytes)) {
             m_slots[k].writable = 1;
@@ -192,6 +199,8 @@ void WordStore::Truncate(std::size_t count) {
     if (count >= m_size) {
         return;
     }
+    // The words from `count` on are written again by the next appends.
+    m_readers.StopAll();
     m_size = count;
     // Spare chunks are reused for appending, which borrowed words are not for.
     std::size_t kept = ChunkCount();

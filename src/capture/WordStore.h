@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CStoreReaders.h"
 #include "capture/CaptureWord.h"
 #include "capture/MappedWords.h"
 
@@ -70,6 +71,10 @@ public:
     void Truncate(std::size_t count);
     void clear();
 
+    // Who reads the words on other threads: every change that frees, moves or changes stored words stops
+    // them first. The store's own, never moved with its words.
+    [[nodiscard]] CStoreReaders& Readers() const { return m_readers; }
+
     // The memory the store holds of its own; borrowed words are the page cache's.
     [[nodiscard]] std::size_t CapacityBytes() const;
 
@@ -135,6 +140,7 @@ private:
     // Gives the borrowed chunk k memory of its own, with its words.
     void ToHeap(std::size_t k);
 
+    mutable CStoreReaders m_readers;
     std::vector<CaptureWord*> m_chunks; // the words of each chunk, wherever they are
     std::vector<Slot> m_slots;
     std::vector<Mapping> m_maps;

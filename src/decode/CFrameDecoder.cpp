@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <sched.h>
 #include <thread>
 
 namespace {
@@ -17,21 +18,37 @@ constexpr unsigned kMaxThreads = 16;
 
 using Index = CTransactionMatcher::Index;
 
+// Frames `piece` (raw index `index` on) with `framer`, matching transactions with `matcher` into `frames`
+// and keeping the heads of Modbus frames.
+void FeedMatched(const WordStore& words, FrameProtocol protocol, IFramer& framer, CModbusRtuFramer* rtu,
+                 std::span<const CaptureWord> piece, std::uint64_t index, CTransactionMatcher* matcher,
+                 Index& frames, std::vector<ClosedFrame>& closed) {
+    if (rtu != nullptr) {
+        rtu->FeedInto(piece, index, matcher, frames);
+        return;
+    }
+    closed.clear();
+    framer.Feed(piece, index, closed);
+    for (ClosedFrame& c : closed) {
+        if (matcher != nullptr) {
+            matcher->Match(c, frames.size(), frames);
+            frames.push_back(c.entry, ReadFrameHead(protocol, words, c.entry));
+        } else {
+            frames.push_back(c.entry);
+        }
+    }
+}
+
 // Frames [begin, end) of `words` with `framer`, matching transactions with `matcher` into `frames`.
-void FrameRange(const WordStore& words, std::uint64_t begin, std::uint64_t end, IFramer& framer,
-                CTransactionMatcher* matcher, Index& frames, std::vector<ClosedFrame>& closed) {
+void FrameRange(const WordStore& words, FrameProtocol protocol, std::uint64_t begin, std::uint64_t end,
+                IFramer& framer, CTransactionMatcher* matcher, Index& frames,
+                std::vector<ClosedFrame>& closed) {
+    auto* rtu = dynamic_cast<CModbusRtuFramer*>(&framer);
     while (begin < end) {
         const std::span<const CaptureWord> chunk = words.Chunk(begin >> WordStore::kChunkShift);
         const std::uint64_t offset = begin & WordStore::kChunkMask;
         const std::uint64_t n = std::min({chunk.size() - offset, end - begin, kPieceWords});
-        closed.clear();
-        framer.Feed(chunk.subspan(offset, n), begin, closed);
-        for (ClosedFrame& c : closed) {
-            if (matcher != nullptr) {
-                matcher->Match(c, frames.size(), frames);
-            }
-            frames.push_back(c.entry);
-        }
+        FeedMatched(words, protocol, framer, rtu, chunk.subspan(offset, n), begin, matcher, frames, closed);
         begin += n;
     }
 }
@@ -49,10 +66,21 @@ std::uint64_t NextSync(const WordStore& words, std::uint64_t from, std::uint64_t
 
 constexpr std::uint16_t kMatcherProblems = kProblemTimeout | kProblemNoRequest;
 
+// The processors this process may run on (a process pinned to one core gains nothing from threads).
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0) {
+        return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+    }
+    return std::max(std::thread::hardware_concurrency(), 1U);
+}
+
 } // namespace
 
 CFrameDecoder::CFrameDecoder(FramingOptions options)
-    : m_options(std::move(options)), m_framer(MakeFramer(m_options)) {}
+    : m_options(std::move(options)), m_framer(MakeFramer(m_options)),
+      m_threads(std::min(kMaxThreads, UsableProcessors())) {}
 
 void CFrameDecoder::Reset() {
     m_framer = MakeFramer(m_options);
@@ -64,21 +92,15 @@ void CFrameDecoder::Reset() {
     m_timeStates.clear();
 }
 
-void CFrameDecoder::FeedPiece(std::span<const CaptureWord> words, std::uint64_t index) {
-    m_closed.clear();
-    m_framer->Feed(words, index, m_closed);
-    const bool modbus = IsModbus(m_options.protocol);
-    for (ClosedFrame& c : m_closed) {
-        if (modbus) {
-            m_matcher.Match(c, m_index.size(), m_index);
-        }
-        m_index.push_back(c.entry);
-    }
+void CFrameDecoder::FeedPiece(const WordStore& store, std::span<const CaptureWord> words,
+                              std::uint64_t index) {
+    FeedMatched(store, m_options.protocol, *m_framer, dynamic_cast<CModbusRtuFramer*>(m_framer.get()), words,
+                index, IsModbus(m_options.protocol) ? &m_matcher : nullptr, m_index, m_closed);
 }
 
 bool CFrameDecoder::DecodeParallel(const WordStore& words, std::uint64_t end) {
     const std::optional<std::uint32_t> sync = m_framer->SyncMilliseconds();
-    const unsigned threads = std::min(kMaxThreads, std::thread::hardware_concurrency());
+    const unsigned threads = m_threads;
     if (!sync || threads < 2) {
         return false;
     }
@@ -117,12 +139,12 @@ bool CFrameDecoder::DecodeParallel(const WordStore& words, std::uint64_t end) {
         for (std::size_t k = next++; k < slices.size(); k = next++) {
             Slice& s = slices[k];
             if (k == 0) {
-                FrameRange(words, s.begin, s.end, *m_framer, modbus ? &m_matcher : nullptr, m_index,
-                           m_closed);
+                FrameRange(words, m_options.protocol, s.begin, s.end, *m_framer,
+                           modbus ? &m_matcher : nullptr, m_index, m_closed);
             } else {
                 s.framer = m_framer->Fresh();
-                FrameRange(words, s.begin, s.end, *s.framer, modbus ? &s.matcher : nullptr, s.frames,
-                           s.closed);
+                FrameRange(words, m_options.protocol, s.begin, s.end, *s.framer,
+                           modbus ? &s.matcher : nullptr, s.frames, s.closed);
                 s.frames.ShrinkToFit();
                 s.closed = {};
             }
@@ -210,7 +232,7 @@ std::uint64_t CFrameDecoder::DecodeUntil(const WordStore& words, std::uint64_t e
         const std::span<const CaptureWord> chunk = words.Chunk(m_next >> WordStore::kChunkShift);
         const std::uint64_t offset = m_next & WordStore::kChunkMask;
         const std::uint64_t n = std::min({chunk.size() - offset, end - m_next, kPieceWords});
-        FeedPiece(chunk.subspan(offset, n), m_next);
+        FeedPiece(words, chunk.subspan(offset, n), m_next);
         m_next += n;
         if (std::chrono::steady_clock::now() >= deadline) {
             break;

@@ -7,6 +7,7 @@
 #include "decode/FramingOptions.h"
 #include "decode/IFramer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,12 @@ public:
     // Frame `number` with its estimated times, read from the words from a checkpoint of the time estimate
     // (every kTimeStride frames, built on first use). For every frame in order, CFrameReader is quicker.
     [[nodiscard]] Frame WithTimes(const WordStore& words, std::uint64_t number);
+    // The unit and function closed frame `number` begins with (known for Modbus frames only).
+    [[nodiscard]] FrameHead Head(std::uint64_t number) const {
+        return number < m_index.size() ? m_index.Head(number) : FrameHead{};
+    }
+    // The closed frames from `number` on that lie in one piece of the index.
+    [[nodiscard]] CFrameIndex::Run ClosedRun(std::uint64_t number) const { return m_index.RunAt(number); }
     // The first frame whose last word is at or after raw index `rawIndex`; FrameCount() when none.
     [[nodiscard]] std::uint64_t FrameAtOrAfter(std::uint64_t rawIndex) const;
 
@@ -57,12 +64,16 @@ public:
 
     // Captures from this many new words on are framed on several threads where the rule allows.
     static constexpr std::uint64_t kParallelWords = std::uint64_t{1} << 22;
+    // At most `threads` threads (at least one) from now on; by default as many as the processors this
+    // process may run on, up to 16.
+    void SetThreads(unsigned threads) { m_threads = std::max(threads, 1U); }
+    [[nodiscard]] unsigned Threads() const { return m_threads; }
 
 private:
     // Frames [m_next, end) on several threads, cut apart at pauses that leave the framer as new; false,
     // with nothing done, where the rule has no such pause or the words are too few.
     bool DecodeParallel(const WordStore& words, std::uint64_t end);
-    void FeedPiece(std::span<const CaptureWord> words, std::uint64_t index);
+    void FeedPiece(const WordStore& store, std::span<const CaptureWord> words, std::uint64_t index);
     void RefreshOpen();
     // The time estimate's state before the first word of frame `block` * kTimeStride.
     const TimeEstimateState& TimeState(const WordStore& words, std::uint64_t block);
@@ -75,4 +86,5 @@ private:
     std::uint64_t m_next = 0;
     std::vector<ClosedFrame> m_closed;
     std::vector<TimeEstimateState> m_timeStates;
+    unsigned m_threads;
 };

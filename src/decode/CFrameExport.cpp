@@ -139,6 +139,9 @@ bool CFrameExport::Write(CAtomicFile& out, const WordStore& words, const ExportO
             return false;
         }
         FrameBytes(words, decoder.Entry(number), f.bytes);
+        if (m_filter && !FrameMatches(*m_filter, m_framing.protocol, f.frame, f.bytes)) {
+            continue;
+        }
         f.firstWord = words[f.frame.first];
         f.flags = 0;
         if ((f.frame.problems & kProblemFlag) != 0) {

@@ -2,9 +2,11 @@
 
 #include "capture/IFrameExport.h"
 #include "decode/Frame.h"
+#include "decode/FrameFilter.h"
 #include "decode/FramingOptions.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,16 +29,19 @@
 //   the control lines of its first byte (as in WritePcap), preceded by a PARITY_ERROR (FRAMING_ERROR)
 //   packet without payload when a byte of the frame carries that flag; a frame longer than
 //   kPcapMaxPayload bytes takes several packets.
+// With a filter, only the frames it passes are written (the frames pane's list), each with its number.
 class CFrameExport final : public IFrameExport {
 public:
     // `framing.timing` gives the estimated times.
-    explicit CFrameExport(FramingOptions framing) : m_framing(std::move(framing)) {}
+    explicit CFrameExport(FramingOptions framing, std::optional<FrameFilter> filter = std::nullopt)
+        : m_framing(std::move(framing)), m_filter(std::move(filter)) {}
 
     [[nodiscard]] bool Write(CAtomicFile& out, const WordStore& words, const ExportOptions& options,
                              const ExportTick& tick) const override;
 
 private:
     FramingOptions m_framing;
+    std::optional<FrameFilter> m_filter;
 };
 
 // The frames CSV's header line and the line of one frame (with its times), CRLF at the end of each.

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "capture/WordStore.h"
+#include "decode/CFrameBatchFilter.h"
+#include "decode/CFrameBatchMaker.h"
 #include "decode/CFrameDecoder.h"
-#include "decode/CFrameReader.h"
 #include "decode/FrameFilter.h"
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-// One filter passing over a decoder's closed frames in order, in slices with a deadline, so that a list
-// of ten million frames fills while the window stays responsive; it goes on from where it stopped as more
-// frames are closed.
+// One filter passing over a decoder's closed frames in order, in slices with a deadline, on the
+// decoder's thread; it goes on from where it stopped as more frames are closed. (CFrameFilterWorker runs
+// the same test on a thread of its own.)
 class CFrameFilterRun {
 public:
     CFrameFilterRun(CFrameDecoder& decoder, const WordStore& words, FrameFilter filter);
@@ -27,7 +27,8 @@ private:
     CFrameDecoder& m_decoder;
     const WordStore& m_words;
     FrameFilter m_filter;
-    std::unique_ptr<CFrameReader> m_reader; // only for a filter that needs the times
-    std::vector<std::uint8_t> m_bytes;
+    CFrameBatchMaker m_maker;
+    CFrameBatchFilter m_test;
+    FrameBatch m_batch;
     std::uint64_t m_next = 0;
 };

@@ -1,12 +1,12 @@
 #include "decode/FrameFilter.h"
 
 #include "decode/FrameSummary.h"
-#include "decode/ModbusFields.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,7 +32,9 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view text) {
             if (end == std::string_view::npos) {
                 return std::nullopt;
             }
-            words.push_back("\"" + std::string(text.substr(i + 1, end - i - 1)));
+            std::string quoted(1, '"'); // marks the word as quoted for the parser
+            quoted.append(text.substr(i + 1, end - i - 1));
+            words.push_back(std::move(quoted));
             i = end + 1;
             continue;
         }
@@ -137,15 +139,8 @@ bool FrameMatches(const FrameFilter& filter, FrameProtocol protocol, const Frame
          static_cast<double>(*frame.responseMicroseconds) <= *filter.responseAboveMs * 1000.0)) {
         return false;
     }
-    if (filter.unit || filter.function) {
-        if (!IsModbus(protocol)) {
-            return false;
-        }
-        const auto fields = ReadModbusUnitAndFunction(protocol, bytes);
-        if (!fields || (filter.unit && fields->unit != *filter.unit) ||
-            (filter.function && (fields->function & 0x7F) != *filter.function)) {
-            return false;
-        }
+    if (!HeadMatches(filter, ReadFrameHead(protocol, bytes))) {
+        return false;
     }
     if (!filter.text.empty()) {
         const std::string summary = Lower(FrameSummary(protocol, bytes, frame.role, frame.problems));
@@ -154,4 +149,12 @@ bool FrameMatches(const FrameFilter& filter, FrameProtocol protocol, const Frame
         }
     }
     return true;
+}
+
+bool HeadMatches(const FrameFilter& filter, const FrameHead& head) {
+    if (!filter.unit && !filter.function) {
+        return true;
+    }
+    return head.known && (!filter.unit || head.unit == *filter.unit) &&
+           (!filter.function || (head.function & 0x7F) == *filter.function);
 }

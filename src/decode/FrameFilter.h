@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decode/Frame.h"
+#include "decode/FrameHead.h"
 #include "decode/FramingOptions.h"
 
 #include <cstdint>
@@ -48,3 +49,5 @@ struct FrameFilterError {
 // where the filter needs them.
 [[nodiscard]] bool FrameMatches(const FrameFilter& filter, FrameProtocol protocol, const Frame& frame,
                                 std::span<const std::uint8_t> bytes);
+// Whether a frame with `head` passes the filter's unit and function (a head is known for Modbus only).
+[[nodiscard]] bool HeadMatches(const FrameFilter& filter, const FrameHead& head);

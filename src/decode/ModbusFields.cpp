@@ -40,28 +40,6 @@ std::vector<std::uint8_t> ModbusFrameBytes(FrameProtocol protocol, std::span<con
     return decoded;
 }
 
-std::optional<ModbusUnitAndFunction> ReadModbusUnitAndFunction(FrameProtocol protocol,
-                                                               std::span<const std::uint8_t> bytes) {
-    if (protocol == FrameProtocol::ModbusRtu) {
-        if (bytes.size() < 2) {
-            return std::nullopt;
-        }
-        return ModbusUnitAndFunction{bytes[0], bytes[1]};
-    }
-    if (bytes.size() < 5 || bytes[0] != ':') {
-        return std::nullopt;
-    }
-    int digits[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        digits[i] = HexDigit(bytes[i + 1]);
-        if (digits[i] < 0) {
-            return std::nullopt;
-        }
-    }
-    return ModbusUnitAndFunction{static_cast<std::uint8_t>(digits[0] * 16 + digits[1]),
-                                 static_cast<std::uint8_t>(digits[2] * 16 + digits[3])};
-}
-
 ModbusFields DecodeModbusFields(FrameProtocol protocol, std::span<const std::uint8_t> bytes, FrameRole role) {
     ModbusFields f;
     std::vector<std::uint8_t> frame = ModbusFrameBytes(protocol, bytes);

@@ -29,14 +29,6 @@ struct ModbusFields {
 // The address, PDU and check sum of an RTU frame as they are; of an ASCII frame decoded from its hex pairs.
 [[nodiscard]] std::vector<std::uint8_t> ModbusFrameBytes(FrameProtocol protocol,
                                                          std::span<const std::uint8_t> bytes);
-struct ModbusUnitAndFunction {
-    std::uint8_t unit = 0;
-    std::uint8_t function = 0; // as sent
-};
-// The address and function code a Modbus frame begins with, read without decoding the rest (for a pass
-// over every frame); none when the frame is too short or, in ASCII, not hex.
-[[nodiscard]] std::optional<ModbusUnitAndFunction>
-ReadModbusUnitAndFunction(FrameProtocol protocol, std::span<const std::uint8_t> bytes);
 // Reads the fields of a request or, with `role` Response, of a response.
 [[nodiscard]] ModbusFields DecodeModbusFields(FrameProtocol protocol, std::span<const std::uint8_t> bytes,
                                               FrameRole role);

@@ -1,7 +1,7 @@
 #include "decode/TransactionStats.h"
 
+#include "decode/FrameHead.h"
 #include "decode/FrameProblem.h"
-#include "decode/ModbusFields.h"
 #include "decode/ModbusFunctions.h"
 
 #include <algorithm>
@@ -13,21 +13,6 @@ constexpr std::array<std::uint64_t, ResponseTimes::kBuckets> kBucketFloors = {
     20'000, 50'000, 100'000, 200'000, 500'000, 1'000'000, 2'000'000, 5'000'000};
 
 constexpr std::size_t kRowKeys = 256 * 128;
-
-// The address and function code a Modbus frame begins with, read from its first data words only.
-std::optional<ModbusUnitAndFunction> UnitAndFunction(FrameProtocol protocol, const WordStore& words,
-                                                     const Frame& frame) {
-    std::array<std::uint8_t, 5> head{}; // ':' and four hex digits in ASCII
-    std::size_t have = 0;
-    const std::uint64_t end = std::min<std::uint64_t>(frame.last + 1, words.size());
-    for (std::uint64_t i = frame.first; i < end && have < head.size(); ++i) {
-        const CaptureWord w = words[i];
-        if (IsDataWord(w)) {
-            head[have++] = DataByte(w);
-        }
-    }
-    return ReadModbusUnitAndFunction(protocol, std::span<const std::uint8_t>(head.data(), have));
-}
 
 // The time of rank `k` (from 0) among `times`, walking the distinct times in order.
 double AtRank(const ResponseTimes& times, std::uint64_t k) {
@@ -100,7 +85,7 @@ const TransactionRow* TransactionStats::Find(std::uint8_t unit, std::uint8_t fun
 
 CTransactionStatsBuilder::CTransactionStatsBuilder(CFrameDecoder& decoder, const WordStore& words,
                                                    std::uint64_t firstWord, std::uint64_t lastWord)
-    : m_decoder(decoder), m_words(words), m_reader(decoder, words), m_lastWord(lastWord),
+    : m_decoder(decoder), m_reader(decoder, words), m_lastWord(lastWord),
       m_next(decoder.FrameAtOrAfter(firstWord)), m_rowOf(kRowKeys, -1) {
     // The frame that holds the range's first word began before it: not in the range.
     if (m_next < decoder.ClosedFrameCount() && decoder.Entry(m_next).First() < firstWord) {
@@ -173,9 +158,9 @@ void CTransactionStatsBuilder::Add(const Frame& frame) {
     }
     ResolvePending(frame);
     const FrameProtocol protocol = m_decoder.Options().protocol;
-    const std::optional<ModbusUnitAndFunction> head =
-        IsModbus(protocol) ? UnitAndFunction(protocol, m_words, frame) : std::nullopt;
-    if (!head) {
+    const FrameHead stored = m_decoder.Head(frame.number);
+    const FrameHead* head = IsModbus(protocol) && stored.known ? &stored : nullptr;
+    if (head == nullptr) {
         return;
     }
     switch (frame.role) {

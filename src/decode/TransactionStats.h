@@ -101,7 +101,6 @@ private:
     void ResolvePending(const Frame& frame);
 
     CFrameDecoder& m_decoder;
-    const WordStore& m_words;
     CFrameReader m_reader;
     std::uint64_t m_lastWord;
     std::uint64_t m_next;

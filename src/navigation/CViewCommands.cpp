@@ -6,6 +6,7 @@
 #include "navigation/CDialogMonitorSetting.h"
 #include "navigation/CDialogSearch.h"
 #include "navigation/CDialogViewSetting.h"
+#include "navigation/GoToWord.h"
 #include "navigation/MarkCommands.h"
 #include "navigation/SearchCommand.h"
 #include "view/CVantrelView.h"
@@ -40,9 +41,17 @@ void CViewCommands::BindDisplayOptions(ICommandBinder& table) {
     table.Bind(ID_VIEW_NEWSCROLL, [this] { m_view.Options().ToggleNewScroll(); });
     table.Bind(ID_VIEW_OVERVIEW, [this] { m_view.Options().ToggleOverview(); });
     table.Bind(ID_VIEW_STATISTICS, [this] {
-        auto* dialog = new CStatisticsDialog(m_view.Document()->Words(),
-                                             LineTiming::FromSetting(m_monitorSetting), &m_view);
+        auto* dialog =
+            new CStatisticsDialog(*m_view.Document(), LineTiming::FromSetting(m_monitorSetting), &m_view);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (CFramesModel* frames = m_frames ? m_frames() : nullptr) {
+            dialog->SetFrames(*frames);
+        }
+        QObject::connect(dialog, &CStatisticsDialog::wordChosen, &m_view, [this](quint64 raw) {
+            if (const std::optional<Cell> cell = CursorOfRawWord(*m_view.Document(), raw)) {
+                m_view.MoveCursor(*cell, true);
+            }
+        });
         dialog->show();
     });
 }
@@ -63,8 +72,14 @@ void CViewCommands::BindMarks(ICommandBinder& table) {
 
 void CViewCommands::BindSearch(ICommandBinder& table) {
     table.Bind(ID_EDIT_SEARCH, [this] { OnSearch(); });
-    table.Bind(ID_SEARCH_NEXT, [this] { Apply(RunSearch(*m_view.Document(), Cursor(), false, m_notFound)); });
-    table.Bind(ID_SEARCH_PREV, [this] { Apply(RunSearch(*m_view.Document(), Cursor(), true, m_notFound)); });
+    table.Bind(ID_SEARCH_NEXT, [this] {
+        Apply(RunSearch(*m_view.Document(), Cursor(), false, m_notFound));
+        Searched();
+    });
+    table.Bind(ID_SEARCH_PREV, [this] {
+        Apply(RunSearch(*m_view.Document(), Cursor(), true, m_notFound));
+        Searched();
+    });
 }
 
 void CViewCommands::BindDialogs(ICommandBinder& table) {
@@ -97,6 +112,13 @@ void CViewCommands::OnSearch() {
     CDialogSearch dialog(m_prompt, &m_view);
     if (dialog.exec() == QDialog::Accepted) {
         Apply(RunSearch(*m_view.Document(), Cursor(), dialog.Backward(), m_notFound));
+        Searched();
+    }
+}
+
+void CViewCommands::Searched() const {
+    if (m_searched) {
+        m_searched();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "decode/FrameProblem.h"
 #include "decode/FrameSummary.h"
 #include "decode/ModbusFields.h"
+#include "view/FrameBytesText.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -25,7 +26,9 @@ QString Milliseconds(std::uint64_t microseconds) {
     return QString::number(static_cast<double>(microseconds) / 1000.0, 'f', 3);
 }
 
-QString ProtocolName(FrameProtocol protocol) {
+} // namespace
+
+QString CFramesModel::ProtocolName(FrameProtocol protocol) {
     switch (protocol) {
     case FrameProtocol::Gap:
         return CFramesModel::tr("間隔");
@@ -41,13 +44,21 @@ QString ProtocolName(FrameProtocol protocol) {
     return {};
 }
 
+namespace {
+
 bool HasError(std::uint16_t problems) {
     return (problems & ~kProblemOpen) != 0;
 }
 
+// Batches the worker may have waiting: enough to keep it busy between two slices.
+constexpr std::size_t kQueuedBatches = 4;
+constexpr std::uint64_t kBatchFrames = std::uint64_t{1} << 16;
+
 } // namespace
 
-CFramesModel::CFramesModel(CVantrelDoc* doc, QObject* parent) : QAbstractTableModel(parent), m_doc(doc) {
+CFramesModel::CFramesModel(CVantrelDoc* doc, QObject* parent)
+    : QAbstractTableModel(parent), m_doc(doc),
+      m_worker([this] { QMetaObject::invokeMethod(this, &CFramesModel::OnTested, Qt::QueuedConnection); }) {
     m_sliceTimer.setSingleShot(true);
     m_sliceTimer.setInterval(0);
     connect(&m_sliceTimer, &QTimer::timeout, this, &CFramesModel::Slice);
@@ -69,11 +80,7 @@ void CFramesModel::SetFilter(const FrameFilter& filter) {
     }
     beginResetModel();
     m_filter = filter;
-    m_matches.clear();
-    m_filterRun.reset();
-    if (m_decoder && Filtered()) {
-        m_filterRun = std::make_unique<CFrameFilterRun>(*m_decoder, m_doc->Words(), m_filter);
-    }
+    StartFilter();
     m_rows = Filtered() ? 0 : (m_decoder ? ClampRows(m_decoder->FrameCount()) : 0);
     endResetModel();
     ScheduleSlice();
@@ -81,19 +88,39 @@ void CFramesModel::SetFilter(const FrameFilter& filter) {
 
 void CFramesModel::Restart() {
     beginResetModel();
-    m_filterRun.reset();
-    m_matches.clear();
     m_decoder.reset();
     if (m_framing) {
         m_decoder = std::make_unique<CFrameDecoder>(*m_framing);
-        if (Filtered()) {
-            m_filterRun = std::make_unique<CFrameFilterRun>(*m_decoder, m_doc->Words(), m_filter);
-        }
     }
+    StartFilter();
     m_rows = 0;
     endResetModel();
     emit decoderRestarted();
     ScheduleSlice();
+}
+
+void CFramesModel::SetDisplayCode(DisplayCode code) {
+    if (code == m_displayCode) {
+        return;
+    }
+    m_displayCode = code;
+    if (m_rows > 0 && m_framing && !IsModbus(m_framing->protocol) &&
+        m_framing->protocol != FrameProtocol::Nmea) {
+        emit dataChanged(index(0, kSummary), index(m_rows - 1, kSummary));
+    }
+}
+
+void CFramesModel::StartFilter() {
+    m_matches.clear();
+    m_fed = 0;
+    m_tested = 0;
+    m_batches.reset();
+    if (m_decoder && Filtered()) {
+        m_batches.emplace(m_filter);
+        m_worker.Start(m_filter, m_decoder->Options().protocol, m_decoder->Options().timing);
+    } else {
+        m_worker.Stop();
+    }
 }
 
 void CFramesModel::OnWordsAppended(const WordsAppended& /*appended*/) {
@@ -105,7 +132,15 @@ void CFramesModel::OnCaptureReplaced() {
 }
 
 void CFramesModel::ScheduleSlice() {
-    if (Busy() && !m_sliceTimer.isActive()) {
+    if (!m_decoder || m_sliceTimer.isActive()) {
+        return;
+    }
+    // Work for this thread: words to decode, or frames to give the worker while it has room for them.
+    // Waiting for the worker is no work: its reports bring the next slice.
+    const bool decode = m_decoder->DecodedTo() < m_doc->Words().size();
+    const bool feed =
+        m_batches && m_fed < m_decoder->ClosedFrameCount() && m_worker.Queued() < kQueuedBatches;
+    if (decode || feed) {
         m_sliceTimer.start();
     }
 }
@@ -115,14 +150,57 @@ bool CFramesModel::Busy() const {
         return false;
     }
     return m_decoder->DecodedTo() < m_doc->Words().size() ||
-           (m_filterRun && m_filterRun->Next() < m_decoder->ClosedFrameCount());
+           (m_batches && (m_fed < m_decoder->ClosedFrameCount() || m_tested < m_fed));
 }
 
 void CFramesModel::Finish() {
     while (Busy()) {
         Slice();
+        m_worker.WaitIdle();
+        Collect();
     }
     m_sliceTimer.stop();
+}
+
+void CFramesModel::Feed(Clock::time_point deadline) {
+    const std::uint64_t closed = m_decoder->ClosedFrameCount();
+    while (m_fed < closed && m_worker.Queued() < kQueuedBatches) {
+        FrameBatch batch;
+        m_batches->Fill(*m_decoder, m_doc->Words(), m_fed, kBatchFrames, batch);
+        m_fed = batch.EndFrame();
+        m_worker.Push(std::move(batch));
+        if (Clock::now() >= deadline) {
+            break;
+        }
+    }
+}
+
+bool CFramesModel::Collect() {
+    if (!m_batches) {
+        return false;
+    }
+    m_tested = m_worker.Take(m_matches);
+    const int rows = ClampRows(m_matches.size());
+    if (rows <= m_rows) {
+        return false;
+    }
+    beginInsertRows({}, m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
+    return true;
+}
+
+void CFramesModel::OnTested() {
+    if (!m_decoder) {
+        return;
+    }
+    const bool appended = Collect();
+    emit progressChanged(m_decoder->DecodedTo(), m_doc->Words().size(), m_tested,
+                         m_decoder->ClosedFrameCount());
+    if (appended) {
+        emit rowsAppended();
+    }
+    ScheduleSlice();
 }
 
 void CFramesModel::Slice() {
@@ -152,17 +230,11 @@ void CFramesModel::Slice() {
                 appended = true;
             }
         }
-    } else if (m_filterRun) {
-        m_filterRun->RunUntil(std::max(deadline, Clock::now() + std::chrono::milliseconds(2)), m_matches);
-        const int rows = ClampRows(m_matches.size());
-        if (rows > m_rows) {
-            beginInsertRows({}, m_rows, rows - 1);
-            m_rows = rows;
-            endInsertRows();
-            appended = true;
-        }
+    } else if (m_batches) {
+        Feed(std::max(deadline, Clock::now() + std::chrono::milliseconds(2)));
+        appended = Collect();
     }
-    emit progressChanged(m_decoder->DecodedTo(), words.size(), m_filterRun ? m_filterRun->Next() : after,
+    emit progressChanged(m_decoder->DecodedTo(), words.size(), m_batches ? m_tested : after,
                          m_decoder->ClosedFrameCount());
     if (appended) {
         emit rowsAppended();
@@ -285,6 +357,9 @@ QString CFramesModel::CellText(int column, std::uint64_t number) const {
     case kSummary: {
         const FrameEntry entry = m_decoder->Entry(number);
         const std::vector<std::uint8_t> bytes = FrameBytes(m_doc->Words(), entry);
+        if (protocol == FrameProtocol::Gap || protocol == FrameProtocol::Lines) {
+            return FrameBytesText(m_codes, m_displayCode, bytes);
+        }
         QString text = QString::fromStdString(FrameSummary(protocol, bytes, entry.Role(), entry.Problems()));
         if (IsModbus(protocol) && !bytes.empty()) {
             const ModbusFields fields = DecodeModbusFields(protocol, bytes, entry.Role());

@@ -2,13 +2,17 @@
 
 #include "capture/CVantrelDoc.h"
 #include "capture/ICaptureObserver.h"
+#include "decode/CFrameBatchMaker.h"
 #include "decode/CFrameDecoder.h"
-#include "decode/CFrameFilterRun.h"
+#include "decode/CFrameFilterWorker.h"
 #include "decode/FrameFilter.h"
 #include "decode/FramingOptions.h"
+#include "view/DisplayCode.h"
+#include "view/DisplayCodes.h"
 
 #include <QAbstractTableModel>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,7 +22,8 @@
 // each frame is kept (the decoder's); every cell is read from the frame's words when the view asks, so a
 // capture of ten million frames costs no more to show than one of a hundred. An observer of the capture:
 // new words are decoded in slices of a few milliseconds on the window's thread, never holding it longer,
-// and a filter runs over the frames the same way, its rows added as they are found.
+// and a filter runs over the frames on a thread of its own (CFrameFilterWorker), its rows added as they
+// are found; a new filter or framing drops the old one's work.
 class CFramesModel : public QAbstractTableModel, public ICaptureObserver {
     Q_OBJECT
 
@@ -48,6 +53,12 @@ public:
     // The frames shown; an empty filter shows all.
     void SetFilter(const FrameFilter& filter);
     [[nodiscard]] const FrameFilter& Filter() const { return m_filter; }
+
+    // The display code of the summaries of gap and lines frames (the grid's).
+    void SetDisplayCode(DisplayCode code);
+
+    // The name of a rule as the list shows it.
+    [[nodiscard]] static QString ProtocolName(FrameProtocol protocol);
 
     // Decodes and filters until every word is done (tests, and before an export of the shown frames).
     void Finish();
@@ -85,18 +96,29 @@ signals:
 
 private:
     void Restart();
+    void StartFilter();
     void Slice();
+    // Gives the worker the frames closed since, a few batches ahead of it, until `deadline`.
+    void Feed(std::chrono::steady_clock::time_point deadline);
+    // Adds the rows of the frames the worker found.
+    bool Collect();
+    void OnTested();
     void ScheduleSlice();
     [[nodiscard]] QString CellText(int column, std::uint64_t number) const;
     [[nodiscard]] QString ToolTip(std::uint64_t number) const;
     [[nodiscard]] bool Filtered() const { return !m_filter.Empty(); }
 
     CVantrelDoc* m_doc;
+    CDisplayCodes m_codes;
+    DisplayCode m_displayCode = DisplayCode::Ascii;
     std::optional<FramingOptions> m_framing;
     FrameFilter m_filter;
     std::unique_ptr<CFrameDecoder> m_decoder;
-    std::unique_ptr<CFrameFilterRun> m_filterRun;
+    std::optional<CFrameBatchMaker> m_batches;
+    std::uint64_t m_fed = 0;              // frames given to the worker
+    std::uint64_t m_tested = 0;           // of those, the frames it tested
     std::vector<std::uint64_t> m_matches; // the frames that pass a filter, in order
     int m_rows = 0;
     QTimer m_sliceTimer;
+    CFrameFilterWorker m_worker; // last: stopped before the members it reports to go
 };

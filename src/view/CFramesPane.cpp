@@ -2,6 +2,9 @@
 
 #include "decode/CFrameExport.h"
 #include "decode/FrameBytes.h"
+#include "view/CDisplayOptions.h"
+#include "view/COnFirstShow.h"
+#include "view/CProtocolSuggestion.h"
 #include "view/CTransactionsTab.h"
 #include "view/CVantrelView.h"
 
@@ -69,8 +72,22 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
                             "rt>N  応答時間が N ms を超える応答\n"
                             "そのほかの語、\"引用した文字列\"  内容に含む文字列"));
     m_progress = new QLabel(this);
+    m_suggestion = new CProtocolSuggestion(
+        view->Document(), [this] { return m_protocol->currentIndex() != kNoProtocol; }, this);
 
     m_list = new QTableView(this);
+    // The header is measured (and shown) only when the list is.
+    m_list->horizontalHeader()->hide();
+    new COnFirstShow(*m_list, [this] {
+        m_list->horizontalHeader()->show();
+        const int digit = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        // In characters: times of a week (604800.000000) and pauses of an hour (3600000.000) read whole.
+        const int widths[CFramesModel::kColumns] = {9, 14, 12, 5, 5, 12, 38, 9, 10};
+        for (int column = 0; column < CFramesModel::kColumns; ++column) {
+            m_list->setColumnWidth(column, std::max(widths[column] * digit + 8,
+                                                    m_list->horizontalHeader()->sectionSizeHint(column)));
+        }
+    });
     m_list->setModel(&m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -83,13 +100,6 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_list->horizontalHeader()->setStretchLastSection(false);
-    const int digit = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    // In characters: times of a week (604800.000000) and pauses of an hour (3600000.000) read whole.
-    const int widths[CFramesModel::kColumns] = {9, 14, 12, 5, 5, 12, 38, 9, 10};
-    for (int column = 0; column < CFramesModel::kColumns; ++column) {
-        m_list->setColumnWidth(column, std::max(widths[column] * digit + 8,
-                                                m_list->horizontalHeader()->sectionSizeHint(column)));
-    }
     m_list->installEventFilter(this);
     m_transactions = new CTransactionsTab(m_model, this);
     m_tabs = new QTabWidget(this);
@@ -106,11 +116,17 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
+    layout->addWidget(m_suggestion);
     layout->addWidget(m_tabs, 1);
 
     connect(m_protocol, &QComboBox::currentIndexChanged, this, &CFramesPane::OnFramingEdited);
     connect(m_gap, &QSpinBox::valueChanged, this, &CFramesPane::OnFramingEdited);
     connect(m_terminator, &QLineEdit::editingFinished, this, &CFramesPane::OnFramingEdited);
+    connect(m_suggestion, &CProtocolSuggestion::apply, this, [this](FrameProtocol protocol) {
+        FramingOptions framing;
+        framing.protocol = protocol;
+        SetFraming(framing);
+    });
     connect(m_filter, &QLineEdit::textChanged, this, &CFramesPane::OnFilterEdited);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnCurrentRowChanged(current.row()); });
@@ -121,6 +137,9 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     });
     connect(m_transactions, &CTransactionsTab::rowActivated, this,
             [this] { m_tabs->setCurrentIndex(kFramesTab); });
+    m_model.SetDisplayCode(DisplayCodeOf(m_view->Settings().ViewText));
+    connect(&m_view->Options(), &CDisplayOptions::changed, this,
+            [this] { m_model.SetDisplayCode(DisplayCodeOf(m_view->Settings().ViewText)); });
     connect(m_view, &CVantrelView::cursorChanged, this, &CFramesPane::OnCursorChanged);
     connect(&m_model, &CFramesModel::rowsAppended, this, &CFramesPane::OnRowsAppended);
     connect(&m_model, &CFramesModel::progressChanged, this, &CFramesPane::ShowProgress);
@@ -161,6 +180,9 @@ std::optional<FramingOptions> CFramesPane::ChosenFraming() const {
 
 void CFramesPane::OnFramingEdited() {
     const std::optional<FramingOptions> framing = ChosenFraming();
+    if (framing) {
+        m_suggestion->Dismiss();
+    }
     m_gap->setVisible(framing && framing->protocol == FrameProtocol::Gap);
     m_terminator->setVisible(framing && framing->protocol == FrameProtocol::Lines);
     std::vector<std::uint8_t> terminator;

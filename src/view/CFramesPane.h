@@ -7,6 +7,7 @@
 #include <optional>
 
 class CTransactionsTab;
+class CProtocolSuggestion;
 class CVantrelView;
 class QComboBox;
 class QLabel;
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] CTransactionsTab* Transactions() const { return m_transactions; }
     static constexpr int kFramesTab = 0;
     static constexpr int kTransactionsTab = 1;
+    // The line that suggests a protocol after an open or a Start with none chosen.
+    [[nodiscard]] CProtocolSuggestion* Suggestion() const { return m_suggestion; }
 
     // The framing chosen, none for なし.
     void SetFraming(const std::optional<FramingOptions>& framing);
@@ -71,6 +74,7 @@ private:
     QLineEdit* m_terminator = nullptr;
     QLineEdit* m_filter = nullptr;
     QLabel* m_progress = nullptr;
+    CProtocolSuggestion* m_suggestion = nullptr;
     QTableView* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
     CTransactionsTab* m_transactions = nullptr;

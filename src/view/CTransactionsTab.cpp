@@ -1,7 +1,9 @@
 #include "view/CTransactionsTab.h"
 
 #include "view/CFramesModel.h"
+#include "view/FrameCountSlice.h"
 #include "view/charts/CHistogramChart.h"
+#include "view/charts/ResponseTimeBuckets.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -9,15 +11,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <chrono>
-
-namespace {
-
-QString BucketMilliseconds(std::size_t k) {
-    return QString::number(static_cast<double>(ResponseTimes::BucketFloor(k)) / 1000.0);
-}
-
-} // namespace
 
 CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     : QWidget(parent), m_frames(frames), m_model(this) {
@@ -43,8 +36,7 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
 
     m_chartTitle = new QLabel(this);
     m_chart = new CHistogramChart(this);
-    m_chart->SetAxisTitles(tr("応答時間 (ms, 各区間の下限)"), tr("応答数"));
-    m_chart->SetEmptyText(tr("応答時間はまだありません"));
+    ShowResponseTimeAxes(*m_chart);
     auto* chartBox = new QWidget(this);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -103,24 +95,12 @@ void CTransactionsTab::showEvent(QShowEvent* event) {
 }
 
 void CTransactionsTab::Slice() {
-    CFrameDecoder* decoder = m_frames.Decoder();
-    if (!m_builder || decoder == nullptr) {
-        return;
-    }
-    if (m_builder->Next() > decoder->ClosedFrameCount()) {
-        // The decoder started again (the capture became shorter): so do the counts.
-        Restart();
-        return;
-    }
-    const std::uint64_t before = m_builder->Next();
-    const bool done =
-        m_builder->AddUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(kSliceMs));
-    if (m_builder->Next() != before &&
-        (done || !m_sincePublished.isValid() || m_sincePublished.elapsed() >= kRefreshMs)) {
+    const std::uint64_t before = m_builder ? m_builder->Next() : 0;
+    const std::optional<bool> done =
+        CountFrameSlice(m_builder.get(), m_frames.Decoder(), kSliceMs, m_sliceTimer, [this] { Restart(); });
+    if (done && m_builder->Next() != before &&
+        (*done || !m_sincePublished.isValid() || m_sincePublished.elapsed() >= kRefreshMs)) {
         Publish();
-    }
-    if (!done) {
-        m_sliceTimer.start();
     }
 }
 
@@ -146,17 +126,7 @@ void CTransactionsTab::ShowHistogram() {
                                     .arg(key->unit)
                                     .arg(CTransactionsModel::FunctionText(key->function))
                               : tr("応答時間の分布: すべて"));
-    std::vector<HistogramBucket> buckets;
-    for (std::size_t k = 0; k < ResponseTimes::kBuckets; ++k) {
-        HistogramBucket b;
-        b.label = BucketMilliseconds(k);
-        b.count = stats != nullptr ? stats->times.histogram[k] : 0;
-        b.tooltip = k + 1 < ResponseTimes::kBuckets
-                        ? tr("%1 – %2 ms: %3").arg(b.label, BucketMilliseconds(k + 1)).arg(b.count)
-                        : tr("%1 ms 以上: %2").arg(b.label).arg(b.count);
-        buckets.push_back(b);
-    }
-    m_chart->SetBuckets(std::move(buckets));
+    m_chart->SetBuckets(ResponseTimeBuckets(stats != nullptr ? &stats->times : nullptr));
 }
 
 void CTransactionsTab::OnCurrentRowChanged(int row) {

@@ -5,7 +5,8 @@
 #include "view/CellTextTable.h"
 
 ExportPlan::ExportPlan(ExportFormat format, const CViewSetting& viewSetting,
-                       const CMonitorSetting& monitorSetting, std::optional<FramingOptions> framing)
+                       const CMonitorSetting& monitorSetting, std::optional<FramingOptions> framing,
+                       std::optional<FrameFilter> filter)
     : m_format(format), m_texts(CellTextTable(DisplayCodeOf(viewSetting.ViewText))),
       m_layout(TextLayout::FromSetting(viewSetting)), m_timing(LineTiming::FromSetting(monitorSetting)) {
     const ExportFraming framed = ExportFormatOf(format).framing;
@@ -14,7 +15,7 @@ ExportPlan::ExportPlan(ExportFormat format, const CViewSetting& viewSetting,
     }
     if (framed != ExportFraming::None && framing) {
         framing->timing = m_timing;
-        m_frames = std::make_unique<CFrameExport>(*framing);
+        m_frames = std::make_unique<CFrameExport>(*framing, std::move(filter));
     }
 }
 

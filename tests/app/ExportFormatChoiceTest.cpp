@@ -6,6 +6,7 @@
 #include "capture/ExportFormats.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QRadioButton>
@@ -36,6 +37,23 @@ TEST(ExportFormatChoiceTest, TheDialogOffersEveryFormatInTheTablesOrder) {
             }
         }
         EXPECT_EQ(dialog.GetChoice().format, chosen.id) << chosen.name;
+    }
+}
+
+TEST(ExportFormatChoiceTest, TheFrameFormatsOfferThePanesFilterWhenOneIsSet) {
+    for (const bool hasFilter : {false, true}) {
+        for (const ExportFormatInfo& format : ExportFormats()) {
+            CExportDialog dialog(false, hasFilter);
+            QString name = Text(format.name);
+            name[0] = name[0].toUpper();
+            dialog.findChild<QRadioButton*>(QStringLiteral("format") + name)->setChecked(true);
+            QCheckBox* box = dialog.FilterBox();
+            const bool framed = format.framing != ExportFraming::None;
+            EXPECT_EQ(box->isEnabled(), hasFilter && framed) << format.name;
+            EXPECT_FALSE(box->isChecked()) << format.name << ": off until asked for";
+            box->setChecked(true);
+            EXPECT_EQ(dialog.GetChoice().filtered, hasFilter && framed) << format.name;
+        }
     }
 }
 

@@ -8,8 +8,9 @@
 // A scripted user of the export command: answers from the queues (cancel when they run dry).
 class FakeExportPrompts : public IExportPrompts {
 public:
-    std::optional<Choice> AskExport(bool hasMarks) override {
+    std::optional<Choice> AskExport(bool hasMarks, bool hasFilter) override {
         offeredMarks.push_back(hasMarks);
+        offeredFilter.push_back(hasFilter);
         if (choices.empty()) {
             return std::nullopt;
         }
@@ -30,5 +31,6 @@ public:
     std::deque<Choice> choices;
     std::deque<QString> names;
     std::vector<bool> offeredMarks;
+    std::vector<bool> offeredFilter;
     QStringList suggestions;
 };

@@ -164,4 +164,41 @@ TEST_F(FramesExportTest, RefusesFramingItCannotUse) {
     }
 }
 
+// --filter writes the frames the pane's filter would show, and only with a framing and a readable text.
+TEST_F(FramesExportTest, FilterWritesOnlyTheFramesItPasses) {
+    const QString capture = ModbusCapture(2, 3000);
+    const QString all = Path(QStringLiteral("all.csv"));
+    const QString some = Path(QStringLiteral("some.csv"));
+    ASSERT_EQ(RunProgram({"--export", "frames", all, capture, "--protocol", "modbus-rtu"}).code, 0);
+    const ProgramOutcome filtered =
+        RunProgram({"--export", "frames", some, capture, "--protocol", "modbus-rtu", "--filter", "rx err"});
+    ASSERT_EQ(filtered.code, 0) << filtered.error.toStdString();
+    std::vector<std::map<std::string, std::string>> expected;
+    for (const auto& row : ReadCsv(all)) {
+        if (row.at("direction") == "RXD" && row.at("status") != "ok" && row.at("status") != "open") {
+            expected.push_back(row);
+        }
+    }
+    ASSERT_FALSE(expected.empty()) << "the scenario has faulty answers";
+    EXPECT_EQ(ReadCsv(some), expected);
+
+    const struct {
+        QStringList arguments;
+        const char* reason;
+    } failures[] = {
+        {{"--export", "frames", some, capture, "--filter", "unit=300"}, "unit=300"},
+        {{"--export", "frames", some, capture, "--filter", "\"open"}, "--filter"},
+        {{"--export", "pcap", some, capture, "--filter", "rx"}, "--filter"},
+        {{"--export", "csv", some, capture, "--filter", "rx"}, "--filter"},
+        {{capture, "--filter", "rx"}, "--filter"},
+    };
+    QFile::remove(some);
+    for (const auto& f : failures) {
+        const ProgramOutcome result = RunProgram(f.arguments);
+        EXPECT_EQ(result.code, 2) << f.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(f.reason))) << result.error.toStdString();
+        EXPECT_FALSE(QFile::exists(some));
+    }
+}
+
 } // namespace

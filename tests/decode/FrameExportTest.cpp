@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,10 @@ protected:
 
     // Exports in `format` with `framing` at 9600 baud 8N1; empty when the export failed.
     std::string Export(ExportFormat format, FramingOptions framing,
-                       ExportRange range = {0, ~std::uint64_t{0}}) {
+                       ExportRange range = {0, ~std::uint64_t{0}},
+                       std::optional<FrameFilter> filter = std::nullopt) {
         framing.timing = {9600, 10};
-        const CFrameExport frames(framing);
+        const CFrameExport frames(framing, std::move(filter));
         ExportOptions options;
         options.format = format;
         options.range = range;
@@ -105,6 +107,63 @@ TEST_F(FrameExportTest, ModbusTransactionsFillEveryColumn) {
             "5,44,51,0.281583,TXD,8,modbus-rtu,ok,01 01 00 00 00 08 3D CC,Read Coils 0 x8,1,1,,request,,,"
             "8.333,ok\r\n"
             "6,53,55,0.309916,TXD,3,modbus-rtu,open,01 01 00,Read Coils,1,1,,,,,3.125,open\r\n");
+}
+
+// With the pane's filter, only the frames it passes are written, with their numbers in the whole capture
+// and every column as without it; the pcap of frames takes the filter too.
+TEST_F(FrameExportTest, AFilterWritesOnlyTheFramesItPasses) {
+    for (int k = 0; k < 6; ++k) {
+        const auto unit = static_cast<std::uint8_t>(1 + k % 3);
+        SendRtu(true, {unit, 0x03, 0x00, 0x10, 0x00, 0x01});
+        Idle(static_cast<std::uint32_t>(k == 4 ? 40 : 4));
+        std::vector<std::uint8_t> answer = {unit, 0x03, 0x02, 0x00, static_cast<std::uint8_t>(k)};
+        const std::uint16_t crc = Crc16Modbus(answer);
+        answer.push_back(static_cast<std::uint8_t>(crc));
+        answer.push_back(static_cast<std::uint8_t>(crc >> 8));
+        if (k == 2) {
+            answer.back() ^= 0x01;
+        }
+        Send(false, answer);
+        Idle(20);
+    }
+    const FramingOptions rtu = Protocol(FrameProtocol::ModbusRtu);
+    const std::string all = Export(ExportFormat::Frames, rtu);
+    // The lines of frames `numbers` of the unfiltered export, after the header.
+    const auto lines = [&](const std::vector<int>& numbers) {
+        std::string out = kHeader;
+        for (const int n : numbers) {
+            const std::string start = "\r\n" + std::to_string(n) + ",";
+            const std::size_t at = all.find(start);
+            EXPECT_NE(at, std::string::npos) << n;
+            out += all.substr(at + 2, all.find("\r\n", at + 2) - at);
+        }
+        return out;
+    };
+    EXPECT_EQ(all, lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << "no filter: every frame";
+    struct Case {
+        const char* filter;
+        std::vector<int> frames;
+    };
+    const std::vector<Case> cases = {
+        {"rx", {1, 3, 5, 7, 9, 11}},
+        {"err", {5}},
+        {"unit=2 tx", {2, 8}},
+        {"rt>10", {9}},
+        {"\"holding registers reply\" unit=1", {1, 7}},
+        {"unit=9", {}},
+    };
+    for (const Case& c : cases) {
+        FrameFilter filter;
+        ASSERT_FALSE(ParseFrameFilter(c.filter, filter)) << c.filter;
+        EXPECT_EQ(Export(ExportFormat::Frames, rtu, {0, ~std::uint64_t{0}}, filter), lines(c.frames))
+            << c.filter;
+    }
+    FrameFilter rx;
+    ASSERT_FALSE(ParseFrameFilter("rx", rx));
+    const std::string pcapAll = Export(ExportFormat::Pcap, rtu);
+    const std::string pcapRx = Export(ExportFormat::Pcap, rtu, {0, ~std::uint64_t{0}}, rx);
+    EXPECT_LT(pcapRx.size(), pcapAll.size());
+    EXPECT_EQ(pcapRx.find(std::string("\x01\x03\x00\x10", 4)), std::string::npos) << "no request in it";
 }
 
 // Framings without Modbus leave its columns empty; a summary with a comma or quote is quoted (RFC 4180);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <cstdlib>
@@ -59,6 +60,20 @@ TEST_F(FramesPaneLiveTest, ModbusFramesAppearWhileMonitoringAndTheListFollowsThe
     const QByteArray csv = file.readAll();
     EXPECT_TRUE(csv.contains(",modbus-rtu,")) << csv.left(400).toStdString();
     EXPECT_FALSE(csv.contains(",gap,"));
+
+    // With a filter in the pane the dialog offers it; asked for, only the frames it passes are written.
+    pane.FilterField()->setText(QStringLiteral("rx"));
+    prompts->choices.push_back({ExportFormat::Frames, false, true});
+    prompts->names.push_back(Path(QStringLiteral("rx.csv")));
+    m_app->Commands().Action(ID_FILE_EXPORT)->trigger();
+    EXPECT_EQ(prompts->offeredFilter.back(), true);
+    QFile rx(Path(QStringLiteral("rx.csv")));
+    ASSERT_TRUE(rx.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rxLines = rx.readAll().split('\n');
+    ASSERT_GT(rxLines.size(), 10);
+    for (qsizetype i = 1; i < rxLines.size(); ++i) {
+        EXPECT_TRUE(rxLines[i].isEmpty() || rxLines[i].contains(",RXD,")) << rxLines[i].toStdString();
+    }
 }
 
 } // namespace

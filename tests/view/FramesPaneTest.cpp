@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <vector>
@@ -182,6 +183,36 @@ TEST(FramesPaneTest, GridAndListFollowEachOther) {
     EXPECT_TRUE(lines[0].startsWith("0,0,7,")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("3,")) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(",crc,")) << lines[1].toStdString();
+}
+
+TEST(FramesPaneTest, TheFilterFillsTheListFromItsThreadAndANewTextDropsTheOldOne) {
+    // A million one-byte frames, turns of direction: half on TXD; many batches for the worker.
+    constexpr std::size_t kFrames = 1'000'000;
+    std::vector<CaptureWord> words(kFrames);
+    for (std::size_t i = 0; i < kFrames; ++i) {
+        words[i] = DataWord(static_cast<std::uint8_t>('A' + i % 26), i % 2 == 0);
+    }
+    ViewHarness h;
+    h.Load(words);
+    CFramesPane pane(&h.m_view);
+    FramingOptions gap;
+    gap.protocol = FrameProtocol::Gap;
+    pane.SetFraming(gap);
+    pane.Model().Finish();
+    int appended = 0;
+    QObject::connect(&pane.Model(), &CFramesModel::rowsAppended, [&] { ++appended; });
+    pane.FilterField()->setText("tx");
+    // The user types on before the first filter is done: only the last text's frames come.
+    pane.FilterField()->setText("rx");
+    EXPECT_TRUE(
+        WaitUntil([&] { return !pane.Model().Busy(); }, kWaitBound, [] { QApplication::processEvents(); }))
+        << "the rows come by the event loop alone";
+    // The last frame, on RXD, is still open at the end of the capture: a filter tests closed frames.
+    ASSERT_EQ(pane.Model().rowCount(), static_cast<int>(kFrames / 2) - 1);
+    for (const int row : {0, 1, 777, static_cast<int>(kFrames / 2) - 2}) {
+        EXPECT_EQ(pane.Model().FrameOfRow(row), static_cast<std::uint64_t>(row) * 2 + 1) << row;
+    }
+    EXPECT_GT(appended, 1) << "the list filled as the results came";
 }
 
 } // namespace

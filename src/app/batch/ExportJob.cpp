@@ -30,7 +30,7 @@ int RunExportJob(const CCommandLine& commandLine, const CAppSettings& settings) 
                         .arg(DisplayFileName(commandLine.File()), FileErrorText(read)));
     }
     const ExportPlan plan(commandLine.ExportFormatChosen(), viewSetting, monitorSetting,
-                          commandLine.Framing());
+                          commandLine.Framing(), commandLine.ExportFilter());
     ExportOptions options = plan.Options();
     if (commandLine.ExportMarksOnly()) {
         const std::optional<ExportRange> marked = MarkedRange(words);

@@ -32,7 +32,9 @@ void CExportCommands::Bind(CCommandTable& table) {
 
 void CExportCommands::OnFileExport() {
     const std::optional<ExportRange> marked = MarkedRange(m_doc.Words());
-    const std::optional<IExportPrompts::Choice> choice = m_exportPrompts.AskExport(marked.has_value());
+    const std::optional<FrameFilter> filter = m_filter ? m_filter() : std::nullopt;
+    const std::optional<IExportPrompts::Choice> choice =
+        m_exportPrompts.AskExport(marked.has_value(), filter.has_value());
     if (!choice) {
         return;
     }
@@ -44,7 +46,7 @@ void CExportCommands::OnFileExport() {
         return;
     }
     const ExportPlan plan(choice->format, m_viewSetting, m_monitorSetting,
-                          m_framing ? m_framing() : std::nullopt);
+                          m_framing ? m_framing() : std::nullopt, choice->filtered ? filter : std::nullopt);
     ExportOptions options = plan.Options();
     options.range = choice->marksOnly && marked ? *marked : WholeCapture(m_doc.Words());
     const QString absolute = AbsoluteFileName(path);

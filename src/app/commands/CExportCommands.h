@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CaptureExport.h"
+#include "decode/FrameFilter.h"
 #include "decode/FramingOptions.h"
 
 #include <QString>
@@ -35,6 +36,9 @@ public:
         m_framing = std::move(framing);
     }
 
+    // The frames pane's filter, none while it shows every frame: the dialog offers to honour it.
+    void SetFilter(std::function<std::optional<FrameFilter>()> filter) { m_filter = std::move(filter); }
+
     // The extension of the files of `format`, with its dot.
     [[nodiscard]] static QString Extension(ExportFormat format);
 
@@ -45,5 +49,6 @@ private:
     IUserPrompts& m_prompts;
     IExportPrompts& m_exportPrompts;
     std::function<std::optional<FramingOptions>()> m_framing;
+    std::function<std::optional<FrameFilter>()> m_filter;
     std::function<void(const QString&)> m_notice;
 };

@@ -2,6 +2,7 @@
 
 #include "capture/ExportFormats.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -25,7 +26,8 @@ QGroupBox* Group(const QString& title, const std::vector<QRadioButton*>& buttons
 
 } // namespace
 
-CExportDialog::CExportDialog(bool hasMarks, QWidget* parent) : QDialog(parent) {
+CExportDialog::CExportDialog(bool hasMarks, bool hasFilter, QWidget* parent)
+    : QDialog(parent), m_hasFilter(hasFilter) {
     setWindowTitle(tr("エクスポート"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     std::vector<QRadioButton*> formatButtons;
@@ -44,6 +46,12 @@ CExportDialog::CExportDialog(bool hasMarks, QWidget* parent) : QDialog(parent) {
     m_all->setObjectName(QStringLiteral("rangeAll"));
     m_marks->setObjectName(QStringLiteral("rangeMarks"));
     m_marks->setEnabled(hasMarks);
+    m_filtered = new QCheckBox(tr("フレーム ペインのフィルタを通るフレームだけ(&L)"));
+    m_filtered->setObjectName(QStringLiteral("filtered"));
+    m_filtered->setToolTip(tr("フレーム ペインのフィルタが表示するフレームだけを書き出します"));
+    for (const auto& [id, button] : m_formats) {
+        connect(button, &QRadioButton::toggled, this, &CExportDialog::UpdateFilterBox);
+    }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -56,9 +64,23 @@ CExportDialog::CExportDialog(bool hasMarks, QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Group(tr("形式"), formatButtons));
-    layout->addWidget(Group(tr("範囲"), {m_all, m_marks}));
+    QGroupBox* range = Group(tr("範囲"), {m_all, m_marks});
+    range->layout()->addWidget(m_filtered);
+    layout->addWidget(range);
     layout->addWidget(buttons);
     (g_lastChoice.marksOnly && hasMarks ? m_marks : m_all)->setChecked(true);
+    UpdateFilterBox();
+}
+
+void CExportDialog::UpdateFilterBox() {
+    bool framed = false;
+    for (const auto& [id, button] : m_formats) {
+        framed = framed || (button->isChecked() && ExportFormatOf(id).framing != ExportFraming::None);
+    }
+    m_filtered->setEnabled(m_hasFilter && framed);
+    if (!m_filtered->isEnabled()) {
+        m_filtered->setChecked(false);
+    }
 }
 
 IExportPrompts::Choice CExportDialog::GetChoice() const {
@@ -69,9 +91,11 @@ IExportPrompts::Choice CExportDialog::GetChoice() const {
         }
     }
     choice.marksOnly = m_marks->isChecked();
+    choice.filtered = m_filtered->isEnabled() && m_filtered->isChecked();
     return choice;
 }
 
 void CExportDialog::Remember() {
     g_lastChoice = GetChoice();
+    g_lastChoice.filtered = false;
 }

@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 
-std::optional<IExportPrompts::Choice> CQtExportPrompts::AskExport(bool hasMarks) {
-    CExportDialog dialog(hasMarks, m_parent);
+std::optional<IExportPrompts::Choice> CQtExportPrompts::AskExport(bool hasMarks, bool hasFilter) {
+    CExportDialog dialog(hasMarks, hasFilter, m_parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

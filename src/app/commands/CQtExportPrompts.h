@@ -10,7 +10,7 @@ class CQtExportPrompts : public IExportPrompts {
 public:
     void SetParent(QWidget* parent) { m_parent = parent; }
 
-    std::optional<Choice> AskExport(bool hasMarks) override;
+    std::optional<Choice> AskExport(bool hasMarks, bool hasFilter) override;
     QString AskExportFileName(ExportFormat format, const QString& suggestion) override;
 
 private:

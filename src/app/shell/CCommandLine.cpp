@@ -91,9 +91,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     const QCommandLineOption protocol(
         QStringLiteral("protocol"),
         QCoreApplication::translate(
-            "CCommandLine", "--export frames と pcap で: フレームの区切り方、%1 のいずれか。gap "
+            "CCommandLine", "--export frames と pcap、--stats で: フレームの区切り方、%1 のいずれか。gap "
                             "はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。"
-                            "frames の省略時は gap。")
+                            "frames の省略時は gap。--stats はそのフレームの統計も表示します。")
             .arg(protocolNames.join(QStringLiteral(", "))),
         QStringLiteral("PROTOCOL"));
     const QCommandLineOption gap(
@@ -109,6 +109,12 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                     "--protocol lines で: フレームの終わりのバイト列。16 進 (例: 0D0A、03)、"
                                     "または CRLF、CR、LF (省略時 CRLF)。"),
         QStringLiteral("HEX"));
+    const QCommandLineOption filter(
+        QStringLiteral("filter"),
+        QCoreApplication::translate(
+            "CCommandLine", "--export frames か pcap で: フレーム ペインのフィルタと同じ条件 (tx, rx, err, "
+                            "unit=N, fn=N, rt>N, 文字列) をすべて満たすフレームだけを書き出します。"),
+        QStringLiteral("EXPR"));
     const QCommandLineOption record(
         QStringLiteral("record"),
         QCoreApplication::translate("CCommandLine",
@@ -184,10 +190,10 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                                     "を一覧にして終了します。"));
     QList<QCommandLineOption> options{help, version, driver};
     options.append(QList<QCommandLineOption>(providerOptions.begin(), providerOptions.end()));
-    options.append({device,         listDevices,  print, pdf,        pages,        exportAs, stats,
-                    range,          protocol,     gap,   terminator, record,       duration, wordLimit,
-                    ring,           format,       baud,  dataBits,   parityOption, stopBits, trigger,
-                    installDesktop, installExtcap});
+    options.append({device,   listDevices,  print,     pdf,     pages,          exportAs,
+                    stats,    range,        protocol,  gap,     terminator,     filter,
+                    record,   duration,     wordLimit, ring,    format,         baud,
+                    dataBits, parityOption, stopBits,  trigger, installDesktop, installExtcap});
     parser.addOptions(options);
     const std::vector<HelpEntry> argumentEntries{
         {QStringLiteral("FILE"),
@@ -253,9 +259,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     };
     // A value option given twice or empty is a mistake to tell, not a choice to make for the user.
     std::vector<const QCommandLineOption*> valueOptions{
-        &driver, &device,   &print, &pdf,        &pages,        &exportAs, &stats,
-        &range,  &protocol, &gap,   &terminator, &record,       &duration, &wordLimit,
-        &ring,   &format,   &baud,  &dataBits,   &parityOption, &stopBits};
+        &driver,    &device,   &print,  &pdf,        &pages,    &exportAs,     &stats,
+        &range,     &protocol, &gap,    &terminator, &filter,   &record,       &duration,
+        &wordLimit, &ring,     &format, &baud,       &dataBits, &parityOption, &stopBits};
     for (const QCommandLineOption& option : providerOptions) {
         valueOptions.push_back(&option);
     }
@@ -329,6 +335,12 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                                 parser.isSet(baud) || parser.isSet(dataBits) || parser.isSet(parityOption) ||
                                 parser.isSet(stopBits) || parser.isSet(trigger);
     const bool recordOnly = recordSettings || parser.isSet(format);
+    if (parser.isSet(filter) && !parser.isSet(exportAs)) {
+        line.m_action = Action::Error;
+        line.m_text =
+            QCoreApplication::translate("CCommandLine", "--filter は --export と共に指定してください");
+        return line;
+    }
     if (parser.isSet(record)) {
         line.m_action = Action::Error;
         if (parser.isSet(exportAs) || parser.isSet(print) || parser.isSet(pdf) || line.m_pages ||
@@ -361,14 +373,15 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             line.m_text =
                 QCoreApplication::translate("CCommandLine", "--format: text か json を指定してください");
         } else if (parser.isSet(exportAs) || parser.isSet(print) || parser.isSet(pdf) || line.m_pages ||
-                   parser.isSet(protocol) || parser.isSet(gap) || parser.isSet(terminator) ||
-                   (recordOnly && !parser.isSet(format))) {
+                   recordSettings) {
             line.m_text = QCoreApplication::translate(
-                "CCommandLine", "--stats と一緒に指定できるのは --range と --format だけです");
+                "CCommandLine", "--stats と一緒に指定できるのは --range、--format、--protocol、--gap と "
+                                "--terminator だけです");
         } else if (!positional.isEmpty()) {
             line.m_text = QCoreApplication::translate("CCommandLine",
                                                       "--stats で数えるキャプチャファイルは 1 つだけです");
-        } else {
+        } else if (line.TakeFraming(ExportFraming::Optional, valueOf(protocol), valueOf(gap),
+                                    valueOf(terminator))) {
             line.m_action = Action::Stats;
             line.m_file = parser.value(stats);
             line.m_exportMarksOnly = rangeValue == QStringLiteral("marks");
@@ -409,6 +422,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
                 "CCommandLine", "--export には書き出すファイル OUT と読み込むキャプチャ FILE が必要です");
         } else if (!line.TakeFraming(format->framing, valueOf(protocol), valueOf(gap), valueOf(terminator))) {
             line.m_framing.reset();
+        } else if (parser.isSet(filter) && !line.TakeFilter(parser.value(filter))) {
+            line.m_framing.reset();
         } else {
             line.m_action = Action::Export;
             line.m_exportFormat = format->id;
@@ -422,7 +437,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_action = Action::Error;
         line.m_text = QCoreApplication::translate(
             "CCommandLine",
-            "--protocol、--gap と --terminator は --export か --record と共に指定してください");
+            "--protocol、--gap と --terminator は --export、--record か --stats と共に指定してください");
         return line;
     }
     if (parser.isSet(range)) {
@@ -508,6 +523,23 @@ bool CCommandLine::TakeFraming(ExportFraming format, const QString& protocol, co
         }
     }
     m_framing = framing;
+    return true;
+}
+
+bool CCommandLine::TakeFilter(const QString& text) {
+    if (!m_framing) {
+        m_text = QCoreApplication::translate(
+            "CCommandLine",
+            "--filter は --export frames か、--protocol を指定した --export pcap と共に指定してください");
+        return false;
+    }
+    FrameFilter parsed;
+    if (const auto error = ParseFrameFilter(text.toStdString(), parsed)) {
+        const bool english = QCoreApplication::translate("CCommandLine", "ja") == QLatin1String("en");
+        m_text = QStringLiteral("--filter: ") + QString::fromStdString(error->Message(english));
+        return false;
+    }
+    m_exportFilter = parsed;
     return true;
 }
 

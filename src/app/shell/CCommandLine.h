@@ -2,6 +2,7 @@
 
 #include "capture/CRingFiles.h"
 #include "capture/CaptureExport.h"
+#include "decode/FrameFilter.h"
 #include "decode/FramingOptions.h"
 #include "decode/TriggerRule.h"
 
@@ -65,9 +66,12 @@ public:
     [[nodiscard]] bool ExportMarksOnly() const { return m_exportMarksOnly; }
     // Statistics: JSON instead of text (--format json).
     [[nodiscard]] bool StatsJson() const { return m_statsJson; }
-    // Export: the framing rule of --protocol, --gap and --terminator (the line's timing left to the
-    // caller); for the frames CSV gap framing when none is given; none for exports of words.
+    // Export, record and statistics: the framing rule of --protocol, --gap and --terminator (the line's
+    // timing left to the caller); for the frames CSV gap framing when none is given; none for exports of
+    // words and when none is given otherwise.
     [[nodiscard]] const std::optional<FramingOptions>& Framing() const { return m_framing; }
+    // Export: only the frames that pass --filter.
+    [[nodiscard]] const std::optional<FrameFilter>& ExportFilter() const { return m_exportFilter; }
     // Record: everything but the driver and the framing.
     [[nodiscard]] const RecordRequest& Record() const { return m_record; }
     // Help text, version line, or the reason of an Error.
@@ -78,6 +82,10 @@ private:
     // `format`; false (with m_text set) when they do not fit it or one is malformed.
     bool TakeFraming(ExportFraming format, const QString& protocol, const QString& gap,
                      const QString& terminator);
+
+    // The filter of --filter for an export with a framing; false (with m_text set) without one or when
+    // the text cannot be read.
+    bool TakeFilter(const QString& text);
 
     // The options of --record (null strings when not given: the line settings are --baud, --data,
     // --parity, --stop); false with m_text set when one is malformed.
@@ -98,6 +106,7 @@ private:
     bool m_exportMarksOnly = false;
     bool m_statsJson = false;
     std::optional<FramingOptions> m_framing;
+    std::optional<FrameFilter> m_exportFilter;
     RecordRequest m_record;
     QString m_text;
 };

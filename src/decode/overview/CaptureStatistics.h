@@ -1,10 +1,14 @@
 #pragma once
 
+#include "capture/CaptureWord.h"
 #include "capture/LineTiming.h"
 #include "decode/overview/OverviewCounts.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 class WordStore;
@@ -19,6 +23,7 @@ struct CaptureStatistics {
     struct Second {
         std::uint64_t second = 0;             // whole seconds since the capture began
         std::array<std::uint64_t, 2> bytes{}; // RXD, TXD
+        std::uint64_t firstWord = 0;          // raw index of its first byte
         friend bool operator==(const Second&, const Second&) = default;
     };
 
@@ -46,3 +51,15 @@ struct CaptureStatistics {
 // pass over the words from the capture's start (the times before the range decide the times in it).
 [[nodiscard]] CaptureStatistics ComputeStatistics(const WordStore& words, std::uint64_t first,
                                                   std::uint64_t last, LineTiming timing);
+
+// The words of a capture as its chunks in order, each full but the last (WordStore::Chunk): what a count
+// on another thread reads, taken on the store's thread.
+using WordChunks = std::vector<std::span<const CaptureWord>>;
+[[nodiscard]] WordChunks ChunksOf(const WordStore& words);
+// Told how many of the words to read have been read, now and then; false stops the count.
+using StatisticsProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+// The same count over `chunks`, none when `progress` stopped it.
+[[nodiscard]] std::optional<CaptureStatistics> ComputeStatistics(const WordChunks& chunks,
+                                                                 std::uint64_t first, std::uint64_t last,
+                                                                 LineTiming timing,
+                                                                 const StatisticsProgress& progress);

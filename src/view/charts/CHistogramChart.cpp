@@ -152,9 +152,12 @@ void CHistogramChart::DrawBucketLabels(QPainter& painter, const HistogramGeometr
     const auto every = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil((widest + 6) / column)));
     const double y = geometry.plot.bottom() + 3;
     for (std::size_t i = 0; i < m_buckets.size(); i += every) {
-        const QRectF c = geometry.Column(i);
-        const QRectF label(c.center().x() - widest, y, 2.0 * widest, metrics.height());
-        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, m_buckets[i].label);
+        // Centred under its column, but kept inside the widget at either end.
+        const double w = metrics.horizontalAdvance(m_buckets[i].label) + 2.0;
+        const double left =
+            std::clamp(geometry.Column(i).center().x() - w / 2.0, 0.0, std::max(0.0, width() - w));
+        painter.drawText(QRectF(left, y, w, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                         m_buckets[i].label);
     }
     if (!m_bucketTitle.isEmpty()) {
         painter.drawText(
