@@ -196,6 +196,9 @@ void CFramesPane::OnFramingEdited() {
     if (!same) {
         m_model.SetFraming(framing);
         m_view->SetFrameOutline(-1, -1);
+        if (!framing && !m_filterUnreadable) {
+            m_progress->clear();
+        }
         emit framingChanged();
     }
 }

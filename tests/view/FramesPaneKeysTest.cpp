@@ -130,4 +130,18 @@ TEST_F(FramesPaneKeysTest, AnUnreadableFilterStaysNamedWhileFramesArrive) {
     EXPECT_FALSE(named->text().contains(QStringLiteral("rt>x"))) << named->text().toStdString();
 }
 
+// なし lists no frames: the count of the rule chosen before goes with them.
+TEST_F(FramesPaneKeysTest, ChoosingNoRuleTakesTheCountAway) {
+    QLabel* count = nullptr;
+    for (QLabel* label : m_pane->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("16 フレーム")) {
+            count = label;
+        }
+    }
+    ASSERT_NE(count, nullptr);
+    m_pane->SetFraming(std::nullopt);
+    QApplication::processEvents();
+    EXPECT_TRUE(count->text().isEmpty()) << count->text().toStdString();
+}
+
 } // namespace
