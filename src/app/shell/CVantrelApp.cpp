@@ -56,6 +56,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -364,6 +365,14 @@ void CVantrelApp::AddFramesPane() {
     m_framesPane->SetFraming(FramingOf(setting));
     QObject::connect(m_framesPane, &CFramesPane::framingChanged, [this, &setting] {
         StoreFraming(m_framesPane->ChosenFraming(), setting);
+        m_settings.SaveSoon();
+    });
+    QTabWidget* tabs = m_framesPane->Tabs();
+    if (setting.FramesTab >= 0 && setting.FramesTab < tabs->count()) {
+        tabs->setCurrentIndex(setting.FramesTab);
+    }
+    QObject::connect(tabs, &QTabWidget::currentChanged, [this, &setting](int tab) {
+        setting.FramesTab = tab;
         m_settings.SaveSoon();
     });
     QObject::connect(dock, &QDockWidget::dockLocationChanged, [this, &setting](Qt::DockWidgetArea where) {
