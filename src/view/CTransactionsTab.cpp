@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int kLastCount = CTransactionsModel::kCrcErrors;
+constexpr int kChartWidth = 300;
 
 } // namespace
 
@@ -57,8 +59,13 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(m_table);
     splitter->addWidget(chartBox);
-    // The table wants the room of its eleven columns; the chart reads well narrower.
-    splitter->setSizes({1000, 380});
+    // The table wants the room of its eleven columns and of a scroll bar for many rows, so that no column
+    // hides behind a horizontal one; the chart reads well narrower.
+    int tableWidth = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < CTransactionsModel::kColumns; ++column) {
+        tableWidth += m_table->columnWidth(column);
+    }
+    splitter->setSizes({tableWidth, kChartWidth});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -168,7 +175,7 @@ QString CTransactionsTab::SelectedRowsCsv() const {
         }
         return text + "\r\n";
     };
-    std::string csv = line([&](int column) { return m_model.headerData(column, Qt::Horizontal).toString(); });
+    std::string csv = line([](int column) { return CTransactionsModel::WholeHeader(column); });
     std::set<int> rows;
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
         rows.insert(index.row());
