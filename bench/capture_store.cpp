@@ -1,12 +1,14 @@
 // Capture store speed and memory on 100 million words, each against a plain baseline measured here. The
 // capture file is in the page cache (just written), as after any earlier use of it.
 #include "BenchRatio.h"
+#include "CpuSamples.h"
 #include "ProcessMemory.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -107,59 +109,120 @@ void BM_OpenCapture(benchmark::State& state) {
     }
 }
 
-void BM_WriteBaseline(benchmark::State& state) {
-    const std::string path = FilePath() + ".plain";
-    const WordStore& words = Big().doc.Words();
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
-            const auto chunk = words.Chunk(k);
-            if (::write(fd, chunk.data(), chunk.size_bytes()) < 0) {
-                state.SkipWithError("write failed");
-            }
-        }
-        ::fsync(fd);
-        ::close(fd);
-    }
-    ::unlink(path.c_str());
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The same file copied by `cp` and flushed to disk, as a save flushes it.
-void BM_CopyBaseline(benchmark::State& state) {
-    const std::string path = FilePath() + ".cp";
+// The words written chunk by chunk and flushed to disk; its time, or 0 when the write failed.
+double WriteOnce(const std::string& path, const WordStore& words) {
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    for (std::size_t k = 0; ok && k < words.ChunkCount(); ++k) {
+        const auto chunk = words.Chunk(k);
+        ok = ::write(fd, chunk.data(), chunk.size_bytes()) == static_cast<ssize_t>(chunk.size_bytes());
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return ok ? Seconds(start) : 0.0;
+}
+
+// The same file copied by `cp` and flushed to disk, as a save flushes it; 0 when the copy failed.
+double CopyOnce(const std::string& path) {
     const std::string command = "cp '" + FilePath() + "' '" + path + "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("cp failed");
-        }
-        const int fd = ::open(path.c_str(), O_WRONLY);
-        ::fsync(fd);
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) {
+        return 0.0;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) {
         ::close(fd);
-        ::unlink(path.c_str());
     }
+    return synced ? Seconds(start) : 0.0;
 }
 
-void BM_SaveCapture(benchmark::State& state) {
-    const std::string path = FilePath() + ".saved";
-    const WordStore& words = Big().doc.Words();
-    for (auto _ : state) {
-        if (!SaveCaptureFile(path, words).ok) {
-            state.SkipWithError("save failed");
-        }
-    }
-    ::unlink(path.c_str());
+double SaveOnce(const std::string& path, const WordStore& words) {
+    const auto start = std::chrono::steady_clock::now();
+    return SaveCaptureFile(path, words).ok ? Seconds(start) : 0.0;
 }
 
-void BM_SummingPass(benchmark::State& state) {
+std::vector<double> g_save;
+std::vector<double> g_write;
+std::vector<double> g_copy;
+
+// A save of the capture, the plain write of its words and a copy of its file by `cp`, in turn round after
+// round, so that the disk's and the machine's load fall on all three; their medians are compared. The
+// order turns from round to round: each meets the writeback the one before it left.
+void BM_SaveWriteAndCopyInTurn(benchmark::State& state) {
     const WordStore& words = Big().doc.Words();
+    const std::string saved = FilePath() + ".saved";
+    const std::string plain = FilePath() + ".plain";
+    const std::string copied = FilePath() + ".cp";
+    int round = 0;
     for (auto _ : state) {
-        std::uint64_t sum = 0;
-        for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
-            const auto chunk = words.Chunk(k);
-            sum = std::accumulate(chunk.begin(), chunk.end(), sum);
+        double times[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (round + k) % 3;
+            times[which] = which == 0   ? CopyOnce(copied)
+                           : which == 1 ? WriteOnce(plain, words)
+                                        : SaveOnce(saved, words);
         }
-        benchmark::DoNotOptimize(sum);
+        ++round;
+        for (const std::string& path : {saved, plain, copied}) {
+            ::unlink(path.c_str());
+        }
+        if (times[0] <= 0 || times[1] <= 0 || times[2] <= 0) {
+            state.SkipWithError("a save, write or copy failed");
+            return;
+        }
+        g_copy.push_back(times[0]);
+        g_write.push_back(times[1]);
+        g_save.push_back(times[2]);
+        state.SetIterationTime(times[0] + times[1] + times[2]);
     }
+    state.counters["save_ms"] = Median(g_save) * 1e3;
+    state.counters["write_ms"] = Median(g_write) * 1e3;
+    state.counters["copy_ms"] = Median(g_copy) * 1e3;
+}
+
+std::uint64_t SumWords(const WordStore& words) {
+    std::uint64_t sum = 0;
+    for (std::size_t k = 0; k < words.ChunkCount(); ++k) {
+        const auto chunk = words.Chunk(k);
+        sum = std::accumulate(chunk.begin(), chunk.end(), sum);
+    }
+    return sum;
+}
+
+std::vector<double> g_rebuildHidden;
+std::vector<double> g_summingPass;
+
+// The rebuild with idle times hidden (on threads of its own) and one summing pass over the same words,
+// in turn, so that the machine's load falls on both; their medians are compared.
+void BM_RebuildHiddenAndSummingPassInTurn(benchmark::State& state) {
+    Loaded& big = Big();
+    big.settings.IdleTime = 0;
+    // The first rebuild with idle times hidden touches the index's storage for the first time.
+    big.doc.RebuildRows(RowLayoutOptions::Of(big.settings));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        big.doc.RebuildRows(RowLayoutOptions::Of(big.settings));
+        benchmark::DoNotOptimize(big.doc.RowCount());
+        const double rebuild = Seconds(start);
+        const auto summing = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SumWords(big.doc.Words()));
+        const double sum = Seconds(summing);
+        g_rebuildHidden.push_back(rebuild);
+        g_summingPass.push_back(sum);
+        state.SetIterationTime(rebuild + sum);
+    }
+    big.settings.IdleTime = 1;
+    big.doc.RebuildRows(RowLayoutOptions::Of(big.settings));
+    state.counters["rebuild_ms"] = Median(g_rebuildHidden) * 1e3;
+    state.counters["sum_ms"] = Median(g_summingPass) * 1e3;
 }
 
 void Rebuild(benchmark::State& state, Loaded& loaded, std::int32_t idleTime) {
@@ -172,9 +235,6 @@ void Rebuild(benchmark::State& state, Loaded& loaded, std::int32_t idleTime) {
     loaded.doc.RebuildRows(RowLayoutOptions::Of(loaded.settings));
 }
 
-void BM_RebuildHidden(benchmark::State& state) {
-    Rebuild(state, Big(), 0);
-}
 void BM_RebuildShown(benchmark::State& state) {
     Rebuild(state, Big(), 1);
 }
@@ -227,11 +287,11 @@ void BM_AppendDocumentIdleHidden(benchmark::State& state) {
 constexpr int kIterations = 5;
 BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 BENCHMARK(BM_OpenCapture)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
-BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveCapture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SummingPass)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
-BENCHMARK(BM_RebuildHidden)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_SaveWriteAndCopyInTurn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_RebuildHiddenAndSummingPassInTurn)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(31);
 BENCHMARK(BM_RebuildShown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildShownSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -288,9 +348,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&times);
     BenchVerdict verdict;
     times.Ratio(verdict, "BM_OpenCapture", "BM_ReadBaseline", 0.2);
-    times.Ratio(verdict, "BM_SaveCapture", "BM_WriteBaseline", 1.5);
-    times.Ratio(verdict, "BM_SaveCapture", "BM_CopyBaseline", 1.2);
-    times.Ratio(verdict, "BM_RebuildHidden", "BM_SummingPass", 3.0);
+    verdict.Ratio("save / plain write of the words (medians in turn)", Median(g_save), Median(g_write), 1.5);
+    verdict.Ratio("save / cp of the file (medians in turn)", Median(g_save), Median(g_copy), 1.2);
+    verdict.Ratio("rebuild, idle times hidden / summing pass (medians in turn)", Median(g_rebuildHidden),
+                  Median(g_summingPass), 3.0);
     times.Ratio(verdict, "BM_RebuildShown", "BM_RebuildShownSmall", 1.5);
     times.Ratio(verdict, "BM_AppendDocument", "BM_AppendBaseline", 2.0);
     times.Ratio(verdict, "BM_AppendDocumentIdleHidden", "BM_AppendBaseline", 2.0);

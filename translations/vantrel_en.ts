@@ -1030,12 +1030,18 @@ The data received until then is kept.</translation>
 <context>
     <name>COverviewStrip</name>
     <message>
-        <source>行 %1 - %2 (ワード %3 - %4)
-TXD %5 バイト、RXD %6 バイト
-P/F %7、マーク %8、制御線の変化 %9</source>
-        <translation>Rows %1 - %2 (words %3 - %4)
-TXD %5 bytes, RXD %6 bytes
-P/F %7, marks %8, control-line changes %9</translation>
+        <source>行 %1 - %2 (ワード %3 - %4)</source>
+        <translation>Rows %1 - %2 (words %3 - %4)</translation>
+    </message>
+    <message>
+        <source>≈%1 - %2 秒</source>
+        <translation>≈%1 - %2 s</translation>
+    </message>
+    <message>
+        <source>TXD %1 バイト、RXD %2 バイト
+P/F %3、ブレーク %4、マーク %5、制御線の変化 %6</source>
+        <translation>TXD %1 bytes, RXD %2 bytes
+P/F %3, breaks %4, marks %5, control-line changes %6</translation>
     </message>
 </context>
 <context>
@@ -2488,6 +2494,10 @@ The files written before stay as they are.</translation>
     <message>
         <source>アイドル時間 %1</source>
         <translation>Idle time %1</translation>
+    </message>
+    <message>
+        <source>%1 のブレーク (F の 00)</source>
+        <translation>%1 breaks (00 with F)</translation>
     </message>
 </context>
 <context>

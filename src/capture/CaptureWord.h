@@ -54,6 +54,16 @@ enum class ControlLine { Cts, Dtr, Rtx, Dsr, Cdc };
     return (w & (CW_DATA | CW_IDLE)) != 0;
 }
 
+// A break: the word format has no flag of its own for one, the box's receiver reports it as the byte
+// 0x00 with the framing flag. Such a word is a break and not a framing error of a byte.
+[[nodiscard]] constexpr bool IsBreak(CaptureWord w) {
+    return IsDataWord(w) && (w & CW_F) != 0 && DataByte(w) == 0;
+}
+// A framing error of a byte other than a break.
+[[nodiscard]] constexpr bool IsFramingError(CaptureWord w) {
+    return IsDataWord(w) && (w & CW_F) != 0 && DataByte(w) != 0;
+}
+
 // "P" wins over "F"; nullptr when the byte carries no flag.
 [[nodiscard]] constexpr const char* FlagLetter(CaptureWord w) {
     if ((w & CW_P) != 0) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <sched.h>
 #include <thread>
 
 namespace {
@@ -17,10 +18,17 @@ constexpr unsigned kMaxThreads = 16;
 
 using Index = CTransactionMatcher::Index;
 
-// Appends the frames just closed to `frames`, matching transactions with `matcher` and keeping the heads
-// of Modbus frames.
-void AppendClosed(const WordStore& words, FrameProtocol protocol, CTransactionMatcher* matcher,
-                  std::vector<ClosedFrame>& closed, Index& frames) {
+// Frames `piece` (raw index `index` on) with `framer`, matching transactions with `matcher` into `frames`
+// and keeping the heads of Modbus frames.
+void FeedMatched(const WordStore& words, FrameProtocol protocol, IFramer& framer, CModbusRtuFramer* rtu,
+                 std::span<const CaptureWord> piece, std::uint64_t index, CTransactionMatcher* matcher,
+                 Index& frames, std::vector<ClosedFrame>& closed) {
+    if (rtu != nullptr) {
+        rtu->FeedInto(piece, index, matcher, frames);
+        return;
+    }
+    closed.clear();
+    framer.Feed(piece, index, closed);
     for (ClosedFrame& c : closed) {
         if (matcher != nullptr) {
             matcher->Match(c, frames.size(), frames);
@@ -35,13 +43,12 @@ void AppendClosed(const WordStore& words, FrameProtocol protocol, CTransactionMa
 void FrameRange(const WordStore& words, FrameProtocol protocol, std::uint64_t begin, std::uint64_t end,
                 IFramer& framer, CTransactionMatcher* matcher, Index& frames,
                 std::vector<ClosedFrame>& closed) {
+    auto* rtu = dynamic_cast<CModbusRtuFramer*>(&framer);
     while (begin < end) {
         const std::span<const CaptureWord> chunk = words.Chunk(begin >> WordStore::kChunkShift);
         const std::uint64_t offset = begin & WordStore::kChunkMask;
         const std::uint64_t n = std::min({chunk.size() - offset, end - begin, kPieceWords});
-        closed.clear();
-        framer.Feed(chunk.subspan(offset, n), begin, closed);
-        AppendClosed(words, protocol, matcher, closed, frames);
+        FeedMatched(words, protocol, framer, rtu, chunk.subspan(offset, n), begin, matcher, frames, closed);
         begin += n;
     }
 }
@@ -59,10 +66,21 @@ std::uint64_t NextSync(const WordStore& words, std::uint64_t from, std::uint64_t
 
 constexpr std::uint16_t kMatcherProblems = kProblemTimeout | kProblemNoRequest;
 
+// The processors this process may run on (a process pinned to one core gains nothing from threads).
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0) {
+        return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+    }
+    return std::max(std::thread::hardware_concurrency(), 1U);
+}
+
 } // namespace
 
 CFrameDecoder::CFrameDecoder(FramingOptions options)
-    : m_options(std::move(options)), m_framer(MakeFramer(m_options)) {}
+    : m_options(std::move(options)), m_framer(MakeFramer(m_options)),
+      m_threads(std::min(kMaxThreads, UsableProcessors())) {}
 
 void CFrameDecoder::Reset() {
     m_framer = MakeFramer(m_options);
@@ -76,15 +94,13 @@ void CFrameDecoder::Reset() {
 
 void CFrameDecoder::FeedPiece(const WordStore& store, std::span<const CaptureWord> words,
                               std::uint64_t index) {
-    m_closed.clear();
-    m_framer->Feed(words, index, m_closed);
-    AppendClosed(store, m_options.protocol, IsModbus(m_options.protocol) ? &m_matcher : nullptr, m_closed,
-                 m_index);
+    FeedMatched(store, m_options.protocol, *m_framer, dynamic_cast<CModbusRtuFramer*>(m_framer.get()), words,
+                index, IsModbus(m_options.protocol) ? &m_matcher : nullptr, m_index, m_closed);
 }
 
 bool CFrameDecoder::DecodeParallel(const WordStore& words, std::uint64_t end) {
     const std::optional<std::uint32_t> sync = m_framer->SyncMilliseconds();
-    const unsigned threads = std::min(kMaxThreads, std::thread::hardware_concurrency());
+    const unsigned threads = m_threads;
     if (!sync || threads < 2) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include "decode/FramingOptions.h"
 #include "decode/IFramer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,10 @@ public:
 
     // Captures from this many new words on are framed on several threads where the rule allows.
     static constexpr std::uint64_t kParallelWords = std::uint64_t{1} << 22;
+    // At most `threads` threads (at least one) from now on; by default as many as the processors this
+    // process may run on, up to 16.
+    void SetThreads(unsigned threads) { m_threads = std::max(threads, 1U); }
+    [[nodiscard]] unsigned Threads() const { return m_threads; }
 
 private:
     // Frames [m_next, end) on several threads, cut apart at pauses that leave the framer as new; false,
@@ -81,4 +86,5 @@ private:
     std::uint64_t m_next = 0;
     std::vector<ClosedFrame> m_closed;
     std::vector<TimeEstimateState> m_timeStates;
+    unsigned m_threads;
 };

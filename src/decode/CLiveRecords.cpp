@@ -31,7 +31,7 @@ void CLiveRecords::FileHeader(std::string& out) {
 }
 
 bool CLiveRecords::IsBreak(CaptureWord w) const {
-    return m_events == Events::LinesAndBreaks && (w & CW_F) != 0 && DataByte(w) == 0;
+    return m_events == Events::LinesAndBreaks && ::IsBreak(w);
 }
 
 void CLiveRecords::NoteLines(CaptureWord word, std::uint64_t time, std::string& out) {

@@ -12,60 +12,57 @@ constexpr CaptureWord kShapeMask = CW_DATA | CW_IDLE | CW_TXD | CW_P | CW_F;
 
 // The lengths a clean frame of function code fc may have, for the frame at once: a request and a
 // response, each 3 bytes (address, CRC) plus a PDU of `base` bytes and, where it has one, the byte count
-// found at frame offset `countAt` (two bytes where `wide`). Functions without a length of their own, and
-// unknown ones, take the word-by-word path.
+// found at frame offset `countAt` (two bytes where wide). Functions without a length of their own, and
+// unknown ones, take the word-by-word path. Both roles are read the same way, without a branch:
+// (((frame[countAt] << 8) | frame[countAt + 1]) >> shift) & mask is the byte count.
 struct Shape {
-    std::uint8_t base = 0; // 0: no frame of this role
+    std::uint16_t whole = 0; // 3 + base; 0: no frame of this role
+    std::uint16_t mask = 0;  // 0: no byte count
     std::uint8_t countAt = 0;
-    bool counted = false;
-    bool wide = false;
+    std::uint8_t shift = 0;
 };
-struct FastShapes {
-    std::array<Shape, 256> request{};
-    std::array<Shape, 256> response{};
-    std::array<bool, 256> usable{};
+struct FastShape {
+    std::array<Shape, 2> role{}; // request, response
+    bool usable = false;
 };
+using FastShapes = std::array<FastShape, 256>;
 
 Shape ShapeOf(const ModbusLength& length) {
     Shape s;
-    s.base = length.base;
-    s.counted = length.countAt >= 0;
-    s.countAt = static_cast<std::uint8_t>(s.counted ? 1 + length.countAt : 0);
-    s.wide = length.countBytes == 2;
+    s.whole = static_cast<std::uint16_t>(3 + length.base);
+    if (length.countAt >= 0) {
+        s.countAt = static_cast<std::uint8_t>(1 + length.countAt);
+        s.mask = length.countBytes == 2 ? 0xFFFF : 0xFF;
+        s.shift = length.countBytes == 2 ? 0 : 8;
+    }
     return s;
 }
 
-const FastShapes& Shapes() {
-    static const FastShapes shapes = [] {
-        FastShapes t;
-        for (unsigned fc = 0; fc < 256; ++fc) {
-            const ModbusFunctionInfo* info = FindModbusFunction(static_cast<std::uint8_t>(fc & 0x7F));
-            if (info == nullptr) {
-                continue;
-            }
-            if ((fc & kModbusExceptionBit) != 0) {
-                t.response[fc].base = 2;
-                t.usable[fc] = true;
-            } else if (info->request.base != 0 && info->response.base != 0) {
-                t.request[fc] = ShapeOf(info->request);
-                t.response[fc] = ShapeOf(info->response);
-                t.usable[fc] = true;
-            }
+FastShapes MakeShapes() {
+    FastShapes t{};
+    for (unsigned fc = 0; fc < 256; ++fc) {
+        const ModbusFunctionInfo* info = FindModbusFunction(static_cast<std::uint8_t>(fc & 0x7F));
+        if (info == nullptr) {
+            continue;
         }
-        return t;
-    }();
-    return shapes;
+        if ((fc & kModbusExceptionBit) != 0) {
+            t[fc].role[1].whole = 5;
+            t[fc].usable = true;
+        } else if (info->request.base != 0 && info->response.base != 0) {
+            t[fc].role[0] = ShapeOf(info->request);
+            t[fc].role[1] = ShapeOf(info->response);
+            t[fc].usable = true;
+        }
+    }
+    return t;
 }
 
+const FastShapes kFastShapes = MakeShapes();
+
 inline std::size_t Length(const Shape& s, const CaptureWord* w) {
-    if (s.base == 0) {
-        return 0;
-    }
-    std::size_t count = 0;
-    if (s.counted) {
-        count = s.wide ? ((w[s.countAt] & 0xFF) << 8) | (w[s.countAt + 1] & 0xFF) : w[s.countAt] & 0xFF;
-    }
-    return 3 + s.base + count;
+    const std::uint32_t count =
+        ((((w[s.countAt] & 0xFF) << 8) | (w[s.countAt + 1] & 0xFF)) >> s.shift) & s.mask;
+    return s.whole == 0 ? 0 : s.whole + count;
 }
 
 // The CRC of the data bytes of `count` words, eight at a time; `differ` collects every word's difference
@@ -83,19 +80,22 @@ inline std::uint16_t CleanWordsCrc(const CaptureWord* w, std::size_t count, std:
         w += 8;
         count -= 8;
     }
-    for (std::size_t k = 0; k < count; ++k) {
-        differ |= (w[k] & kShapeMask) ^ want;
+    // The rest, four, two and one at a time: after two bytes the CRC before them is shifted out whole.
+    if ((count & 4) != 0) {
+        differ |= ((w[0] & kShapeMask) ^ want) | ((w[1] & kShapeMask) ^ want) | ((w[2] & kShapeMask) ^ want) |
+                  ((w[3] & kShapeMask) ^ want);
+        crc = static_cast<std::uint16_t>(t[3][(w[0] ^ crc) & 0xFF] ^ t[2][(w[1] ^ (crc >> 8)) & 0xFF] ^
+                                         t[1][w[2] & 0xFF] ^ t[0][w[3] & 0xFF]);
+        w += 4;
     }
-    if (count == 1) {
-        return Crc16ModbusByte(crc, static_cast<std::uint8_t>(w[0]));
+    if ((count & 2) != 0) {
+        differ |= ((w[0] & kShapeMask) ^ want) | ((w[1] & kShapeMask) ^ want);
+        crc = static_cast<std::uint16_t>(t[1][(w[0] ^ crc) & 0xFF] ^ t[0][(w[1] ^ (crc >> 8)) & 0xFF]);
+        w += 2;
     }
-    if (count >= 2) {
-        std::uint16_t next = static_cast<std::uint16_t>(t[count - 1][(w[0] ^ crc) & 0xFF] ^
-                                                        t[count - 2][(w[1] ^ (crc >> 8)) & 0xFF]);
-        for (std::size_t k = 2; k < count; ++k) {
-            next ^= t[count - 1 - k][w[k] & 0xFF];
-        }
-        crc = next;
+    if ((count & 1) != 0) {
+        differ |= (w[0] & kShapeMask) ^ want;
+        crc = Crc16ModbusByte(crc, static_cast<std::uint8_t>(w[0]));
     }
     return crc;
 }
@@ -186,27 +186,32 @@ void CModbusRtuFramer::Step(CaptureWord w, std::uint64_t i, std::vector<ClosedFr
     }
 }
 
-std::size_t CModbusRtuFramer::TryFast(const CaptureWord* w, std::size_t available, std::uint64_t i,
-                                      std::vector<ClosedFrame>& closed) {
+namespace {
+
+// Frames a whole clean frame starting at w[0] at once into `frame`; the words taken, or 0 to go word by
+// word. Inlined into the loop, so that the frame stays in registers until it is written to the index.
+[[gnu::always_inline]] inline std::size_t TryFast(const CaptureWord* w, std::size_t available,
+                                                  std::uint64_t i, ClosedFrame& frame) {
+    constexpr std::size_t kMaxBytes = CModbusRtuFramer::kMaxBytes;
     // The byte counts lie within the first 12 words; a frame nearer the end of the words goes word by word.
     if (available < 12) {
         return 0;
     }
     const CaptureWord want = CW_DATA | (w[0] & CW_TXD);
     const auto fc = static_cast<std::uint8_t>(w[1]);
-    const FastShapes& shapes = Shapes();
-    if (!shapes.usable[fc]) {
+    const FastShape& shape = kFastShapes[fc];
+    if (!shape.usable) {
         return 0;
     }
-    const std::size_t request = Length(shapes.request[fc], w);
-    const std::size_t response = Length(shapes.response[fc], w);
-    std::size_t first = request;
-    std::size_t second = response;
-    if (first == 0 || (second != 0 && second < first)) {
-        std::swap(first, second);
-    }
+    const std::size_t request = Length(shape.role[0], w);
+    const std::size_t response = Length(shape.role[1], w);
+    // The shorter length first, where the frame has two.
+    const std::size_t low = std::min(request, response);
+    const std::size_t high = std::max(request, response);
+    const std::size_t first = low != 0 ? low : high;
+    const std::size_t second = low != 0 ? high : 0;
     // Both within the limit and the words at hand, or word by word.
-    if (first == 0 || std::max(first, second) > std::min<std::size_t>(kMaxBytes, available)) {
+    if (std::max(first, second) > std::min<std::size_t>(kMaxBytes, available)) {
         return 0;
     }
     CaptureWord differ = 0;
@@ -219,37 +224,65 @@ std::size_t CModbusRtuFramer::TryFast(const CaptureWord* w, std::size_t availabl
     if (crc != 0 || differ != 0) {
         return 0;
     }
-    ClosedFrame& f = closed.emplace_back();
-    f.entry =
+    frame.entry =
         FrameEntry::Make(i, i + length - 1, static_cast<std::uint32_t>(length), (want & CW_TXD) != 0, 0);
-    f.unit = static_cast<std::uint8_t>(w[0]);
-    f.function = fc;
-    f.fitsRequest = length == request;
-    f.fitsResponse = length == response;
+    frame.unit = static_cast<std::uint8_t>(w[0]);
+    frame.function = fc;
+    frame.fitsRequest = length == request;
+    frame.fitsResponse = length == response;
     return length;
 }
 
-void CModbusRtuFramer::Feed(std::span<const CaptureWord> words, std::uint64_t index,
-                            std::vector<ClosedFrame>& closed) {
+} // namespace
+
+template <class Emit>
+void CModbusRtuFramer::Run(std::span<const CaptureWord> words, std::uint64_t index, Emit&& emit) {
     const CaptureWord* w = words.data();
     const std::size_t n = words.size();
     std::size_t k = 0;
     while (k < n) {
         if (m_fast && !m_frame.open && !m_overrun) {
-            if (!IsDataWord(w[k])) {
-                // Between frames a pause or a word of no kind changes nothing.
+            // Between frames a pause or a word of no kind changes nothing.
+            while (k < n && !IsDataWord(w[k])) {
                 ++k;
-                continue;
             }
-            const std::size_t taken = TryFast(w + k, n - k, index + k, closed);
+            if (k == n) {
+                break;
+            }
+            ClosedFrame frame;
+            const std::size_t taken = TryFast(w + k, n - k, index + k, frame);
             if (taken != 0) {
+                emit(frame);
                 k += taken;
                 continue;
             }
         }
-        Step(w[k], index + k, closed);
+        m_stepped.clear();
+        Step(w[k], index + k, m_stepped);
+        for (ClosedFrame& c : m_stepped) {
+            emit(c);
+        }
         ++k;
     }
+}
+
+void CModbusRtuFramer::Feed(std::span<const CaptureWord> words, std::uint64_t index,
+                            std::vector<ClosedFrame>& closed) {
+    Run(words, index, [&](ClosedFrame& c) { closed.push_back(c); });
+}
+
+void CModbusRtuFramer::FeedInto(std::span<const CaptureWord> words, std::uint64_t index,
+                                CTransactionMatcher* matcher, CFrameIndex& frames) {
+    if (matcher == nullptr) {
+        Run(words, index, [&](ClosedFrame& c) { frames.push_back(c.entry); });
+        return;
+    }
+    Run(words, index, [&](ClosedFrame& c) {
+        matcher->Match(c, frames.size(), frames);
+        // The head the framer read: the frame's first two bytes.
+        frames.push_back(c.entry,
+                         c.entry.ByteCount() >= 2 ? FrameHead{c.unit, c.function, true} : FrameHead{});
+    });
 }
 
 std::optional<ClosedFrame> CModbusRtuFramer::OpenFrame() const {

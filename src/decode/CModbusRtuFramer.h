@@ -2,6 +2,8 @@
 
 #include "capture/LineTiming.h"
 #include "capture/WordStore.h"
+#include "decode/CFrameIndex.h"
+#include "decode/CTransactionMatcher.h"
 #include "decode/FrameBuilder.h"
 #include "decode/IFramer.h"
 #include "decode/ModbusCandidates.h"
@@ -23,6 +25,10 @@ public:
 
     void Feed(std::span<const CaptureWord> words, std::uint64_t index,
               std::vector<ClosedFrame>& closed) override;
+    // The same, each closed frame matched by `matcher` (if any) and appended to `frames` at once, with its
+    // head where a matcher is given.
+    void FeedInto(std::span<const CaptureWord> words, std::uint64_t index, CTransactionMatcher* matcher,
+                  CFrameIndex& frames);
     [[nodiscard]] std::optional<ClosedFrame> OpenFrame() const override;
     [[nodiscard]] std::unique_ptr<IFramer> Fresh() const override {
         return std::make_unique<CModbusRtuFramer>(m_timing, m_fast);
@@ -40,10 +46,8 @@ public:
     [[nodiscard]] static ClosedFrame Facts(const WordStore& words, const FrameEntry& entry);
 
 private:
+    template <class Emit> void Run(std::span<const CaptureWord> words, std::uint64_t index, Emit&& emit);
     void Step(CaptureWord w, std::uint64_t i, std::vector<ClosedFrame>& closed);
-    // Frames a whole clean frame starting at words[0] at once; the words taken, or 0 to go word by word.
-    std::size_t TryFast(const CaptureWord* words, std::size_t available, std::uint64_t i,
-                        std::vector<ClosedFrame>& closed);
     // Ends the open frame at a pause, a turn or the limit, judging its CRC and length.
     void CloseOpen(std::vector<ClosedFrame>& closed, std::uint16_t more);
     [[nodiscard]] ClosedFrame Closed(std::uint16_t problems) const;
@@ -57,4 +61,5 @@ private:
     std::array<std::uint8_t, 12> m_head{}; // the first bytes, which hold every function's byte count
     ModbusCandidates m_candidates;
     bool m_overrun = false;
+    std::vector<ClosedFrame> m_stepped; // what one word-by-word step closed
 };

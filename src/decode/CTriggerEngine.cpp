@@ -60,10 +60,10 @@ void CTriggerEngine::FeedWord(CaptureWord word, std::vector<TriggerHit>& hits) {
             hit = data && OnSide(rule.side, word) && (word & CW_P) != 0;
             break;
         case TriggerCondition::Framing:
-            hit = data && OnSide(rule.side, word) && (word & CW_F) != 0 && DataByte(word) != 0;
+            hit = OnSide(rule.side, word) && IsFramingError(word);
             break;
         case TriggerCondition::Break:
-            hit = data && OnSide(rule.side, word) && (word & CW_F) != 0 && DataByte(word) == 0;
+            hit = OnSide(rule.side, word) && IsBreak(word);
             break;
         case TriggerCondition::LineEdge:
             if (data && m_lastData) {

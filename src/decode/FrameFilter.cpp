@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,7 +32,9 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view text) {
             if (end == std::string_view::npos) {
                 return std::nullopt;
             }
-            words.push_back("\"" + std::string(text.substr(i + 1, end - i - 1)));
+            std::string quoted(1, '"'); // marks the word as quoted for the parser
+            quoted.append(text.substr(i + 1, end - i - 1));
+            words.push_back(std::move(quoted));
             i = end + 1;
             continue;
         }

@@ -53,6 +53,9 @@ void CFindCommands::FindAgain(bool backward) {
         OnFindBytes();
         return;
     }
+    if (m_searched) {
+        m_searched();
+    }
     const CVantrelDoc& doc = *m_view.Document();
     const Cell cursor = m_view.Cursor();
     std::optional<std::uint64_t> at;

@@ -36,6 +36,8 @@ public:
     void FindAgain(bool backward);
 
     [[nodiscard]] CSequenceFind& Finder() const { return *m_find; }
+    // Runs after every find of a byte sequence (the window's, F4, Shift+F4).
+    void SetSearched(std::function<void()> searched) { m_searched = std::move(searched); }
     [[nodiscard]] CDialogFindBytes* Dialog() const { return m_dialog; }
 
 private:
@@ -46,5 +48,6 @@ private:
     IUserPrompts& m_prompt;
     Notice m_notice;
     std::unique_ptr<CSequenceFind> m_find;
+    std::function<void()> m_searched;
     QPointer<CDialogFindBytes> m_dialog; // made at the first Ctrl+Shift+F, a child of the view
 };

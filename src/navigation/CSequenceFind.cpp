@@ -69,3 +69,8 @@ void CSequenceFind::Step() {
     }
     emit countChanged();
 }
+
+const MarkedSpans& CSequenceFind::Marked() {
+    static const MarkedSpans kNone;
+    return m_counter ? m_counter->Marked() : kNone;
+}

@@ -3,6 +3,7 @@
 #include "capture/ICaptureObserver.h"
 #include "navigation/ByteSequence.h"
 #include "navigation/SequenceMatcher.h"
+#include "view/overview/IStripMarkers.h"
 
 #include <QObject>
 #include <QTimer>
@@ -14,8 +15,8 @@ class CVantrelDoc;
 // The byte sequence looked for last and the number of its hits in the whole capture. The hits are
 // counted in steps of kStepWords words between the window's other work, so a big capture never holds it
 // up; words that arrive later are counted on, other words altogether from the start. An observer of the
-// capture; `doc` must outlive it.
-class CSequenceFind final : public QObject, public ICaptureObserver {
+// capture; `doc` must outlive it. Its hits counted so far are the overview strip's search marks.
+class CSequenceFind final : public QObject, public ICaptureObserver, public IStripMarkers {
     Q_OBJECT
 
 public:
@@ -39,6 +40,8 @@ public:
     [[nodiscard]] bool Counted() const;
     // The share of the words counted, 0 .. 100.
     [[nodiscard]] int PercentCounted() const;
+
+    [[nodiscard]] const MarkedSpans& Marked() override;
 
     void OnWordsAppended(const WordsAppended& appended) override;
     void OnCaptureReplaced() override;

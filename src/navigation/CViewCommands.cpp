@@ -44,8 +44,8 @@ void CViewCommands::BindDisplayOptions(ICommandBinder& table) {
         auto* dialog =
             new CStatisticsDialog(*m_view.Document(), LineTiming::FromSetting(m_monitorSetting), &m_view);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        if (m_frames != nullptr) {
-            dialog->SetFrames(*m_frames);
+        if (CFramesModel* frames = m_frames ? m_frames() : nullptr) {
+            dialog->SetFrames(*frames);
         }
         QObject::connect(dialog, &CStatisticsDialog::wordChosen, &m_view, [this](quint64 raw) {
             if (const std::optional<Cell> cell = CursorOfRawWord(*m_view.Document(), raw)) {
@@ -72,8 +72,14 @@ void CViewCommands::BindMarks(ICommandBinder& table) {
 
 void CViewCommands::BindSearch(ICommandBinder& table) {
     table.Bind(ID_EDIT_SEARCH, [this] { OnSearch(); });
-    table.Bind(ID_SEARCH_NEXT, [this] { Apply(RunSearch(*m_view.Document(), Cursor(), false, m_notFound)); });
-    table.Bind(ID_SEARCH_PREV, [this] { Apply(RunSearch(*m_view.Document(), Cursor(), true, m_notFound)); });
+    table.Bind(ID_SEARCH_NEXT, [this] {
+        Apply(RunSearch(*m_view.Document(), Cursor(), false, m_notFound));
+        Searched();
+    });
+    table.Bind(ID_SEARCH_PREV, [this] {
+        Apply(RunSearch(*m_view.Document(), Cursor(), true, m_notFound));
+        Searched();
+    });
 }
 
 void CViewCommands::BindDialogs(ICommandBinder& table) {
@@ -106,6 +112,13 @@ void CViewCommands::OnSearch() {
     CDialogSearch dialog(m_prompt, &m_view);
     if (dialog.exec() == QDialog::Accepted) {
         Apply(RunSearch(*m_view.Document(), Cursor(), dialog.Backward(), m_notFound));
+        Searched();
+    }
+}
+
+void CViewCommands::Searched() const {
+    if (m_searched) {
+        m_searched();
     }
 }
 

@@ -27,15 +27,18 @@ public:
     void Bind(ICommandBinder& table);
     // The box of --device, shown in モニタ設定; empty when the first box is used.
     void SetChosenBox(const QString& box) { m_chosenBox = box; }
-    // The frames pane's frames, whose protocol's figures the statistics window adds; must outlive the
-    // commands.
-    void SetFrames(CFramesModel* frames) { m_frames = frames; }
+    // Runs after every search (検索, 次を検索, 前を検索), once the request is kept.
+    void SetSearched(std::function<void()> searched) { m_searched = std::move(searched); }
+    // The frames pane's frames, whose protocol's figures the statistics window adds, asked for when the
+    // window opens (the pane is made on first need); what it gives must outlive the commands.
+    void SetFrames(std::function<CFramesModel*()> frames) { m_frames = std::move(frames); }
     // Runs after the monitor settings dialog was accepted.
     void SetMonitorSettingChanged(std::function<void()> changed) {
         m_monitorSettingChanged = std::move(changed);
     }
 
 private:
+    void Searched() const;
     void BindDisplayOptions(ICommandBinder& table);
     void BindMarks(ICommandBinder& table);
     void BindSearch(ICommandBinder& table);
@@ -52,5 +55,6 @@ private:
     IUserPrompts& m_prompt;
     QString m_chosenBox;
     std::function<void()> m_monitorSettingChanged;
-    CFramesModel* m_frames = nullptr;
+    std::function<void()> m_searched;
+    std::function<CFramesModel*()> m_frames;
 };

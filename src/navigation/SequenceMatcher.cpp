@@ -154,8 +154,9 @@ bool CSequenceCounter::Advance(const WordStore& words, std::uint64_t most) {
     ForEachSpan(words, {m_position, stop}, kNoTick,
                 [this](std::uint64_t first, std::span<const CaptureWord> span) {
                     for (std::size_t i = 0; i < span.size(); ++i) {
-                        if (m_matcher.Feed(span[i], first + i)) {
+                        if (const auto hit = m_matcher.Feed(span[i], first + i)) {
                             ++m_hits;
+                            m_marked.Add({hit->first, hit->last + 1});
                         }
                     }
                 });
@@ -167,4 +168,5 @@ void CSequenceCounter::Restart() {
     m_matcher.Reset();
     m_position = 0;
     m_hits = 0;
+    m_marked.Clear();
 }

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureWord.h"
 #include "navigation/ByteSequence.h"
+#include "view/overview/MarkedSpans.h"
 
 #include <array>
 #include <cstddef>
@@ -70,6 +71,8 @@ public:
     // Feeds at most `most` further words of `words`; returns whether every word is counted.
     bool Advance(const WordStore& words, std::uint64_t most);
     [[nodiscard]] std::uint64_t Hits() const { return m_hits; }
+    // The words of the hits counted so far, for the overview strip.
+    [[nodiscard]] const MarkedSpans& Marked() const { return m_marked; }
     // Words counted so far.
     [[nodiscard]] std::uint64_t Position() const { return m_position; }
     // From the start again (other words altogether).
@@ -79,4 +82,5 @@ private:
     CSequenceMatcher m_matcher;
     std::uint64_t m_position = 0;
     std::uint64_t m_hits = 0;
+    MarkedSpans m_marked;
 };

@@ -3,6 +3,7 @@
 #include "decode/CFrameExport.h"
 #include "decode/FrameBytes.h"
 #include "view/CDisplayOptions.h"
+#include "view/COnFirstShow.h"
 #include "view/CProtocolSuggestion.h"
 #include "view/CTransactionsTab.h"
 #include "view/CVantrelView.h"
@@ -74,6 +75,17 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
         view->Document(), [this] { return m_protocol->currentIndex() != kNoProtocol; }, this);
 
     m_list = new QTableView(this);
+    // The header is measured (and shown) only when the list is.
+    m_list->horizontalHeader()->hide();
+    new COnFirstShow(*m_list, [this] {
+        m_list->horizontalHeader()->show();
+        const int digit = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        const int widths[CFramesModel::kColumns] = {9, 11, 9, 5, 5, 12, 38, 9, 10};
+        for (int column = 0; column < CFramesModel::kColumns; ++column) {
+            m_list->setColumnWidth(column, std::max(widths[column] * digit + 8,
+                                                    m_list->horizontalHeader()->sectionSizeHint(column)));
+        }
+    });
     m_list->setModel(&m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -86,12 +98,6 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_list->horizontalHeader()->setStretchLastSection(false);
-    const int digit = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[CFramesModel::kColumns] = {9, 11, 9, 5, 5, 12, 38, 9, 10};
-    for (int column = 0; column < CFramesModel::kColumns; ++column) {
-        m_list->setColumnWidth(column, std::max(widths[column] * digit + 8,
-                                                m_list->horizontalHeader()->sectionSizeHint(column)));
-    }
     m_list->installEventFilter(this);
     m_transactions = new CTransactionsTab(m_model, this);
     m_tabs = new QTabWidget(this);

@@ -1,13 +1,27 @@
 #include "view/CMarksPane.h"
 
 #include "view/CMarksModel.h"
+#include "view/COnFirstShow.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
 CMarksPane::CMarksPane(CMarksModel& model, QWidget* parent) : QDockWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("marksPane"));
+    // The table is made, and goes into the dock, when the dock first shows (or a caller asks for it): a
+    // hidden dock lays nothing out.
+    new COnFirstShow(*this, [this] { setWidget(Table()); });
+    connect(&m_model, &CMarksModel::collectionChanged, this, &CMarksPane::UpdateTitle);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &CMarksPane::UpdateTitle);
+    UpdateTitle();
+}
+
+QTableView* CMarksPane::Table() {
+    if (m_table != nullptr) {
+        return m_table;
+    }
     m_table = new QTableView(this);
+    m_table->hide(); // until the dock shows it
     m_table->setObjectName(QStringLiteral("marksTable"));
     m_table->setModel(&m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -26,12 +40,9 @@ CMarksPane::CMarksPane(CMarksModel& model, QWidget* parent) : QDockWidget(parent
     m_table->setColumnWidth(CMarksModel::ContentColumn, 12 * digit);
     // Room for the three columns and the start of a comment.
     m_table->setMinimumWidth(58 * digit);
-    setWidget(m_table);
     connect(m_table, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit goToWord(m_model.RawIndexOf(index.row())); });
-    connect(&m_model, &CMarksModel::collectionChanged, this, &CMarksPane::UpdateTitle);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &CMarksPane::UpdateTitle);
-    UpdateTitle();
+    return m_table;
 }
 
 void CMarksPane::UpdateTitle() {

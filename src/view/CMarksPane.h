@@ -16,7 +16,8 @@ public:
     // `model` must outlive the pane.
     explicit CMarksPane(CMarksModel& model, QWidget* parent = nullptr);
 
-    [[nodiscard]] QTableView* Table() const { return m_table; }
+    // Made when first asked for or shown.
+    [[nodiscard]] QTableView* Table();
 
 signals:
     void goToWord(std::uint64_t raw);
@@ -25,5 +26,5 @@ private:
     void UpdateTitle();
 
     CMarksModel& m_model;
-    QTableView* m_table = nullptr;
+    QTableView* m_table = nullptr; // null until first asked for
 };

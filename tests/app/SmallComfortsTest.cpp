@@ -8,12 +8,16 @@
 #include "command/CommandIds.h"
 #include "navigation/CFindCommands.h"
 #include "navigation/CSequenceFind.h"
+#include "view/CFramesModel.h"
+#include "view/CFramesPane.h"
 #include "view/CMarksModel.h"
 #include "view/CMarksPane.h"
 #include "view/CVantrelView.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QTableView>
@@ -151,6 +155,40 @@ TEST_F(SmallComfortsTest, TheMarksListShowsTheMarksAndKeepsTheirCommentsBesideTh
     }));
     ASSERT_TRUE(m_app->FileCommands().OnFileSave());
     EXPECT_EQ(LoadMarkNotes(file.toStdString()), (MarkNotes{{1, "first"}}));
+}
+
+} // namespace
+
+namespace {
+
+// The frames and marks docks start hidden; shown by their commands, each holds its pane, the list's
+// header shown and its columns wide enough for their titles.
+TEST_F(SmallComfortsTest, TheDocksHoldTheirPanesOnceShown) {
+    auto* frames = m_app->MainFrame()->findChild<QDockWidget*>(QStringLiteral("framesDock"));
+    ASSERT_NE(frames, nullptr);
+    ASSERT_FALSE(frames->isVisible());
+    frames->toggleViewAction()->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(frames->isVisible());
+    CFramesPane& pane = m_app->FramesPane();
+    EXPECT_EQ(frames->widget(), &pane);
+    EXPECT_TRUE(pane.isVisible());
+    const QHeaderView* header = pane.List()->horizontalHeader();
+    EXPECT_TRUE(header->isVisible());
+    ASSERT_EQ(header->count(), CFramesModel::kColumns);
+    for (int column = 0; column < header->count(); ++column) {
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << "column " << column;
+    }
+
+    CMarksPane& marks = m_app->MarksPane();
+    ASSERT_FALSE(marks.isVisible());
+    m_app->Commands().Execute(ID_VIEW_MARKS_LIST);
+    QApplication::processEvents();
+    ASSERT_TRUE(marks.isVisible());
+    EXPECT_EQ(marks.widget(), marks.Table());
+    EXPECT_TRUE(marks.Table()->isVisible());
+    EXPECT_TRUE(marks.Table()->horizontalHeader()->isVisible());
+    EXPECT_EQ(marks.Table()->model()->columnCount(), CMarksModel::ColumnCount);
 }
 
 } // namespace

@@ -89,6 +89,25 @@ TEST_F(StatsProgramTest, JsonCarriesTheCountsOfTheCapture) {
     EXPECT_TRUE(text.out.contains("TXD")) << text.out.toStdString();
 }
 
+TEST_F(StatsProgramTest, BreaksArePrintedPerDirection) {
+    // Breaks (00 with F): two on TXD, one on RXD; F on another byte and P on 00 are none.
+    const QString path = Capture({CW_DATA | CW_TXD | CW_F, CW_DATA | CW_TXD | CW_F, CW_DATA | CW_F,
+                                  CW_DATA | CW_F | 'x', CW_DATA | CW_P, CW_DATA | CW_TXD});
+    const StatsRun json = RunStats({path, QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(json.code, 0) << json.error.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(o[QStringLiteral("breaks")][QStringLiteral("txd")].toInt(), 2) << json.out.toStdString();
+    EXPECT_EQ(o[QStringLiteral("breaks")][QStringLiteral("rxd")].toInt(), 1);
+    EXPECT_EQ(o[QStringLiteral("framing_errors")][QStringLiteral("rxd")].toInt(), 2);
+    EXPECT_EQ(o[QStringLiteral("parity_errors")][QStringLiteral("rxd")].toInt(), 1);
+
+    const StatsRun text = RunStats({path});
+    ASSERT_EQ(text.code, 0) << text.error.toStdString();
+    const QString out = QString::fromUtf8(text.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("TXD のブレーク (F の 00): 2\n"))) << text.out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("RXD のブレーク (F の 00): 1\n"))) << text.out.toStdString();
+}
+
 TEST_F(StatsProgramTest, FailuresEndWithTheirReason) {
     const QString unmarked = Capture({CW_DATA | 'a'});
     const struct {

@@ -1,6 +1,7 @@
 #include "decode/overview/CaptureStatistics.h"
 
 #include "CaptureBuilder.h"
+#include "decode/overview/CWordSummaries.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,34 @@ TEST(CaptureStatisticsTest, ARangeKeepsTheTimesAndLinesOfTheWordsBefore) {
     EXPECT_EQ(empty.counts, OverviewCounts{});
     EXPECT_EQ(empty.DurationMicroseconds(), 0U);
     EXPECT_TRUE(empty.perSecond.empty());
+}
+
+// A break is the byte 00 with F. F on another byte, P on 00, a plain 00, an idle-time word whose bits
+// read as 00 with F and a word of no kind with those bits are none.
+TEST(CaptureStatisticsTest, BreaksAreCountedPerDirectionAmongTheFramingErrors) {
+    CaptureBuilder b;
+    b.Tx({0x00}, CW_F).Rx({0x00}, CW_F).Tx({'A', 0x00}, CW_F).Rx({0x01}, CW_F).Rx({0x00}, CW_P);
+    b.Rx({0x00}).Tx({0x00}, CW_P | CW_F).Word(CW_IDLE | CW_F).Word(CW_F);
+    // Past a block, so that the summaries count the run of words as well as the words at the edges.
+    for (std::uint64_t i = 0; i < CWordSummaries::kBlockWords; ++i) {
+        b.Rx({static_cast<std::uint8_t>(i)}, i % 3 == 0 ? CW_F : 0);
+    }
+    const WordStore store = b.Store();
+    const CaptureStatistics s = ComputeStatistics(store, 0, 9, kMillisecondCharacters);
+    EXPECT_EQ(s.counts.breaks, (std::array<std::uint64_t, 2>{1, 3}));
+    EXPECT_EQ(s.counts.framing, (std::array<std::uint64_t, 2>{2, 4}));
+    EXPECT_EQ(s.counts.parity, (std::array<std::uint64_t, 2>{1, 1}));
+    EXPECT_EQ(s.counts.Breaks(), 4U);
+
+    // The 00 bytes of the long run come at every 256th, every third of them with F.
+    const std::uint64_t runBreaks = (CWordSummaries::kBlockWords / 256 + 2) / 3;
+    CWordSummaries summaries;
+    EXPECT_TRUE(summaries.BuildSome(store, store.size()));
+    EXPECT_EQ(summaries.Exact(store, 0, store.size()).breaks,
+              (std::array<std::uint64_t, 2>{1 + runBreaks, 3}));
+    EXPECT_EQ(summaries.Blocks(0, store.size()).breaks, (std::array<std::uint64_t, 2>{1 + runBreaks, 3}));
+    EXPECT_EQ(summaries.Exact(store, 9, store.size()),
+              ComputeStatistics(store, 9, store.size(), kMillisecondCharacters).counts);
 }
 
 TEST(CaptureStatisticsTest, IdleBucketsArePowersOfTwo) {

@@ -56,6 +56,7 @@ TEST(Incremental, PiecesSlicesAndThreadsGiveTheSameFrames) {
         const WordStore words =
             Traffic(CFrameDecoder::kParallelWords + 100000, oneLane, oneLane ? 7 : 8, lostOneIn).Store();
         CFrameDecoder whole(Options(FrameProtocol::ModbusRtu, 19200));
+        whole.SetThreads(4); // on threads even where this process may use one processor only
         whole.DecodeTo(words, words.size());
 
         CFrameDecoder pieces(Options(FrameProtocol::ModbusRtu, 19200));

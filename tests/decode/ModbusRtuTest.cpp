@@ -2,10 +2,13 @@
 #include "DecodeFixture.h"
 #include "decode/CModbusRtuFramer.h"
 #include "decode/FrameBytes.h"
+#include "decode/FrameHead.h"
 #include "decode/ModbusFields.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <random>
+#include <span>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -186,6 +189,169 @@ TEST(ModbusRtu, FieldsAndSummaries) {
     EXPECT_EQ(read.quantity, 2);
     EXPECT_EQ(DecodeModbusFields(FrameProtocol::ModbusRtu, kReply, FrameRole::Response).byteCount, 4);
     EXPECT_EQ(DecodeModbusFields(FrameProtocol::ModbusRtu, kException, FrameRole::Response).exception, 2);
+}
+
+// Varied traffic for the framer's two paths: requests and replies of many functions, damaged CRCs,
+// exceptions, lost replies, unknown and variable-length functions, bytes with P or F, turns and frames
+// back to back without a pause, short pauses inside frames, words of no kind and runs past 256 bytes.
+std::vector<CaptureWord> VariedTraffic(unsigned seed, std::size_t words) {
+    CaptureBuilder c;
+    std::mt19937 random(seed);
+    const auto byte = [&] { return static_cast<std::uint8_t>(random()); };
+    const auto pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    while (c.words.size() < words) {
+        const auto unit = static_cast<std::uint8_t>(pick(4));
+        const auto count = static_cast<std::uint8_t>(1 + pick(9));
+        std::vector<std::uint8_t> request;
+        std::vector<std::uint8_t> reply;
+        switch (pick(9)) {
+        case 0:
+        case 1:
+            request = {unit, 0x03, byte(), byte(), 0x00, count};
+            reply = {unit, 0x03, static_cast<std::uint8_t>(2 * count)};
+            for (unsigned r = 0; r < 2U * count; ++r) {
+                reply.push_back(byte());
+            }
+            break;
+        case 2:
+            request = {unit, 0x06, 0x00, byte(), byte(), byte()};
+            reply = request;
+            break;
+        case 3:
+            request = {unit, 0x10, 0x00, byte(), 0x00, 2, 4, byte(), byte(), byte(), byte()};
+            reply = {unit, 0x10, 0x00, request[3], 0x00, 2};
+            break;
+        case 4:
+            request = {unit, 0x04, 0x00, byte(), 0x00, count};
+            reply = {unit, 0x84, static_cast<std::uint8_t>(1 + pick(4))};
+            break;
+        case 5:
+            request = {unit, 0x18, 0x00, byte()}; // Read FIFO Queue: a two-byte count in the reply
+            reply = {unit, 0x18, 0x00, static_cast<std::uint8_t>(2 + 2 * count), 0x00, count};
+            for (unsigned r = 0; r < 2U * count; ++r) {
+                reply.push_back(byte());
+            }
+            break;
+        case 6:
+            request = {unit, 0x2B, 0x0E, 0x01, 0x00}; // no length of its own
+            reply = {unit, 0x2B, 0x0E, 0x01, byte(), byte()};
+            break;
+        case 7:
+            request = {unit, static_cast<std::uint8_t>(0x41 + pick(8)), byte(), byte()}; // unknown
+            reply = {unit, request[1], byte()};
+            break;
+        default:
+            // Random bytes: any length, maybe past the limit.
+            for (unsigned r = 1 + pick(300); r > 0; --r) {
+                request.push_back(byte());
+            }
+            break;
+        }
+        std::vector<std::uint8_t> sent = request.size() < 256 ? Rtu(request) : request;
+        if (pick(25) == 0) {
+            sent[pick(static_cast<unsigned>(sent.size()))] ^= 0x08;
+        }
+        const CaptureWord flag = pick(40) == 0 ? (pick(2) == 0 ? CW_P : CW_F) : 0;
+        for (std::size_t b = 0; b < sent.size(); ++b) {
+            c.Tx({sent[b]}, b == sent.size() / 2 ? flag : 0);
+            if (pick(60) == 0) {
+                c.Idle(pick(3)); // a short pause, or an idle word of 0 ms
+            }
+            if (pick(200) == 0) {
+                c.Word(CW_LINE_MASK & random()); // a word of no kind
+            }
+        }
+        switch (pick(6)) {
+        case 0:
+            break; // the reply right after the request, without a pause
+        case 1:
+            c.Idle(1 + pick(2));
+            break;
+        default:
+            c.Idle(3 + pick(10));
+            break;
+        }
+        if (!reply.empty() && pick(12) != 0) {
+            std::vector<std::uint8_t> answer = Rtu(reply);
+            if (pick(20) == 0) {
+                answer[pick(static_cast<unsigned>(answer.size()))] ^= 0x40;
+            }
+            // Now and then on the request's line, as on a two-wire RS-485 line.
+            pick(5) == 0 ? c.Tx(answer) : c.Rx(answer);
+        }
+        if (pick(4) != 0) {
+            c.Idle(3 + pick(40));
+        }
+    }
+    return c.words;
+}
+
+bool SameFrame(const ClosedFrame& a, const ClosedFrame& b) {
+    return a.entry == b.entry && a.unit == b.unit && a.function == b.function &&
+           a.fitsRequest == b.fitsRequest && a.fitsResponse == b.fitsResponse;
+}
+
+// Frames `words` fed in pieces of the given sizes (in turn), the frames closed and the one left open.
+std::vector<ClosedFrame> FeedInPieces(CModbusRtuFramer& framer, const std::vector<CaptureWord>& words,
+                                      const std::vector<std::size_t>& sizes) {
+    std::vector<ClosedFrame> closed;
+    std::size_t at = 0;
+    for (std::size_t k = 0; at < words.size(); ++k) {
+        const std::size_t n = std::min(sizes[k % sizes.size()], words.size() - at);
+        framer.Feed(std::span(words).subspan(at, n), at, closed);
+        at += n;
+    }
+    if (const std::optional<ClosedFrame> open = framer.OpenFrame()) {
+        closed.push_back(*open);
+    }
+    return closed;
+}
+
+TEST(ModbusRtu, FastPathFramesAsWordByWord) {
+    // Pieces of one word split frames and pauses everywhere; odd sizes put frames across every boundary.
+    const std::vector<std::vector<std::size_t>> pieces = {{1 << 20}, {1}, {7, 13, 2, 31}, {4096, 1, 11}};
+    for (const std::uint32_t baud : {1200U, 9600U, 19200U, 115200U}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            const std::vector<CaptureWord> words = VariedTraffic(seed * 100 + baud, 20000);
+            CModbusRtuFramer careful(LineTiming{baud, 10}, false);
+            const std::vector<ClosedFrame> truth = FeedInPieces(careful, words, {words.size()});
+            ASSERT_GT(truth.size(), 500U);
+            for (const auto& sizes : pieces) {
+                CModbusRtuFramer fast(LineTiming{baud, 10});
+                const std::vector<ClosedFrame> got = FeedInPieces(fast, words, sizes);
+                ASSERT_EQ(got.size(), truth.size())
+                    << baud << " baud, seed " << seed << ", pieces " << sizes[0];
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    ASSERT_TRUE(SameFrame(got[i], truth[i]))
+                        << "frame " << i << " at word " << truth[i].entry.First() << ", " << baud
+                        << " baud, seed " << seed << ", pieces " << sizes[0];
+                }
+            }
+
+            // The decoder on one thread matches the careful frames' transactions as it goes.
+            CTransactionMatcher matcher;
+            CFrameIndex expected;
+            for (ClosedFrame c : truth) {
+                matcher.Match(c, expected.size(), expected);
+                expected.push_back(c.entry);
+            }
+            WordStore store;
+            store.append(words.data(), words.size());
+            FramingOptions options = Options(FrameProtocol::ModbusRtu, baud);
+            CFrameDecoder decoder(options);
+            decoder.SetThreads(1);
+            decoder.DecodeTo(store, store.size());
+            ASSERT_EQ(decoder.FrameCount(), expected.size());
+            for (std::uint64_t i = 0; i < expected.size(); ++i) {
+                // The open frame is matched by nobody: the decoder reports it as the framer has it.
+                if ((expected[i].Problems() & kProblemOpen) == 0) {
+                    ASSERT_EQ(decoder.Entry(i), expected[i]) << "frame " << i << ", " << baud << " baud";
+                    ASSERT_EQ(decoder.Head(i), ReadFrameHead(FrameProtocol::ModbusRtu, store, expected[i]))
+                        << "frame " << i << ", " << baud << " baud";
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -70,6 +70,7 @@ OverviewCounts PlainCount(const std::vector<CaptureWord>& words, std::uint64_t f
             ++counts.bytes[d];
             counts.parity[d] += (w & CW_P) != 0 ? 1 : 0;
             counts.framing[d] += (w & CW_F) != 0 ? 1 : 0;
+            counts.breaks[d] += (w & CW_F) != 0 && (w & CW_BYTE_MASK) == 0 ? 1 : 0;
             if (lines != kNoLines) {
                 for (std::size_t l = 0; l < 5; ++l) {
                     if (((w ^ lines) & kControlLines[l].mask) != 0) {

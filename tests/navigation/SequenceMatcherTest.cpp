@@ -3,6 +3,7 @@
 #include "NavFixture.h"
 #include "capture/WordStore.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -99,6 +100,15 @@ TEST_P(SequenceMatcherCases, FindsEveryHitForwardBackwardAndCounted) {
         CSequenceCounter counter(c.sequence);
         EXPECT_TRUE(counter.Advance(store, store.size()));
         EXPECT_EQ(counter.Hits(), expected.size()) << c.name << " filler " << filler;
+        // The words the overview strip marks: those from a hit's first to its last word, no other.
+        std::vector<RawSpan> eachWord;
+        std::vector<bool> inHit;
+        for (std::uint64_t i = filler == 0 ? 0 : filler - 1; i < store.size(); ++i) {
+            eachWord.push_back({i, i + 1});
+            inHit.push_back(std::any_of(expected.begin(), expected.end(),
+                                        [&](const SequenceHit& h) { return h.first <= i && i <= h.last; }));
+        }
+        EXPECT_EQ(MarkedPixels(counter.Marked().Spans(), eachWord), inHit) << c.name << " filler " << filler;
     }
 }
 
@@ -141,7 +151,9 @@ TEST(SequenceMatcherTest, CounterGoesOnInStepsAndWithWordsAppended) {
     store.append(more.data(), more.size());
     EXPECT_TRUE(counter.Advance(store, 100));
     EXPECT_EQ(counter.Hits(), 2u);
+    EXPECT_EQ(counter.Marked().Spans(), (std::vector<RawSpan>{{0, 6}})); // two hits that touch
     counter.Restart();
+    EXPECT_TRUE(counter.Marked().Spans().empty());
     EXPECT_TRUE(counter.Advance(store, 100));
     EXPECT_EQ(counter.Hits(), 2u);
 }

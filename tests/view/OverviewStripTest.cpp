@@ -1,5 +1,8 @@
 #include "ViewTestSupport.h"
+#include "capture/CWordTimes.h"
 #include "view/overview/COverviewStrip.h"
+#include "view/overview/IStripMarkers.h"
+#include "view/overview/MarkedSpans.h"
 #include "view/overview/StripMapping.h"
 
 #include <QMouseEvent>
@@ -91,6 +94,148 @@ TEST(OverviewStripTest, CountsGrowWithTheCaptureAndAClickMovesTheGrid) {
     h.Load(DataWords(10));
     strip.BuildAll();
     EXPECT_EQ(strip.Summaries().Blocks(0, 10).words, 10U);
+}
+
+// Pixel rows of 10, 10, no, 15 and 15 words.
+const std::vector<RawSpan> kPixels = {{0, 10}, {10, 20}, {20, 20}, {20, 35}, {35, 50}};
+
+TEST(OverviewStripTest, MarkedWordsMapToThePixelRowsThatHoldThem) {
+    const struct {
+        std::vector<RawSpan> marks;
+        std::vector<bool> pixels;
+    } cases[] = {
+        {{}, {false, false, false, false, false}},
+        {{{5, 6}}, {true, false, false, false, false}},
+        {{{9, 11}}, {true, true, false, false, false}},
+        {{{10, 11}}, {false, true, false, false, false}},
+        {{{20, 21}}, {false, false, false, true, false}}, // the pixel row of no words marks nothing
+        {{{49, 60}}, {false, false, false, false, true}},
+        {{{50, 60}}, {false, false, false, false, false}},
+        {{{0, 50}}, {true, true, false, true, true}},
+        {{{1, 2}, {12, 13}, {40, 41}}, {true, true, false, false, true}},
+        {{{2, 3}, {4, 5}, {6, 7}, {36, 37}}, {true, false, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.marks.size() << " marks from " << (c.marks.empty() ? 0 : c.marks[0].first));
+        EXPECT_EQ(MarkedPixels(c.marks, kPixels), c.pixels);
+    }
+}
+
+TEST(OverviewStripTest, MarkedSpansMergeAndStayBoundedWithoutLosingAHit) {
+    MarkedSpans marks;
+    // Out of order (a frame of one direction closing after a later one of the other), touching, inside.
+    marks.Add({30, 40});
+    marks.Add({10, 12});
+    marks.Add({12, 15});
+    marks.Add({32, 35});
+    marks.Add({39, 45});
+    marks.Add({5, 5});
+    EXPECT_EQ(marks.Spans(), (std::vector<RawSpan>{{10, 15}, {30, 45}}));
+
+    // Far more hits than spans kept: every hit stays inside a span, and the spans stay few.
+    marks.Clear();
+    constexpr std::uint64_t kHits = 3 * MarkedSpans::kMostSpans;
+    for (std::uint64_t i = 0; i < kHits; ++i) {
+        marks.Add({i * 7, i * 7 + 2});
+    }
+    EXPECT_LE(marks.Spans().size(), MarkedSpans::kMostSpans);
+    EXPECT_GT(marks.Grain(), 1U);
+    std::vector<RawSpan> hits;
+    for (std::uint64_t i = 0; i < kHits; i += 997) {
+        hits.push_back({i * 7 + 1, i * 7 + 2});
+    }
+    EXPECT_EQ(MarkedPixels(marks.Spans(), hits), std::vector<bool>(hits.size(), true));
+    EXPECT_EQ(MarkedPixels(marks.Spans(), std::vector<RawSpan>{{kHits * 7 + 64, kHits * 7 + 65}}),
+              std::vector<bool>{false});
+}
+
+class FixedMarkers final : public IStripMarkers {
+public:
+    explicit FixedMarkers(std::vector<RawSpan> spans) {
+        for (const RawSpan s : spans) {
+            m_marked.Add(s);
+        }
+    }
+    [[nodiscard]] const MarkedSpans& Marked() override { return m_marked; }
+
+private:
+    MarkedSpans m_marked;
+};
+
+TEST(OverviewStripTest, SearchHitsFrameErrorsAndBreaksAreMarkedApart) {
+    ViewHarness h;
+    COverviewStrip strip(h.m_view);
+    strip.resize(COverviewStrip::kWidth, 100);
+    // 100 rows of 16 words, so that pixel row y is display row y.
+    std::vector<CaptureWord> words = DataWords(16 * 100);
+    words[16 * 20 + 3] = DataWord(0x00, true, CW_F); // a break in row 20
+    words[16 * 30 + 5] |= CW_F;                      // a framing error in row 30
+    h.Load(words);
+    ASSERT_EQ(h.m_doc.RowCount(), 100);
+    strip.BuildAll();
+    FixedMarkers hits({{16 * 40 + 2, 16 * 40 + 4}, {16 * 70, 16 * 70 + 1}});
+    FixedMarkers frameErrors({{16 * 50 + 1, 16 * 52}});
+    strip.SetMarkers(StripMarker::SearchHits, &hits);
+    strip.SetMarkers(StripMarker::FrameErrors, &frameErrors);
+    QImage image(strip.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        strip.Draw(painter, strip.size());
+    }
+    const int w = COverviewStrip::kWidth;
+    const QColor hit(0x00, 0xB0, 0xC8);
+    const QColor frameError(0xE0, 0x00, 0xC0);
+    for (int y = 0; y < 100; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(image.pixelColor(w - 4, y) == hit, y == 40 || y == 70);
+        EXPECT_EQ(image.pixelColor(3, y) == frameError, y == 50 || y == 51);
+        EXPECT_EQ(image.pixelColor(4, y) == QColor(Qt::black), y == 20);
+        EXPECT_EQ(image.pixelColor(0, y) == QColor(Qt::red), y == 30);
+    }
+    const OverviewCounts all = strip.Summaries().Blocks(0, words.size());
+    EXPECT_EQ(all.breaks, (std::array<std::uint64_t, 2>{0, 1}));
+    EXPECT_EQ(all.framing[1] + all.framing[0], 2U);
+
+    // Unset, the marks go.
+    strip.SetMarkers(StripMarker::SearchHits, nullptr);
+    {
+        QPainter painter(&image);
+        strip.Draw(painter, strip.size());
+    }
+    EXPECT_NE(image.pixelColor(w - 4, 40), hit);
+}
+
+TEST(OverviewStripTest, TheTooltipTellsTheSpansTimesAndCounts) {
+    ViewHarness h;
+    COverviewStrip strip(h.m_view);
+    // At 10000 baud and 10 bits a character takes 1 ms: row 0 holds eight TXD characters from 0 ms, a pause
+    // of 1500 ms from 8 ms and seven TXD characters from 1508 ms; row 1 a break on RXD beside the last
+    // TXD character (at 1514 ms) and a TXD byte with P after it (at 1515 ms).
+    std::vector<CaptureWord> words(8, DataWord('a', true));
+    words.push_back(IdleWord(1500));
+    words.insert(words.end(), 7, DataWord('b', true));
+    words.push_back(DataWord(0x00, false, CW_F));
+    words.push_back(DataWord('x', true, CW_P | CW_MARK));
+    h.Load(words);
+    ASSERT_EQ(h.m_doc.RowCount(), 2);
+    strip.BuildAll();
+    CWordTimes times;
+    strip.SetTimeOf([&](std::uint64_t raw) {
+        return times.TimeOf(h.m_doc.Words(), raw, LineTiming{10000, 10});
+    });
+    EXPECT_EQ(strip.ToolTipText(0, 2).toStdString(),
+              "行 0 - 0 (ワード 0 - 15)\n≈0.000000 - 1.514000 秒\nTXD 15 バイト、RXD 0 バイト\n"
+              "P/F 0、ブレーク 0、マーク 0、制御線の変化 0");
+    EXPECT_EQ(strip.ToolTipText(1, 2).toStdString(),
+              "行 1 - 1 (ワード 16 - 17)\n≈1.514000 - 1.515000 秒\nTXD 1 バイト、RXD 1 バイト\n"
+              "P/F 2、ブレーク 1、マーク 1、制御線の変化 0");
+    // Without times, and beyond the rows.
+    strip.SetTimeOf({});
+    EXPECT_EQ(
+        strip.ToolTipText(1, 2).toStdString(),
+        "行 1 - 1 (ワード 16 - 17)\nTXD 1 バイト、RXD 1 バイト\nP/F 2、ブレーク 1、マーク 1、制御線の変化 0");
+    EXPECT_TRUE(strip.ToolTipText(5, 2).isEmpty());
 }
 
 } // namespace

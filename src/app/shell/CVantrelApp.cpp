@@ -35,11 +35,15 @@
 #include "navigation/CBeeper.h"
 #include "navigation/CFindCommands.h"
 #include "navigation/CReadCommands.h"
+#include "navigation/CSequenceFind.h"
 #include "navigation/CViewCommands.h"
+#include "navigation/SearchState.h"
 #include "view/CDisplayOptions.h"
+#include "view/CFramesModel.h"
 #include "view/CFramesPane.h"
 #include "view/CMarksModel.h"
 #include "view/CMarksPane.h"
+#include "view/COnFirstShow.h"
 #include "view/CPrintCommands.h"
 #include "view/CProtocolSuggestion.h"
 #include "view/CQtUserPrompts.h"
@@ -47,6 +51,7 @@
 #include "view/FileName.h"
 #include "view/PrintCaptureFile.h"
 #include "view/ViewFont.h"
+#include "view/overview/CFrameErrorMarkers.h"
 #include "view/overview/COverviewStrip.h"
 
 #include <QAction>
@@ -91,6 +96,14 @@ void CVantrelApp::CloseWindow() {
     if (m_statusPanes) {
         m_statusPanes->SetJournal(nullptr);
     }
+    // The strip (the frame's, while there is one) lets go of what goes before it.
+    if (m_frame && m_overview != nullptr) {
+        m_overview->SetMarkers(StripMarker::SearchHits, nullptr);
+        m_overview->SetMarkers(StripMarker::FrameErrors, nullptr);
+        m_overview->SetTimeOf({});
+    }
+    m_frameErrorMarkers.reset();
+    m_searchHits.reset();
     // A reader that is still ending posts to the session's receiver, which appends to the capture the view
     // and the panes observe: it goes first.
     m_triggerCommands.reset();
@@ -182,16 +195,24 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
     m_beeper = std::make_unique<CBeeper>();
     m_notFound = std::make_unique<CNotFoundNotice>(*m_beeper, notice);
     m_viewCommands = std::make_unique<CViewCommands>(*m_view, m_monitorSetting, *m_notFound, *m_prompts);
-    m_viewCommands->SetFrames(&m_framesPane->Model());
+    m_viewCommands->SetFrames([this] { return &FramesPane().Model(); });
     m_readCommands = std::make_unique<CReadCommands>(*m_view, m_monitorSetting, m_statusPanes->WordTimes(),
                                                      *m_prompts, notice);
     m_findCommands = std::make_unique<CFindCommands>(*m_view, *m_notFound, *m_prompts, notice);
+    MarkOnOverview();
     BuildMarksList(notice);
     m_exportCommands = std::make_unique<CExportCommands>(
         *m_doc, m_viewSetting, m_monitorSetting, *m_prompts, *m_exportPrompts,
         [this](const QString& text) { m_statusPanes->ShowNotice(text, kResultNoticeMs); });
-    m_exportCommands->SetFraming([this] { return m_framesPane->ChosenFraming(); });
+    m_exportCommands->SetFraming([this] {
+        return m_framesPane != nullptr ? m_framesPane->ChosenFraming()
+                                       : FramingOf(m_settings.m_framesSetting);
+    });
+    // A pane not made yet has no filter typed into it.
     m_exportCommands->SetFilter([this]() -> std::optional<FrameFilter> {
+        if (m_framesPane == nullptr) {
+            return std::nullopt;
+        }
         const FrameFilter& filter = m_framesPane->Model().Filter();
         if (!m_framesPane->ChosenFraming() || filter.Empty()) {
             return std::nullopt;
@@ -203,11 +224,12 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                      [this] { m_frame->UpdateFrame(); });
     QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_statusPanes.get(),
                      &CStatusPanes::SetMonitoring);
-    // A Start with no protocol chosen: the frames pane looks at the first frames that come.
-    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_framesPane,
+    // A Start with no protocol chosen: the frames pane (made now if it was not yet) looks at the first
+    // frames that come.
+    QObject::connect(m_monitorSession.get(), &CMonitorSession::monitoringChanged, m_frame.get(),
                      [this](bool monitoring) {
                          if (monitoring) {
-                             m_framesPane->Suggestion()->Watch(m_doc->Words().size());
+                             FramesPane().Suggestion()->Watch(m_doc->Words().size());
                          }
                      });
     m_viewCommands->SetMonitorSettingChanged([this] {
@@ -349,11 +371,41 @@ void CVantrelApp::BindCommands() {
     });
 }
 
+void CVantrelApp::MarkOnOverview() {
+    // The strip marks the hits of the search used last: 検索 (F3) or バイト列の検索 (F4). Those of 検索
+    // are counted by a finder of their own, as the window's find counts its sequence.
+    m_searchHits = std::make_unique<CSequenceFind>(*m_doc);
+    CSequenceFind& finder = m_findCommands->Finder();
+    for (CSequenceFind* hits : {m_searchHits.get(), &finder}) {
+        QObject::connect(hits, &CSequenceFind::countChanged, m_overview, [this] { m_overview->update(); });
+    }
+    m_findCommands->SetSearched(
+        [this, &finder] { m_overview->SetMarkers(StripMarker::SearchHits, &finder); });
+    m_viewCommands->SetSearched([this] {
+        const std::vector<std::uint8_t> pattern = BuildPattern(g_searchText, g_searchMode);
+        if (pattern.empty() || pattern.size() > kMostSequenceBytes) {
+            m_overview->SetMarkers(StripMarker::SearchHits, nullptr);
+            return;
+        }
+        const ByteSequence sequence{pattern, SequenceLane::Either, false};
+        if (m_searchHits->Sequence() != sequence) {
+            m_searchHits->SetSequence(sequence);
+        }
+        m_overview->SetMarkers(StripMarker::SearchHits, m_searchHits.get());
+    });
+    m_overview->SetTimeOf([this](std::uint64_t raw) {
+        return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw,
+                                                 LineTiming::FromSetting(m_monitorSetting));
+    });
+}
+
 void CVantrelApp::AddFramesPane() {
     auto* dock = new QDockWidget(QCoreApplication::translate("CFramesPane", "フレーム"), m_frame.get());
     dock->setObjectName(QStringLiteral("framesDock"));
-    m_framesPane = new CFramesPane(m_view, dock);
-    dock->setWidget(m_framesPane);
+    m_framesDock = dock;
+    // The pane is made, and goes into its dock, when the dock first shows (or a caller asks for it): a
+    // hidden dock lays nothing out and decodes nothing.
+    new COnFirstShow(*dock, [dock, this] { dock->setWidget(&FramesPane()); });
     CFramesSetting& setting = m_settings.m_framesSetting;
     const auto area = static_cast<Qt::DockWidgetArea>(setting.FramesArea);
     m_frame->addDockWidget(area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ||
@@ -362,19 +414,6 @@ void CVantrelApp::AddFramesPane() {
                                : Qt::BottomDockWidgetArea,
                            dock);
     dock->setVisible(CViewSetting::IsOn(setting.FramesShown));
-    m_framesPane->SetFraming(FramingOf(setting));
-    QObject::connect(m_framesPane, &CFramesPane::framingChanged, [this, &setting] {
-        StoreFraming(m_framesPane->ChosenFraming(), setting);
-        m_settings.SaveSoon();
-    });
-    QTabWidget* tabs = m_framesPane->Tabs();
-    if (setting.FramesTab >= 0 && setting.FramesTab < tabs->count()) {
-        tabs->setCurrentIndex(setting.FramesTab);
-    }
-    QObject::connect(tabs, &QTabWidget::currentChanged, [this, &setting](int tab) {
-        setting.FramesTab = tab;
-        m_settings.SaveSoon();
-    });
     QObject::connect(dock, &QDockWidget::dockLocationChanged, [this, &setting](Qt::DockWidgetArea where) {
         setting.FramesArea = static_cast<int>(where);
         m_settings.SaveSoon();
@@ -393,6 +432,43 @@ void CVantrelApp::AddFramesPane() {
         viewMenu->addAction(toggle);
     }
     m_frame->ToolBar()->addAction(toggle);
+}
+
+void CVantrelApp::MarkFrameErrors() {
+    if (m_overview == nullptr) {
+        return;
+    }
+    CFramesModel& frames = m_framesPane->Model();
+    m_frameErrorMarkers = std::make_unique<CFrameErrorMarkers>(frames);
+    m_overview->SetMarkers(StripMarker::FrameErrors, m_frameErrorMarkers.get());
+    QObject::connect(&frames, &QAbstractItemModel::modelReset, m_overview, [this] {
+        m_frameErrorMarkers->Reset();
+        m_overview->update();
+    });
+    QObject::connect(&frames, &CFramesModel::progressChanged, m_overview, [this] { m_overview->update(); });
+}
+
+CFramesPane& CVantrelApp::FramesPane() {
+    if (m_framesPane == nullptr) {
+        m_framesPane = new CFramesPane(m_view, m_framesDock);
+        m_framesPane->hide(); // until its dock shows it
+        CFramesSetting& setting = m_settings.m_framesSetting;
+        m_framesPane->SetFraming(FramingOf(setting));
+        QObject::connect(m_framesPane, &CFramesPane::framingChanged, [this, &setting] {
+            StoreFraming(m_framesPane->ChosenFraming(), setting);
+            m_settings.SaveSoon();
+        });
+        QTabWidget* tabs = m_framesPane->Tabs();
+        if (setting.FramesTab >= 0 && setting.FramesTab < tabs->count()) {
+            tabs->setCurrentIndex(setting.FramesTab);
+        }
+        QObject::connect(tabs, &QTabWidget::currentChanged, [this, &setting](int tab) {
+            setting.FramesTab = tab;
+            m_settings.SaveSoon();
+        });
+        MarkFrameErrors();
+    }
+    return *m_framesPane;
 }
 
 void CVantrelApp::RefreshWhenIdle() {

@@ -19,7 +19,10 @@ class CIdleRefresher;
 class CMonitorSession;
 class CTriggerCommands;
 class CPrintCommands;
+class CFrameErrorMarkers;
+class CSequenceFind;
 class CFramesPane;
+class QDockWidget;
 class COverviewStrip;
 class CVantrelView;
 class CViewCommands;
@@ -94,7 +97,8 @@ public:
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
     [[nodiscard]] CFindCommands& FindCommands() const { return *m_findCommands; }
     [[nodiscard]] CMarksPane& MarksPane() const { return *m_marksPane; }
-    [[nodiscard]] CFramesPane& FramesPane() const { return *m_framesPane; }
+    // Made when first asked for or shown.
+    [[nodiscard]] CFramesPane& FramesPane();
 
 private:
     // The name that the single-instance lock, the recent-file profile and the journals use.
@@ -112,6 +116,10 @@ private:
     void LoadMarkNotesIfOpened();
     // The frames pane in a dock under the grid, hidden at first, shown by its command of the View menu.
     void AddFramesPane();
+    // The search hits and the times on the overview strip.
+    void MarkOnOverview();
+    // The frames with an error on the overview strip, once the frames pane is made.
+    void MarkFrameErrors();
     void RefreshWhenIdle();
 
     bool m_handedOver = false;
@@ -129,7 +137,8 @@ private:
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CMainFrame> m_frame;
     CVantrelView* m_view = nullptr;       // owned by the frame
-    CFramesPane* m_framesPane = nullptr;  // owned by its dock, the frame's
+    QDockWidget* m_framesDock = nullptr;  // owned by the frame
+    CFramesPane* m_framesPane = nullptr;  // owned by its dock; null until first asked for
     COverviewStrip* m_overview = nullptr; // owned by the frame
     std::unique_ptr<CBeeper> m_beeper;
     std::unique_ptr<CViewCommands> m_viewCommands;
@@ -142,6 +151,8 @@ private:
     std::unique_ptr<CReadCommands> m_readCommands;
     std::unique_ptr<CExportCommands> m_exportCommands;
     std::unique_ptr<CFindCommands> m_findCommands;
-    std::unique_ptr<CMarksModel> m_marksModel; // outlives the pane
-    CMarksPane* m_marksPane = nullptr;         // a child of the frame
+    std::unique_ptr<CFrameErrorMarkers> m_frameErrorMarkers; // the strip's, set and unset with it
+    std::unique_ptr<CSequenceFind> m_searchHits;             // the hits of 検索 on the strip
+    std::unique_ptr<CMarksModel> m_marksModel;               // outlives the pane
+    CMarksPane* m_marksPane = nullptr;                       // a child of the frame
 };

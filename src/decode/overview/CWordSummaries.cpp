@@ -3,29 +3,20 @@
 #include "capture/WordStore.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+
+// The counting is the build's hot loop, compiled for the widest vectors the machine has (the program
+// picks the version at start); the sanitizer builds keep the one plain version.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define VANTREL_WIDE_VECTORS [[gnu::target_clones("avx512f", "avx2", "default")]]
+#else
+#define VANTREL_WIDE_VECTORS
+#endif
 
 namespace {
 
-// The line changes of a run, word by word, once the line bits before it are known.
-void CountLineChanges(const CaptureWord* w, const CaptureWord* end, OverviewEntry& entry, CaptureWord& held) {
-    for (; w != end; ++w) {
-        if (IsDataWord(*w)) {
-            const CaptureWord now = *w & CW_LINE_MASK;
-            const CaptureWord changed = now ^ held;
-            held = now;
-            for (std::size_t l = 0; l < kControlLines.size(); ++l) {
-                entry.lineChanges[l] += (changed & kControlLines[l].mask) != 0 ? 1 : 0;
-            }
-        }
-    }
-}
-
-// The counting of a run of words once the line bits before it are known: the build's hot loop. The
-// counts are sums without a branch or an indexed store, which the compiler turns into vector code; the
-// lines are looked at word by word only in the pieces of kPiece words where a data word's lines differ
-// from those before the piece, which a capture whose lines change now and then rarely has.
-void CountRun(const CaptureWord* w, const CaptureWord* end, OverviewEntry& entry, CaptureWord& lines) {
-    constexpr std::ptrdiff_t kPiece = 64;
+struct FlagSums {
     std::uint32_t marks = 0;
     std::uint32_t data = 0;
     std::uint32_t idle = 0;
@@ -34,39 +25,135 @@ void CountRun(const CaptureWord* w, const CaptureWord* end, OverviewEntry& entry
     std::uint32_t parityTxd = 0;
     std::uint32_t framing = 0;
     std::uint32_t framingTxd = 0;
-    const std::uint32_t words = static_cast<std::uint32_t>(end - w);
-    while (w != end) {
-        const CaptureWord* pieceEnd = w + std::min(kPiece, end - w);
-        const CaptureWord held = lines;
-        CaptureWord differs = 0;
-        for (const CaptureWord* p = w; p != pieceEnd; ++p) {
-            const CaptureWord word = *p;
-            const std::uint32_t isData = (word >> 25) & 1;
-            const std::uint32_t isTxd = isData & (word >> 23);
-            marks += (word >> 28) & 1;
-            data += isData;
-            idle += ~isData & (word >> 26) & 1;
-            txd += isTxd;
-            parity += isData & (word >> 22);
-            parityTxd += isTxd & (word >> 22);
-            framing += isData & (word >> 21);
-            framingTxd += isTxd & (word >> 21);
-            differs |= (word ^ held) & CW_LINE_MASK & (0u - isData);
-        }
-        if (differs != 0) {
-            CountLineChanges(w, pieceEnd, entry, lines);
-        }
-        w = pieceEnd;
+    std::uint32_t breaks = 0;
+    std::uint32_t breaksTxd = 0;
+    CaptureWord differs = 0; // line bits of any data word that differ from the lines before the run
+};
+
+// Everything but the line changes, in one pass of sums of masked bits without a branch or an indexed
+// store, which the compiler turns into vector code. The local sums keep the compiler from reloading
+// them: a store to an entry could alias the words.
+VANTREL_WIDE_VECTORS
+FlagSums CountFlags(const CaptureWord* w, std::size_t n, CaptureWord held) {
+    FlagSums s;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CaptureWord word = w[i];
+        const CaptureWord dataMask = 0u - ((word >> 25) & 1);
+        const CaptureWord data = word & dataMask;
+        const std::uint32_t txd = (data >> 23) & 1;
+        const std::uint32_t parity = (data >> 22) & 1;
+        const std::uint32_t framing = (data >> 21) & 1;
+        const std::uint32_t isBreak = framing & ((word & CW_BYTE_MASK) == 0 ? 1u : 0u);
+        s.marks += (word >> 28) & 1;
+        s.data += dataMask & 1;
+        s.idle += ((word & ~dataMask) >> 26) & 1;
+        s.txd += txd;
+        s.parity += parity;
+        s.parityTxd += parity & txd;
+        s.framing += framing;
+        s.framingTxd += framing & txd;
+        s.breaks += isBreak;
+        s.breaksTxd += isBreak & txd;
+        s.differs |= (word ^ held) & CW_LINE_MASK & dataMask;
     }
-    entry.words += words;
-    entry.marks += marks;
-    entry.idleWords += idle;
-    entry.bytes[1] += txd;
-    entry.bytes[0] += data - txd;
-    entry.parity[1] += parityTxd;
-    entry.parity[0] += parity - parityTxd;
-    entry.framing[1] += framingTxd;
-    entry.framing[0] += framing - framingTxd;
+    return s;
+}
+
+// The line bits of the data words of [w, w + n) that differ from `held`.
+inline CaptureWord LinesDiffer(const CaptureWord* w, std::size_t n, CaptureWord held) {
+    CaptureWord differs = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        differs |= (w[i] ^ held) & CW_LINE_MASK & (0u - ((w[i] >> 25) & 1));
+    }
+    return differs;
+}
+
+// Bit l of a word's five line bits (from CW_CDC up) to byte l: the changes of the five lines are then
+// summed in one 64-bit add a word.
+constexpr auto kLineBytes = [] {
+    std::array<std::uint64_t, 32> bytes{};
+    for (unsigned bits = 0; bits < bytes.size(); ++bits) {
+        for (unsigned l = 0; l < kControlLines.size(); ++l) {
+            bytes[bits] |= static_cast<std::uint64_t>((bits >> l) & 1) << (8 * l);
+        }
+    }
+    return bytes;
+}();
+
+// The line changes of a short run (fewer than 256 words), word by word.
+inline void CountLineChanges(const CaptureWord* w, std::size_t n, OverviewEntry& entry, CaptureWord& held) {
+    std::uint64_t changes = 0;
+    CaptureWord lines = held;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CaptureWord changed = (w[i] ^ lines) & CW_LINE_MASK & (0u - ((w[i] >> 25) & 1));
+        lines ^= changed;
+        changes += kLineBytes[changed >> 9];
+    }
+    held = lines;
+    for (std::size_t l = 0; l < kControlLines.size(); ++l) {
+        const unsigned bit = static_cast<unsigned>(std::countr_zero(kControlLines[l].mask)) - 9;
+        entry.lineChanges[l] += static_cast<std::uint32_t>((changes >> (8 * bit)) & 0xFF);
+    }
+}
+
+// The line changes of a run in which some data word's lines differ from those before it: pieces whose
+// lines all stay as they were are passed over by a vector test, first by kCoarse words, then by kFine,
+// so that a change costs the word-by-word count of kFine words only.
+VANTREL_WIDE_VECTORS
+void CountChangedLines(const CaptureWord* w, std::size_t n, OverviewEntry& entry, CaptureWord& lines) {
+    constexpr std::size_t kCoarse = 64;
+    constexpr std::size_t kFine = 16;
+    for (std::size_t i = 0; i < n; i += kCoarse) {
+        const std::size_t coarse = std::min(kCoarse, n - i);
+        if (LinesDiffer(w + i, coarse, lines) == 0) {
+            continue;
+        }
+        for (std::size_t j = i; j < i + coarse; j += kFine) {
+            const std::size_t fine = std::min(kFine, i + coarse - j);
+            if (LinesDiffer(w + j, fine, lines) != 0) {
+                CountLineChanges(w + j, fine, entry, lines);
+            }
+        }
+    }
+}
+
+// The counting of a run of words once the line bits before it are known.
+void CountRun(const CaptureWord* w, const CaptureWord* end, OverviewEntry& entry, CaptureWord& lines) {
+    const auto n = static_cast<std::size_t>(end - w);
+    const FlagSums s = CountFlags(w, n, lines);
+    if (s.differs != 0) {
+        CountChangedLines(w, n, entry, lines);
+    }
+    entry.words += static_cast<std::uint32_t>(n);
+    entry.marks += s.marks;
+    entry.idleWords += s.idle;
+    entry.bytes[1] += s.txd;
+    entry.bytes[0] += s.data - s.txd;
+    entry.parity[1] += s.parityTxd;
+    entry.parity[0] += s.parity - s.parityTxd;
+    entry.framing[1] += s.framingTxd;
+    entry.framing[0] += s.framing - s.framingTxd;
+    entry.breaks[1] += s.breaksTxd;
+    entry.breaks[0] += s.breaks - s.breaksTxd;
+}
+
+// Counts words [first, last) of `words` into `sum`, by the vector counting within each chunk.
+void CountWords(const WordStore& words, std::uint64_t first, std::uint64_t last, OverviewCounts& sum,
+                CaptureWord& lines) {
+    while (first < last) {
+        const std::span<const CaptureWord> chunk = words.Chunk(first >> WordStore::kChunkShift);
+        const std::uint64_t chunkStart = first & ~std::uint64_t{WordStore::kChunkMask};
+        const std::uint64_t stop = std::min(last, chunkStart + std::uint64_t{chunk.size()});
+        const CaptureWord* w = chunk.data() + (first - chunkStart);
+        const CaptureWord* e = chunk.data() + (stop - chunkStart);
+        OverviewEntry entry;
+        for (; w != e && lines == kNoLines; ++w) {
+            CountWord(entry, *w, lines);
+        }
+        CountRun(w, e, entry, lines);
+        sum += entry;
+        first = stop;
+    }
 }
 
 } // namespace
@@ -87,6 +174,13 @@ bool CWordSummaries::BuildSome(const WordStore& words, std::uint64_t budget) {
     }
     const std::uint64_t firstBlock = m_built >> kBlockShift;
     std::vector<OverviewEntry>& blocks = m_levels[0];
+    // Room for the blocks of the words there are, at once: a capture that opens is counted without
+    // copying the list as it grows, and holds no room beyond its blocks.
+    const std::uint64_t blocksNeeded = (words.size() + kBlockWords - 1) >> kBlockShift;
+    if (blocks.capacity() < blocksNeeded) {
+        blocks.reserve(blocksNeeded);
+        m_endLines.reserve(blocksNeeded);
+    }
     std::uint64_t i = m_built;
     CaptureWord lines = m_lines;
     while (i < end) {
@@ -183,16 +277,12 @@ OverviewCounts CWordSummaries::Exact(const WordStore& words, std::uint64_t first
     CaptureWord lines = LinesBefore(words, first);
     const std::uint64_t innerFirst = std::min(last, (first + kBlockWords - 1) & ~(kBlockWords - 1));
     const std::uint64_t innerLast = std::max(innerFirst, last & ~(kBlockWords - 1));
-    for (std::uint64_t i = first; i < innerFirst; ++i) {
-        CountWord(sum, words[i], lines);
-    }
+    CountWords(words, first, innerFirst, sum, lines);
     if (innerFirst < innerLast) {
         sum += SumBlocks(innerFirst >> kBlockShift, innerLast >> kBlockShift);
         lines = m_endLines[(innerLast >> kBlockShift) - 1];
     }
-    for (std::uint64_t i = innerLast; i < last; ++i) {
-        CountWord(sum, words[i], lines);
-    }
+    CountWords(words, innerLast, last, sum, lines);
     return sum;
 }
 

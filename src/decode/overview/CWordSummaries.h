@@ -13,7 +13,7 @@ class WordStore;
 // kBlockWords raw words, each level above one entry per kFanOut entries below, so any range is the sum of
 // a few dozen entries and a view of the whole capture at any zoom reads a few thousand. Built in slices
 // (BuildSome) so that a long capture never blocks its caller; a growing capture costs only its new words.
-// The entries take about 0.35 % of the words' bytes (0.7 % with the room the lists grow into).
+// The entries take about 0.42 % of the words' bytes (0.84 % with the room the lists grow into).
 class CWordSummaries {
 public:
     static constexpr unsigned kBlockShift = 12;

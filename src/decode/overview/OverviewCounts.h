@@ -8,14 +8,15 @@
 
 // What the overview and the statistics count over a run of words. Directions are indexed RXD [0], TXD
 // [1]; lines in the order of kControlLines. A control-line change is a data word whose line state differs
-// from the data word before it (only data words carry the lines). The word format reports no breaks, so
-// none are counted.
+// from the data word before it (only data words carry the lines). `framing` counts every byte with the
+// framing flag; `breaks` those of them that are breaks (IsBreak), as the box reports a break.
 template <typename T> struct BasicOverviewCounts {
     T words = 0;
     std::array<T, 2> bytes{};
     T idleWords = 0;
     std::array<T, 2> parity{};
     std::array<T, 2> framing{};
+    std::array<T, 2> breaks{};
     std::array<T, kControlLines.size()> lineChanges{};
     T marks = 0;
 
@@ -27,6 +28,7 @@ template <typename T> struct BasicOverviewCounts {
             bytes[d] += static_cast<T>(other.bytes[d]);
             parity[d] += static_cast<T>(other.parity[d]);
             framing[d] += static_cast<T>(other.framing[d]);
+            breaks[d] += static_cast<T>(other.breaks[d]);
         }
         for (std::size_t l = 0; l < lineChanges.size(); ++l) {
             lineChanges[l] += static_cast<T>(other.lineChanges[l]);
@@ -34,6 +36,7 @@ template <typename T> struct BasicOverviewCounts {
         return *this;
     }
     [[nodiscard]] T Errors() const { return parity[0] + parity[1] + framing[0] + framing[1]; }
+    [[nodiscard]] T Breaks() const { return breaks[0] + breaks[1]; }
     [[nodiscard]] T LineChanges() const {
         T sum = 0;
         for (T n : lineChanges) {
@@ -62,6 +65,7 @@ inline void CountWord(BasicOverviewCounts<T>& counts, CaptureWord w, CaptureWord
         ++counts.bytes[d];
         counts.parity[d] += (w >> 22) & 1;
         counts.framing[d] += (w >> 21) & 1;
+        counts.breaks[d] += IsBreak(w) ? 1 : 0;
         const CaptureWord now = w & CW_LINE_MASK;
         const CaptureWord changed = lines == kNoLines ? 0 : (now ^ lines);
         lines = now;

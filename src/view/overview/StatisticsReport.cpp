@@ -67,6 +67,9 @@ std::vector<StatisticsRow> StatisticsRows(const CaptureStatistics& s) {
         add(QStringLiteral("framing_") + dir,
             Tr(QT_TRANSLATE_NOOP("StatisticsReport", "%1 の F (フレーミングエラー)")).arg(label),
             Number(c.framing[d]));
+        add(QStringLiteral("breaks_") + dir,
+            Tr(QT_TRANSLATE_NOOP("StatisticsReport", "%1 のブレーク (F の 00)")).arg(label),
+            Number(c.breaks[d]));
     }
     for (std::size_t l = 0; l < kControlLines.size(); ++l) {
         const QString name = QString::fromLatin1(kControlLines[l].label);
@@ -149,6 +152,7 @@ QJsonObject StatisticsJson(const CaptureStatistics& s) {
         {QStringLiteral("idle_words"), number(c.idleWords)},
         {QStringLiteral("parity_errors"), perDirection(c.parity)},
         {QStringLiteral("framing_errors"), perDirection(c.framing)},
+        {QStringLiteral("breaks"), perDirection(c.breaks)},
         {QStringLiteral("line_changes"), lines},
         {QStringLiteral("marks"), number(c.marks)},
         {QStringLiteral("start_us"), number(s.startMicroseconds)},

@@ -14,8 +14,8 @@ struct StatisticsRow {
 };
 
 // The figures in the order the window, the text and the CSV show them: words, bytes, idle-time words,
-// P and F per direction, control-line changes per line, marks, start and duration (seconds, six
-// decimals), the busiest second per direction, then the idle-time histogram's buckets.
+// P, F and breaks (among the F) per direction, control-line changes per line, marks, start and duration
+// (seconds, six decimals), the busiest second per direction, then the idle-time histogram's buckets.
 [[nodiscard]] std::vector<StatisticsRow> StatisticsRows(const CaptureStatistics& stats);
 // "label: value" lines.
 [[nodiscard]] QString StatisticsText(const CaptureStatistics& stats);
