@@ -102,6 +102,13 @@ struct Pane {
         pane.Transactions()->Finish();
     }
     CTransactionsModel& Model() { return pane.Transactions()->Model(); }
+    // The pane on screen with its transactions tab shown.
+    void ShowTransactions() {
+        pane.resize(900, 500);
+        pane.show();
+        pane.Tabs()->setCurrentIndex(CFramesPane::kTransactionsTab);
+        QApplication::processEvents();
+    }
 };
 
 TEST(TransactionsTabTest, OneRowPerUnitAndFunctionUnderTheTotals) {
@@ -136,10 +143,7 @@ TEST(TransactionsTabTest, OneRowPerUnitAndFunctionUnderTheTotals) {
 
 TEST(TransactionsTabTest, ChoosingARowFiltersTheFramesList) {
     Pane p(ModbusWords());
-    p.pane.resize(900, 500);
-    p.pane.show();
-    p.pane.Tabs()->setCurrentIndex(CFramesPane::kTransactionsTab);
-    QApplication::processEvents();
+    p.ShowTransactions();
     CTransactionsModel& model = p.Model();
     QTableView* table = p.pane.Transactions()->Table();
     const int coils = model.RowOfKey({2, 1});
@@ -189,10 +193,7 @@ TEST(TransactionsTabTest, CtrlCCopiesTheSelectedRowsAsCsvUnderTheShownHeaders) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Pane p(ModbusWords());
-    p.pane.resize(900, 500);
-    p.pane.show();
-    p.pane.Tabs()->setCurrentIndex(CFramesPane::kTransactionsTab);
-    QApplication::processEvents();
+    p.ShowTransactions();
     CTransactionsModel& model = p.Model();
     QTableView* table = p.pane.Transactions()->Table();
     table->sortByColumn(CTransactionsModel::kMaximum, Qt::DescendingOrder);
