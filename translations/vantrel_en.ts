@@ -119,10 +119,6 @@
         <translation>--terminator is only used with --protocol lines</translation>
     </message>
     <message>
-        <source>--export frames と pcap で: フレームの区切り方、%1 のいずれか。gap はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。frames の省略時は gap。</source>
-        <translation>With --export frames and pcap: how the capture is cut into frames, one of %1. gap cuts at idle times (--gap), lines at a terminating byte sequence (--terminator). frames uses gap when none is given.</translation>
-    </message>
-    <message>
         <source>、</source>
         <translation>, </translation>
     </message>
@@ -193,10 +189,6 @@
     <message>
         <source>--duration、--words、--ring、--format、--baud、--data、--parity、--stop と --trigger は --record と共に指定してください</source>
         <translation>--duration, --words, --ring, --format, --baud, --data, --parity, --stop and --trigger are only used with --record</translation>
-    </message>
-    <message>
-        <source>--protocol、--gap と --terminator は --export か --record と共に指定してください</source>
-        <translation>--protocol, --gap and --terminator are only used with --export or --record</translation>
     </message>
     <message>
         <source>--duration: 1 以上の秒数を指定してください</source>
@@ -279,10 +271,6 @@
         <translation>--format: give text or json</translation>
     </message>
     <message>
-        <source>--stats と一緒に指定できるのは --range と --format だけです</source>
-        <translation>--stats takes only --range and --format</translation>
-    </message>
-    <message>
         <source>--stats で数えるキャプチャファイルは 1 つだけです</source>
         <translation>--stats counts one capture file only</translation>
     </message>
@@ -309,6 +297,18 @@
     <message>
         <source>--filter は --export frames か、--protocol を指定した --export pcap と共に指定してください</source>
         <translation>--filter goes with --export frames, or with --export pcap and --protocol</translation>
+    </message>
+    <message>
+        <source>--export frames と pcap、--stats で: フレームの区切り方、%1 のいずれか。gap はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。frames の省略時は gap。--stats はそのフレームの統計も表示します。</source>
+        <translation>With --export frames and pcap, and --stats: how the capture is cut into frames, one of %1. gap cuts at idle times (--gap), lines at a terminating byte sequence (--terminator). frames uses gap when none is given. --stats then also prints the figures of the frames.</translation>
+    </message>
+    <message>
+        <source>--stats と一緒に指定できるのは --range、--format、--protocol、--gap と --terminator だけです</source>
+        <translation>--stats takes only --range, --format, --protocol, --gap and --terminator</translation>
+    </message>
+    <message>
+        <source>--protocol、--gap と --terminator は --export、--record か --stats と共に指定してください</source>
+        <translation>--protocol, --gap and --terminator are only used with --export, --record or --stats</translation>
     </message>
 </context>
 <context>
@@ -2498,6 +2498,50 @@ The files written before stay as they are.</translation>
     <message>
         <source>%1 のブレーク (F の 00)</source>
         <translation>%1 breaks (00 with F)</translation>
+    </message>
+    <message>
+        <source>フレーム数</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>エラーのあるフレーム</source>
+        <translation>Frames with an error</translation>
+    </message>
+    <message>
+        <source>要求</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>応答 (例外を含む)</source>
+        <translation>Responses (exceptions included)</translation>
+    </message>
+    <message>
+        <source>例外応答</source>
+        <translation>Exception responses</translation>
+    </message>
+    <message>
+        <source>タイムアウト</source>
+        <translation>Timeouts</translation>
+    </message>
+    <message>
+        <source>CRC エラー</source>
+        <translation>CRC errors</translation>
+    </message>
+    <message>
+        <source>応答時間の最小 (ms)</source>
+        <translation>Response time min (ms)</translation>
+    </message>
+    <message>
+        <source>応答時間の中央値 (ms)</source>
+        <translation>Response time median (ms)</translation>
+    </message>
+    <message>
+        <source>応答時間の 99% (ms)</source>
+        <translation>Response time 99% (ms)</translation>
+    </message>
+    <message>
+        <source>応答時間の最大 (ms)</source>
+        <translation>Response time max (ms)</translation>
     </message>
 </context>
 <context>

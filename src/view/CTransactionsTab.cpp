@@ -2,6 +2,7 @@
 
 #include "capture/CsvExport.h"
 #include "view/CFramesModel.h"
+#include "view/FrameCountSlice.h"
 #include "view/charts/CHistogramChart.h"
 #include "view/charts/ResponseTimeBuckets.h"
 
@@ -15,7 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 namespace {
@@ -113,24 +113,12 @@ void CTransactionsTab::showEvent(QShowEvent* event) {
 }
 
 void CTransactionsTab::Slice() {
-    CFrameDecoder* decoder = m_frames.Decoder();
-    if (!m_builder || decoder == nullptr) {
-        return;
-    }
-    if (m_builder->Next() > decoder->ClosedFrameCount()) {
-        // The decoder started again (the capture became shorter): so do the counts.
-        Restart();
-        return;
-    }
-    const std::uint64_t before = m_builder->Next();
-    const bool done =
-        m_builder->AddUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(kSliceMs));
-    if (m_builder->Next() != before &&
-        (done || !m_sincePublished.isValid() || m_sincePublished.elapsed() >= kRefreshMs)) {
+    const std::uint64_t before = m_builder ? m_builder->Next() : 0;
+    const std::optional<bool> done =
+        CountFrameSlice(m_builder.get(), m_frames.Decoder(), kSliceMs, m_sliceTimer, [this] { Restart(); });
+    if (done && m_builder->Next() != before &&
+        (*done || !m_sincePublished.isValid() || m_sincePublished.elapsed() >= kRefreshMs)) {
         Publish();
-    }
-    if (!done) {
-        m_sliceTimer.start();
     }
 }
 

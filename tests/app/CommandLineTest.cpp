@@ -79,7 +79,11 @@ TEST(CommandLineTest, Forms) {
         {{"--stats", "cap.vtr", "--range", "some"}, A::Error, "", "", "", {}},
         {{"--stats", "cap.vtr", "other.vtr"}, A::Error, "", "", "", {}},
         {{"--stats", "cap.vtr", "--export", "csv", "out.csv", "cap.vtr"}, A::Error, "", "", "", {}},
-        {{"--stats", "cap.vtr", "--protocol", "gap"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "--protocol", "gap"}, A::Stats, "cap.vtr", "", "", {}},
+        {{"--stats", "cap.vtr", "--filter", "err"}, A::Error, "", "", "", {}},
+        // The options of --record stay refused, with --format given or not.
+        {{"--stats", "cap.vtr", "--baud", "9600"}, A::Error, "", "", "", {}},
+        {{"--stats", "cap.vtr", "--format", "json", "--baud", "9600"}, A::Error, "", "", "", {}},
         {{"--format", "json", "cap.vtr"}, A::Error, "", "", "", {}},
         {{"--print", "cap.vtr", "--pages", "1", "--pages", "2"}, A::Error, "", "", "", {}},
         {{"--driver", "sim", "--driver", "sim"}, A::Error, "", "", "", {}},
@@ -162,7 +166,8 @@ TEST(CommandLineTest, Forms) {
 }
 
 // The framing of an export: the frames CSV is framed by gaps unless told otherwise, pcap only when told,
-// the exports of words never; the values are read as the decoder's own parser reads them.
+// the exports of words never; the values are read as the decoder's own parser reads them. The statistics
+// are framed only when told, read and refused alike.
 TEST(CommandLineTest, FramingOfAnExport) {
     const struct {
         QStringList arguments;
@@ -186,12 +191,24 @@ TEST(CommandLineTest, FramingOfAnExport) {
          {0x0D, 0x0A}},
         {{"--export", "pcap", "o", "f"}, std::nullopt, 0, {}},
         {{"--export", "csv", "o", "f"}, std::nullopt, 0, {}},
+        {{"--stats", "f"}, std::nullopt, 0, {}},
+        {{"--stats", "f", "--format", "json", "--protocol", "modbus-rtu"},
+         FrameProtocol::ModbusRtu,
+         kDefaultGapMilliseconds,
+         {0x0D, 0x0A}},
+        {{"--stats", "f", "--gap", "25"}, FrameProtocol::Gap, 25, {0x0D, 0x0A}},
+        {{"--stats", "f", "--protocol", "lines", "--terminator", "03", "--range", "marks"},
+         FrameProtocol::Lines,
+         kDefaultGapMilliseconds,
+         {0x03}},
     };
     for (const auto& c : cases) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + c.arguments);
         const std::string name = c.arguments.join(u' ').toStdString();
-        ASSERT_EQ(line.GetAction(), CCommandLine::Action::Export)
-            << name << ": " << line.Text().toStdString();
+        const CCommandLine::Action action = c.arguments.constFirst() == QStringLiteral("--stats")
+                                                ? CCommandLine::Action::Stats
+                                                : CCommandLine::Action::Export;
+        ASSERT_EQ(line.GetAction(), action) << name << ": " << line.Text().toStdString();
         ASSERT_EQ(line.Framing().has_value(), c.protocol.has_value()) << name;
         if (c.protocol) {
             EXPECT_EQ(line.Framing()->protocol, *c.protocol) << name;
@@ -206,6 +223,11 @@ TEST(CommandLineTest, FramingOfAnExport) {
         {{"--export", "frames", "o", "f", "--protocol", "modbus-rtu", "--terminator", "0D"}, "--terminator"},
         {{"--export", "text", "o", "f", "--protocol", "gap"}, "--protocol"},
         {{"--terminator", "0D", "f"}, "--terminator"},
+        {{"--stats", "f", "--protocol", "xmodem"}, "xmodem"},
+        {{"--stats", "f", "--gap", "0"}, "--gap"},
+        {{"--stats", "f", "--protocol", "lines", "--terminator", "ZZ"}, "ZZ"},
+        {{"--stats", "f", "--protocol", "modbus-rtu", "--gap", "5"}, "--gap"},
+        {{"--stats", "f", "--protocol", "nmea", "--filter", "err"}, "--filter"},
     };
     for (const auto& [arguments, reason] : refused) {
         const CCommandLine line = CCommandLine::Parse(QStringList{QStringLiteral("vantrel")} + arguments);

@@ -1,6 +1,7 @@
-// `vantrel --stats FILE [--range all|marks] [--format text|json]` as a script runs it.
+// `vantrel --stats FILE [--range all|marks] [--format text|json] [--protocol ...]` as a script runs it.
 #include "AppFixture.h"
 #include "capture/CaptureFile.h"
+#include "decode/Checksums.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,6 +109,98 @@ TEST_F(StatsProgramTest, BreaksArePrintedPerDirection) {
     EXPECT_TRUE(out.contains(QStringLiteral("RXD のブレーク (F の 00): 1\n"))) << text.out.toStdString();
 }
 
+// A Modbus RTU frame with its CRC (spoilt when `goodCrc` is false), sent on TXD or RXD.
+void Rtu(std::vector<CaptureWord>& words, bool txd, std::vector<std::uint8_t> bytes, bool goodCrc = true) {
+    const std::uint16_t crc = Crc16Modbus(bytes) ^ (goodCrc ? 0 : 0xFFFF);
+    bytes.push_back(static_cast<std::uint8_t>(crc));
+    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
+    for (const std::uint8_t b : bytes) {
+        words.push_back(CW_DATA | (txd ? CW_TXD : 0) | b);
+    }
+}
+
+TEST_F(StatsProgramTest, ProtocolAddsTheFramesOfTheCapture) {
+    // At the default 9600 baud an idle-time word of v ms after a request is a response time of v ms.
+    // Unit 1 answers after 5 ms, with an exception after 8 ms; unit 2 never answers (a timeout when the
+    // next request comes); unit 1 answers with a bad CRC after 12 ms; the last request, marked, still
+    // waits when the capture ends.
+    std::vector<CaptureWord> w;
+    Rtu(w, true, {0x01, 0x03, 0x00, 0x64, 0x00, 0x02});
+    w.push_back(CW_IDLE | 5);
+    Rtu(w, false, {0x01, 0x03, 0x04, 0x02, 0x2B, 0x00, 0x00});
+    w.push_back(CW_IDLE | 20);
+    Rtu(w, true, {0x01, 0x03, 0x00, 0x64, 0x00, 0x02});
+    w.push_back(CW_IDLE | 8);
+    Rtu(w, false, {0x01, 0x83, 0x02});
+    w.push_back(CW_IDLE | 20);
+    Rtu(w, true, {0x02, 0x03, 0x00, 0x00, 0x00, 0x01});
+    w.push_back(CW_IDLE | 100);
+    Rtu(w, true, {0x01, 0x03, 0x00, 0x64, 0x00, 0x02});
+    w.push_back(CW_IDLE | 12);
+    Rtu(w, false, {0x01, 0x03, 0x04, 0x02, 0x2B, 0x00, 0x00}, false);
+    w.push_back(CW_IDLE | 20);
+    const std::size_t last = w.size();
+    Rtu(w, true, {0x01, 0x06, 0x00, 0x10, 0x00, 0x2A});
+    w[last] |= CW_MARK;
+    w.push_back(CW_IDLE | 5);
+    const QString path = Capture(w);
+
+    const QStringList rtu{path, QStringLiteral("--protocol"), QStringLiteral("modbus-rtu")};
+    const StatsRun run = RunStats(rtu + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(run.code, 0) << run.error.toStdString();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    const QJsonObject o = document.object();
+    EXPECT_EQ(o[QStringLiteral("words")].toInt(), static_cast<int>(w.size()));
+    const QJsonObject frames = o[QStringLiteral("frames")].toObject();
+    // Eight frames; the timeout and the bad CRC are errors, the exception is an answer.
+    const std::pair<const char*, double> expected[] = {
+        {"frames", 8},
+        {"errors", 2},
+        {"requests", 5},
+        {"responses", 3},
+        {"exceptions", 1},
+        {"timeouts", 1},
+        {"crc_errors", 1},
+        {"response_min_us", 5000},
+        {"response_median_us", 8000},
+        // Rank 0.99 * 2 = 1.98 of 5, 8 and 12 ms: 8 + 0.98 * 4 ms.
+        {"response_p99_us", 11920},
+        {"response_max_us", 12000},
+    };
+    for (const auto& [key, value] : expected) {
+        const QJsonValue field = frames[QString::fromLatin1(key)];
+        EXPECT_TRUE(field.isDouble()) << key;
+        EXPECT_NEAR(field.toDouble(), value, 1e-6) << key;
+    }
+    EXPECT_EQ(frames.size(), static_cast<qsizetype>(std::size(expected)));
+
+    // The marked range holds the last request alone: no answer, so no response time.
+    const StatsRun marked = RunStats(rtu + QStringList{QStringLiteral("--range"), QStringLiteral("marks"),
+                                                       QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(marked.code, 0) << marked.error.toStdString();
+    const QJsonObject m = QJsonDocument::fromJson(marked.out).object()[QStringLiteral("frames")].toObject();
+    EXPECT_EQ(m[QStringLiteral("frames")].toInt(), 1);
+    EXPECT_EQ(m[QStringLiteral("requests")].toInt(), 1);
+    EXPECT_EQ(m[QStringLiteral("timeouts")].toInt(), 0);
+    EXPECT_TRUE(m[QStringLiteral("response_median_us")].isNull());
+
+    // Without a protocol nothing of frames; with one the text gains their lines after the same ones.
+    const StatsRun plainJson = RunStats({path, QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(plainJson.code, 0) << plainJson.error.toStdString();
+    EXPECT_FALSE(QJsonDocument::fromJson(plainJson.out).object().contains(QStringLiteral("frames")));
+    const StatsRun plain = RunStats({path});
+    const StatsRun text = RunStats(rtu);
+    ASSERT_EQ(plain.code, 0) << plain.error.toStdString();
+    ASSERT_EQ(text.code, 0) << text.error.toStdString();
+    ASSERT_TRUE(text.out.startsWith(plain.out)) << text.out.toStdString();
+    const QByteArray added = text.out.mid(plain.out.size());
+    EXPECT_EQ(added.count('\n'), 11) << added.toStdString();
+    EXPECT_TRUE(added.contains(": 8\n")) << added.toStdString();
+    EXPECT_TRUE(added.contains(": 11.920\n")) << added.toStdString();
+}
+
 TEST_F(StatsProgramTest, FailuresEndWithTheirReason) {
     const QString unmarked = Capture({CW_DATA | 'a'});
     const struct {
@@ -118,6 +211,11 @@ TEST_F(StatsProgramTest, FailuresEndWithTheirReason) {
         {{Path(QStringLiteral("missing.vtr"))}, 1, "missing.vtr"},
         {{unmarked, QStringLiteral("--range"), QStringLiteral("marks")}, 1, "--range marks"},
         {{unmarked, QStringLiteral("--format"), QStringLiteral("yaml")}, 2, "--format"},
+        {{unmarked, QStringLiteral("--protocol"), QStringLiteral("modbus")}, 2, "modbus"},
+        {{unmarked, QStringLiteral("--protocol"), QStringLiteral("modbus-rtu"), QStringLiteral("--gap"),
+          QStringLiteral("5")},
+         2,
+         "--gap"},
     };
     for (const auto& c : cases) {
         const StatsRun run = RunStats(c.arguments);

@@ -5,6 +5,7 @@
 #include "view/CFramesPane.h"
 #include "view/overview/CFrameFigures.h"
 #include "view/overview/CStatisticsDialog.h"
+#include "view/overview/StatisticsReport.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -19,6 +20,13 @@ namespace {
 [[nodiscard]] bool Counted(CStatisticsDialog& dialog) {
     return WaitUntil([&dialog] { return !dialog.Counting(); }, kWaitBound,
                      [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+}
+
+// What SaveCsv writes into `dir`; empty when it fails.
+QByteArray SavedCsv(const CStatisticsDialog& dialog, const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("stats.csv"));
+    QFile file(path);
+    return dialog.SaveCsv(path) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(StatisticsDialogTest, ShowsCopiesAndSavesTheFiguresOfTheRangeChosen) {
@@ -50,11 +58,7 @@ TEST(StatisticsDialogTest, ShowsCopiesAndSavesTheFiguresOfTheRangeChosen) {
         << copied.toStdString();
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("stats.csv"));
-    ASSERT_TRUE(dialog.SaveCsv(path));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray csv = file.readAll();
+    const QByteArray csv = SavedCsv(dialog, dir);
     EXPECT_TRUE(csv.startsWith("key,label,value\r\nwords,")) << csv.toStdString();
     EXPECT_TRUE(csv.contains("\r\nparity_rxd,")) << csv.toStdString();
     EXPECT_FALSE(dialog.SaveCsv(dir.filePath(QStringLiteral("missing/stats.csv"))));
@@ -131,6 +135,24 @@ TEST(StatisticsDialogTest, AddsTheFramesOfTheProtocolChosenInTheFramesPane) {
               ComputeTransactionStats(*pane.Model().Decoder(), h.m_doc.Words()).total.times.histogram);
     EXPECT_TRUE(dialog.FrameFigures()->FiguresText().contains(QStringLiteral("6")));
 
+    // Copied and saved after the figures of the words: the frames' figures, in the window's language.
+    QString frameLines;
+    for (const StatisticsRow& row : FrameStatisticsRows(*stats)) {
+        frameLines += row.label + QStringLiteral(": ") + row.value + u'\n';
+    }
+    EXPECT_TRUE(frameLines.startsWith(QStringLiteral("フレーム数: 6\n"))) << frameLines.toStdString();
+    // 40 and 3 ms.
+    EXPECT_TRUE(frameLines.contains(QStringLiteral("応答時間の中央値 (ms): 21.500\n")))
+        << frameLines.toStdString();
+    dialog.Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), StatisticsText(dialog.Statistics()) + frameLines);
+    QTemporaryDir dir;
+    const QByteArray csv = SavedCsv(dialog, dir);
+    EXPECT_TRUE(csv.endsWith("\r\nresponse_max_ms,応答時間の最大 (ms),40.000\r\n")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("\r\nidle_8388608ms,")) << csv.toStdString();
+    EXPECT_LT(csv.indexOf("\r\nidle_8388608ms,"), csv.indexOf("\r\nframes,フレーム数,6\r\n"))
+        << csv.toStdString();
+
     // The marked range: from the second request on, its answer with the bad CRC and the two last requests.
     ASSERT_TRUE(dialog.ShowMarkedRange(true));
     ASSERT_TRUE(Counted(dialog));
@@ -143,6 +165,8 @@ TEST(StatisticsDialogTest, AddsTheFramesOfTheProtocolChosenInTheFramesPane) {
 
     pane.SetFraming(std::nullopt);
     EXPECT_TRUE(dialog.FrameFigures()->isHidden());
+    dialog.Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), StatisticsText(dialog.Statistics()));
 }
 
 } // namespace

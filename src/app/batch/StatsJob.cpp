@@ -4,6 +4,8 @@
 #include "app/shell/CCommandLine.h"
 #include "capture/CaptureExport.h"
 #include "capture/CaptureFile.h"
+#include "decode/CFrameDecoder.h"
+#include "decode/TransactionStats.h"
 #include "view/FileErrorText.h"
 #include "view/FileName.h"
 #include "view/overview/StatisticsReport.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -37,11 +40,19 @@ int RunStatsJob(const CCommandLine& commandLine, const CAppSettings& settings) {
         }
         range = *marked;
     }
-    const CaptureStatistics stats =
-        ComputeStatistics(words, range.begin, range.end, LineTiming::FromSetting(settings.m_monitorSetting));
-    const QByteArray out = commandLine.StatsJson()
-                               ? QJsonDocument(StatisticsJson(stats)).toJson(QJsonDocument::Indented)
-                               : StatisticsText(stats).toUtf8();
+    const LineTiming timing = LineTiming::FromSetting(settings.m_monitorSetting);
+    const CaptureStatistics stats = ComputeStatistics(words, range.begin, range.end, timing);
+    std::optional<TransactionStats> frames;
+    if (std::optional<FramingOptions> framing = commandLine.Framing()) {
+        framing->timing = timing;
+        CFrameDecoder decoder(*framing);
+        frames = ComputeTransactionStats(decoder, words, range.begin, range.end);
+    }
+    const TransactionStats* framesShown = frames ? &*frames : nullptr;
+    const QByteArray out =
+        commandLine.StatsJson()
+            ? QJsonDocument(StatisticsJson(stats, framesShown)).toJson(QJsonDocument::Indented)
+            : StatisticsText(stats, framesShown).toUtf8();
     if (std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout) !=
             static_cast<std::size_t>(out.size()) ||
         std::fflush(stdout) != 0) {

@@ -91,9 +91,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     const QCommandLineOption protocol(
         QStringLiteral("protocol"),
         QCoreApplication::translate(
-            "CCommandLine", "--export frames と pcap で: フレームの区切り方、%1 のいずれか。gap "
+            "CCommandLine", "--export frames と pcap、--stats で: フレームの区切り方、%1 のいずれか。gap "
                             "はアイドル時間 (--gap)、lines は終端のバイト列 (--terminator) で区切ります。"
-                            "frames の省略時は gap。")
+                            "frames の省略時は gap。--stats はそのフレームの統計も表示します。")
             .arg(protocolNames.join(QStringLiteral(", "))),
         QStringLiteral("PROTOCOL"));
     const QCommandLineOption gap(
@@ -373,14 +373,15 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
             line.m_text =
                 QCoreApplication::translate("CCommandLine", "--format: text か json を指定してください");
         } else if (parser.isSet(exportAs) || parser.isSet(print) || parser.isSet(pdf) || line.m_pages ||
-                   parser.isSet(protocol) || parser.isSet(gap) || parser.isSet(terminator) ||
-                   (recordOnly && !parser.isSet(format))) {
+                   recordSettings) {
             line.m_text = QCoreApplication::translate(
-                "CCommandLine", "--stats と一緒に指定できるのは --range と --format だけです");
+                "CCommandLine", "--stats と一緒に指定できるのは --range、--format、--protocol、--gap と "
+                                "--terminator だけです");
         } else if (!positional.isEmpty()) {
             line.m_text = QCoreApplication::translate("CCommandLine",
                                                       "--stats で数えるキャプチャファイルは 1 つだけです");
-        } else {
+        } else if (line.TakeFraming(ExportFraming::Optional, valueOf(protocol), valueOf(gap),
+                                    valueOf(terminator))) {
             line.m_action = Action::Stats;
             line.m_file = parser.value(stats);
             line.m_exportMarksOnly = rangeValue == QStringLiteral("marks");
@@ -436,7 +437,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
         line.m_action = Action::Error;
         line.m_text = QCoreApplication::translate(
             "CCommandLine",
-            "--protocol、--gap と --terminator は --export か --record と共に指定してください");
+            "--protocol、--gap と --terminator は --export、--record か --stats と共に指定してください");
         return line;
     }
     if (parser.isSet(range)) {

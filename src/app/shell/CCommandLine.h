@@ -66,8 +66,9 @@ public:
     [[nodiscard]] bool ExportMarksOnly() const { return m_exportMarksOnly; }
     // Statistics: JSON instead of text (--format json).
     [[nodiscard]] bool StatsJson() const { return m_statsJson; }
-    // Export: the framing rule of --protocol, --gap and --terminator (the line's timing left to the
-    // caller); for the frames CSV gap framing when none is given; none for exports of words.
+    // Export, record and statistics: the framing rule of --protocol, --gap and --terminator (the line's
+    // timing left to the caller); for the frames CSV gap framing when none is given; none for exports of
+    // words and when none is given otherwise.
     [[nodiscard]] const std::optional<FramingOptions>& Framing() const { return m_framing; }
     // Export: only the frames that pass --filter.
     [[nodiscard]] const std::optional<FrameFilter>& ExportFilter() const { return m_exportFilter; }

@@ -1,13 +1,13 @@
 #include "view/overview/CFrameFigures.h"
 
 #include "view/CFramesModel.h"
+#include "view/FrameCountSlice.h"
 #include "view/charts/CHistogramChart.h"
 #include "view/charts/ResponseTimeBuckets.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
-#include <chrono>
 
 CFrameFigures::CFrameFigures(CFramesModel& frames, QWidget* parent)
     : QWidget(parent), m_frames(frames), m_figures(new QLabel), m_chart(new CHistogramChart) {
@@ -60,19 +60,10 @@ void CFrameFigures::Restart() {
 }
 
 void CFrameFigures::Slice() {
-    CFrameDecoder* decoder = m_frames.Decoder();
-    if (!m_builder || decoder == nullptr) {
-        return;
-    }
-    if (m_builder->Next() > decoder->ClosedFrameCount()) {
-        // The decoder started again (the capture became shorter): so do the counts.
-        Restart();
-        return;
-    }
-    m_upToDate = m_builder->AddUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(kSliceMs));
-    Publish();
-    if (!m_upToDate) {
-        m_sliceTimer.start();
+    if (const std::optional<bool> done = CountFrameSlice(m_builder.get(), m_frames.Decoder(), kSliceMs,
+                                                         m_sliceTimer, [this] { Restart(); })) {
+        m_upToDate = *done;
+        Publish();
     }
 }
 

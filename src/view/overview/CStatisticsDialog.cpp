@@ -218,8 +218,12 @@ void CStatisticsDialog::Show(std::shared_ptr<const CaptureStatistics> stats) {
     m_rate->SetStatistics(m_stats);
 }
 
+const TransactionStats* CStatisticsDialog::FrameStatistics() const {
+    return m_frameFigures != nullptr ? m_frameFigures->Stats() : nullptr;
+}
+
 void CStatisticsDialog::Copy() const {
-    QGuiApplication::clipboard()->setText(StatisticsText(*m_stats));
+    QGuiApplication::clipboard()->setText(StatisticsText(*m_stats, FrameStatistics()));
 }
 
 bool CStatisticsDialog::SaveCsv(const QString& path) const {
@@ -227,7 +231,7 @@ bool CStatisticsDialog::SaveCsv(const QString& path) const {
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    file.write(StatisticsCsv(*m_stats).toUtf8());
+    file.write(StatisticsCsv(*m_stats, FrameStatistics()).toUtf8());
     return file.commit();
 }
 

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QTableWidget;
+struct TransactionStats;
 class WordStore;
 
 // The statistics of the capture, or of its first to its last marked word: a table of figures
@@ -40,9 +41,11 @@ public:
     [[nodiscard]] bool Counting() const { return m_counting; }
     // Only the marked range (false with the whole capture when nothing is marked).
     bool ShowMarkedRange(bool marked);
-    // Puts the figures on the clipboard as "label: value" lines.
+    // Puts the figures on the clipboard as "label: value" lines, with a protocol chosen those of its
+    // frames after them (as far as they are counted).
     void Copy() const;
-    // Writes the figures as CSV to `path`; false when the file cannot be written.
+    // Writes the figures as CSV to `path`, with a protocol chosen those of its frames after them; false
+    // when the file cannot be written.
     bool SaveCsv(const QString& path) const;
     // Adds the frames, their errors and the response times of the protocol chosen in the frames pane of
     // `frames` (which must outlive the dialog), counted for the same range.
@@ -67,6 +70,8 @@ private:
     void Recount();
     void Show(std::shared_ptr<const CaptureStatistics> stats);
     void AskAndSaveCsv();
+    // The frames' figures to copy and save: none without a protocol.
+    [[nodiscard]] const TransactionStats* FrameStatistics() const;
 
     const WordStore& m_words;
     CVantrelDoc* m_doc = nullptr;

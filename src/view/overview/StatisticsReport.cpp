@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QtGlobal>
+#include <iterator>
 
 namespace {
 
@@ -33,6 +34,15 @@ QString BucketText(std::size_t k) {
     }
     const std::uint32_t to = CaptureStatistics::IdleBucketFloor(k + 1) - 1;
     return QStringLiteral("%1-%2 ms").arg(from).arg(to);
+}
+
+std::vector<StatisticsRow> AllRows(const CaptureStatistics& stats, const TransactionStats* frames) {
+    std::vector<StatisticsRow> rows = StatisticsRows(stats);
+    if (frames != nullptr) {
+        std::vector<StatisticsRow> more = FrameStatisticsRows(*frames);
+        rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return rows;
 }
 
 } // namespace
@@ -99,23 +109,54 @@ std::vector<StatisticsRow> StatisticsRows(const CaptureStatistics& s) {
     return rows;
 }
 
-QString StatisticsText(const CaptureStatistics& stats) {
+std::vector<StatisticsRow> FrameStatisticsRows(const TransactionStats& frames) {
+    const TransactionRow& t = frames.total;
+    const ResponseTimeFigures times = Figures(t.times);
+    const auto milliseconds = [](const std::optional<double>& microseconds) {
+        return microseconds ? QString::number(*microseconds / 1000.0, 'f', 3) : QString();
+    };
+    return {
+        {QStringLiteral("frames"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "フレーム数")),
+         Number(frames.frames)},
+        {QStringLiteral("frame_errors"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "エラーのあるフレーム")),
+         Number(frames.errors)},
+        {QStringLiteral("requests"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "要求")), Number(t.requests)},
+        {QStringLiteral("responses"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "応答 (例外を含む)")),
+         Number(t.responses)},
+        {QStringLiteral("exceptions"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "例外応答")),
+         Number(t.exceptions)},
+        {QStringLiteral("timeouts"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "タイムアウト")),
+         Number(t.timeouts)},
+        {QStringLiteral("crc_errors"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "CRC エラー")),
+         Number(t.crcErrors)},
+        {QStringLiteral("response_min_ms"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "応答時間の最小 (ms)")),
+         milliseconds(times.min)},
+        {QStringLiteral("response_median_ms"),
+         Tr(QT_TRANSLATE_NOOP("StatisticsReport", "応答時間の中央値 (ms)")), milliseconds(times.median)},
+        {QStringLiteral("response_p99_ms"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "応答時間の 99% (ms)")),
+         milliseconds(times.p99)},
+        {QStringLiteral("response_max_ms"), Tr(QT_TRANSLATE_NOOP("StatisticsReport", "応答時間の最大 (ms)")),
+         milliseconds(times.max)},
+    };
+}
+
+QString StatisticsText(const CaptureStatistics& stats, const TransactionStats* frames) {
     QString text;
-    for (const StatisticsRow& row : StatisticsRows(stats)) {
+    for (const StatisticsRow& row : AllRows(stats, frames)) {
         text += row.label + QStringLiteral(": ") + row.value + u'\n';
     }
     return text;
 }
 
-QString StatisticsCsv(const CaptureStatistics& stats) {
+QString StatisticsCsv(const CaptureStatistics& stats, const TransactionStats* frames) {
     QString text = QStringLiteral("key,label,value\r\n");
-    for (const StatisticsRow& row : StatisticsRows(stats)) {
+    for (const StatisticsRow& row : AllRows(stats, frames)) {
         text += row.key + u',' + CsvField(row.label) + u',' + CsvField(row.value) + QStringLiteral("\r\n");
     }
     return text;
 }
 
-QJsonObject StatisticsJson(const CaptureStatistics& s) {
+QJsonObject StatisticsJson(const CaptureStatistics& s, const TransactionStats* frames) {
     const OverviewCounts& c = s.counts;
     const auto number = [](std::uint64_t n) { return QJsonValue(static_cast<double>(n)); };
     const auto perDirection = [&](const std::array<std::uint64_t, 2>& v) {
@@ -144,7 +185,7 @@ QJsonObject StatisticsJson(const CaptureStatistics& s) {
     for (const CaptureStatistics::Second& second : s.perSecond) {
         seconds.append(QJsonArray{number(second.second), number(second.bytes[0]), number(second.bytes[1])});
     }
-    return QJsonObject{
+    QJsonObject json{
         {QStringLiteral("first_word"), number(s.first)},
         {QStringLiteral("last_word"), number(s.last)},
         {QStringLiteral("words"), number(c.words)},
@@ -161,4 +202,26 @@ QJsonObject StatisticsJson(const CaptureStatistics& s) {
         {QStringLiteral("idle_histogram"), idle},
         {QStringLiteral("bytes_per_second"), seconds},
     };
+    if (frames != nullptr) {
+        const TransactionRow& t = frames->total;
+        const ResponseTimeFigures times = Figures(t.times);
+        const auto microseconds = [](const std::optional<double>& v) {
+            return v ? QJsonValue(*v) : QJsonValue();
+        };
+        json.insert(QStringLiteral("frames"),
+                    QJsonObject{
+                        {QStringLiteral("frames"), number(frames->frames)},
+                        {QStringLiteral("errors"), number(frames->errors)},
+                        {QStringLiteral("requests"), number(t.requests)},
+                        {QStringLiteral("responses"), number(t.responses)},
+                        {QStringLiteral("exceptions"), number(t.exceptions)},
+                        {QStringLiteral("timeouts"), number(t.timeouts)},
+                        {QStringLiteral("crc_errors"), number(t.crcErrors)},
+                        {QStringLiteral("response_min_us"), microseconds(times.min)},
+                        {QStringLiteral("response_median_us"), microseconds(times.median)},
+                        {QStringLiteral("response_p99_us"), microseconds(times.p99)},
+                        {QStringLiteral("response_max_us"), microseconds(times.max)},
+                    });
+    }
+    return json;
 }
