@@ -1381,11 +1381,11 @@ RXD: up to %4 bytes/s</translation>
     </message>
     <message>
         <source>タイムアウト</source>
-        <translation>Timeouts</translation>
+        <translation>T/O</translation>
     </message>
     <message>
         <source>CRC エラー</source>
-        <translation>CRC err.</translation>
+        <translation>CRC</translation>
     </message>
     <message>
         <source>最小(ms)</source>
@@ -1414,6 +1414,61 @@ RXD: up to %4 bytes/s</translation>
     <message>
         <source>選ぶとフレーム一覧をこのユニットとファンクションに絞ります</source>
         <translation>Choose to filter the frames list to this unit and function</translation>
+    </message>
+    <message>
+        <source>ユニット</source>
+        <comment>whole header</comment>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>ファンクション</source>
+        <comment>whole header</comment>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>要求</source>
+        <comment>whole header</comment>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>応答</source>
+        <comment>whole header</comment>
+        <translation>Responses</translation>
+    </message>
+    <message>
+        <source>例外</source>
+        <comment>whole header</comment>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <source>タイムアウト</source>
+        <comment>whole header</comment>
+        <translation>Timeouts</translation>
+    </message>
+    <message>
+        <source>CRC エラー</source>
+        <comment>whole header</comment>
+        <translation>CRC errors</translation>
+    </message>
+    <message>
+        <source>最小(ms)</source>
+        <comment>whole header</comment>
+        <translation>Min (ms)</translation>
+    </message>
+    <message>
+        <source>中央値(ms)</source>
+        <comment>whole header</comment>
+        <translation>Median (ms)</translation>
+    </message>
+    <message>
+        <source>99%(ms)</source>
+        <comment>whole header</comment>
+        <translation>99% (ms)</translation>
+    </message>
+    <message>
+        <source>最大(ms)</source>
+        <comment>whole header</comment>
+        <translation>Max (ms)</translation>
     </message>
 </context>
 <context>

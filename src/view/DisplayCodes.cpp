@@ -65,43 +65,55 @@ QString Hexadecimal(std::uint8_t byte) {
 
 } // namespace
 
-void CDisplayCodes::BuildTextTables() {
+const CDisplayCodes::Tables& CDisplayCodes::SharedTables() {
+    static const Tables tables = [] {
+        Tables built;
+        BuildTextTables(built);
+        return built;
+    }();
+    return tables;
+}
+
+void CDisplayCodes::BuildTextTables(Tables& tables) {
+    Table& ascii = tables.ascii;
+    Table& jis8 = tables.jis8;
+    Table& ebcdic = tables.ebcdic;
+    Table& ebcdik = tables.ebcdik;
     for (int b = 0; b < 0x80; ++b) {
         QString text =
             b < 0x21 ? QString::fromLatin1(kControlNames[b].data(), 2) : OneChar(static_cast<char16_t>(b));
-        m_asciiText[b] = text;
-        m_jis8Text[b] = text;
+        ascii[b] = text;
+        jis8[b] = text;
     }
-    m_asciiText[0x5C] = OneChar(u'\uFF3C');
-    m_asciiText[0x7E] = OneChar(u'\uFF5E');
-    m_asciiText[0x7F] = QStringLiteral("DT");
-    m_jis8Text[0x7E] = OneChar(u'\uFFE3');
-    m_jis8Text[0x7F] = QStringLiteral("DT");
+    ascii[0x5C] = OneChar(u'\uFF3C');
+    ascii[0x7E] = OneChar(u'\uFF5E');
+    ascii[0x7F] = QStringLiteral("DT");
+    jis8[0x7E] = OneChar(u'\uFFE3');
+    jis8[0x7F] = QStringLiteral("DT");
 
     constexpr std::array<char16_t, 5> kJis8Punctuation{u'\u3002', u'\u300C', u'\u300D', u'\u3001', u'\u30FB'};
     for (int i = 0; i < 5; ++i) {
-        m_jis8Text[0xA1 + i] = OneChar(kJis8Punctuation[i]);
+        jis8[0xA1 + i] = OneChar(kJis8Punctuation[i]);
     }
     for (int b = 0xA6; b <= 0xDD; ++b) {
-        m_jis8Text[b] = OneChar(static_cast<char16_t>(0xFEC0 + b));
+        jis8[b] = OneChar(static_cast<char16_t>(0xFEC0 + b));
     }
-    m_jis8Text[0xB0] = QStringLiteral("-");
-    m_jis8Text[0xDE] = OneChar(u'\u309B');
-    m_jis8Text[0xDF] = OneChar(u'\u309C');
+    jis8[0xB0] = QStringLiteral("-");
+    jis8[0xDE] = OneChar(u'\u309B');
+    jis8[0xDF] = OneChar(u'\u309C');
 
     for (int b = 0; b < 256; ++b) {
         const std::u16string_view cell = kEbcdic[b];
-        m_ebcdicText[b] =
-            QString(reinterpret_cast<const QChar*>(cell.data()), static_cast<qsizetype>(cell.size()));
-        m_ebcdikText[b] = m_ebcdicText[b];
+        ebcdic[b] = QString(reinterpret_cast<const QChar*>(cell.data()), static_cast<qsizetype>(cell.size()));
+        ebcdik[b] = ebcdic[b];
     }
     // EBCDIK replaces the lower-case rows with the halfwidth katakana in reading order.
     char16_t katakana = u'\uFF71';
     for (int b = 0x80; b < 0xC0; ++b) {
-        m_ebcdikText[b] = IsKatakanaGap(b) ? QString() : OneChar(katakana++);
+        ebcdik[b] = IsKatakanaGap(b) ? QString() : OneChar(katakana++);
     }
-    m_ebcdikText[0xA1] = OneChar(u'\uFF5E');
-    m_ebcdikText[0xBE] = OneChar(u'\u309B');
+    ebcdik[0xA1] = OneChar(u'\uFF5E');
+    ebcdik[0xBE] = OneChar(u'\u309B');
 }
 
 QString CDisplayCodes::CellText(DisplayCode code, std::uint8_t byte) const {
@@ -113,13 +125,13 @@ QString CDisplayCodes::CellText(DisplayCode code, std::uint8_t byte) const {
     case DisplayCode::Decimal:
         return QString::number(byte);
     case DisplayCode::Ascii:
-        return m_asciiText[byte];
+        return m_tables.ascii[byte];
     case DisplayCode::Jis8:
-        return m_jis8Text[byte];
+        return m_tables.jis8[byte];
     case DisplayCode::Ebcdic:
-        return m_ebcdicText[byte];
+        return m_tables.ebcdic[byte];
     case DisplayCode::Ebcdik:
-        return m_ebcdikText[byte];
+        return m_tables.ebcdik[byte];
     }
     return {}; // a stored value that is no display code
 }

@@ -10,7 +10,7 @@
 // built once; a byte without a character in a code has the empty text.
 class CDisplayCodes {
 public:
-    CDisplayCodes() { BuildTextTables(); }
+    CDisplayCodes() : m_tables(SharedTables()) {}
     CDisplayCodes(const CDisplayCodes&) = delete;
     CDisplayCodes& operator=(const CDisplayCodes&) = delete;
 
@@ -18,11 +18,16 @@ public:
     [[nodiscard]] QString CellText(DisplayCode code, std::uint8_t byte) const;
 
 private:
-    void BuildTextTables();
-
     using Table = std::array<QString, 256>;
-    Table m_asciiText;
-    Table m_jis8Text;
-    Table m_ebcdicText;
-    Table m_ebcdikText;
+    struct Tables {
+        Table ascii;
+        Table jis8;
+        Table ebcdic;
+        Table ebcdik;
+    };
+    // One set for the whole program: the view, the status bar and the frames each hold a CDisplayCodes.
+    static const Tables& SharedTables();
+    static void BuildTextTables(Tables& tables);
+
+    const Tables& m_tables;
 };

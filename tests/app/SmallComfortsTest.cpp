@@ -191,4 +191,23 @@ TEST_F(SmallComfortsTest, TheDocksHoldTheirPanesOnceShown) {
     EXPECT_EQ(marks.Table()->model()->columnCount(), CMarksModel::ColumnCount);
 }
 
+// The hidden list is made by the command that first shows it, in the right dock area, and the command then
+// hides and shows it in turn.
+TEST_F(SmallComfortsTest, TheMarksCommandMakesTheListAtItsFirstUseAndTogglesIt) {
+    ASSERT_EQ(m_app->MainFrame()->findChild<CMarksPane*>(), nullptr);
+    m_app->Commands().Execute(ID_VIEW_MARKS_LIST);
+    QApplication::processEvents();
+    auto* marks = m_app->MainFrame()->findChild<CMarksPane*>();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks, &m_app->MarksPane());
+    EXPECT_TRUE(marks->isVisible());
+    EXPECT_EQ(m_app->MainFrame()->dockWidgetArea(marks), Qt::RightDockWidgetArea);
+    m_app->Commands().Execute(ID_VIEW_MARKS_LIST);
+    QApplication::processEvents();
+    EXPECT_FALSE(marks->isVisible());
+    m_app->Commands().Execute(ID_VIEW_MARKS_LIST);
+    QApplication::processEvents();
+    EXPECT_TRUE(marks->isVisible());
+}
+
 } // namespace

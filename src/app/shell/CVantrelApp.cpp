@@ -61,6 +61,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -287,13 +288,6 @@ void CVantrelApp::BuildMarksList(const std::function<void(const QString&)>& noti
         return m_statusPanes->WordTimes().TimeOf(m_doc->Words(), raw,
                                                  LineTiming::FromSetting(m_monitorSetting));
     });
-    m_marksPane = new CMarksPane(*m_marksModel, m_frame.get());
-    m_frame->addDockWidget(Qt::RightDockWidgetArea, m_marksPane);
-    m_marksPane->hide();
-    QObject::connect(m_marksPane, &CMarksPane::goToWord, m_frame.get(), [this](std::uint64_t raw) {
-        m_readCommands->GoToRawWord(raw);
-        m_view->setFocus();
-    });
     // A comment is kept beside the capture's file at once; a capture without a file keeps its comments
     // until it is saved.
     const auto save = [this, notice](const std::string& path) {
@@ -361,11 +355,12 @@ void CVantrelApp::BindCommands() {
     m_monitorSession->Bind(table);
     m_triggerCommands->Bind(table);
     table.Bind(ID_VIEW_MARKS_LIST, [this] {
-        if (m_marksPane->isVisible()) {
-            m_marksPane->hide();
+        CMarksPane& pane = MarksPane();
+        if (pane.isVisible()) {
+            pane.hide();
         } else {
-            m_marksPane->show();
-            m_marksPane->raise();
+            pane.show();
+            pane.raise();
         }
     });
 }
@@ -433,6 +428,20 @@ void CVantrelApp::AddFramesPane() {
     m_frame->ToolBar()->addAction(toggle);
 }
 
+CMarksPane& CVantrelApp::MarksPane() {
+    // The list starts hidden: its dock, table and fonts wait until the user asks for it.
+    if (m_marksPane == nullptr) {
+        m_marksPane = new CMarksPane(*m_marksModel, m_frame.get());
+        m_frame->addDockWidget(Qt::RightDockWidgetArea, m_marksPane);
+        m_marksPane->hide();
+        QObject::connect(m_marksPane, &CMarksPane::goToWord, m_frame.get(), [this](std::uint64_t raw) {
+            m_readCommands->GoToRawWord(raw);
+            m_view->setFocus();
+        });
+    }
+    return *m_marksPane;
+}
+
 void CVantrelApp::MarkFrameErrors() {
     if (m_overview == nullptr) {
         return;
@@ -455,6 +464,14 @@ CFramesPane& CVantrelApp::FramesPane() {
         m_framesPane->SetFraming(FramingOf(setting));
         QObject::connect(m_framesPane, &CFramesPane::framingChanged, [this, &setting] {
             StoreFraming(m_framesPane->ChosenFraming(), setting);
+            m_settings.SaveSoon();
+        });
+        QTabWidget* tabs = m_framesPane->Tabs();
+        if (setting.FramesTab >= 0 && setting.FramesTab < tabs->count()) {
+            tabs->setCurrentIndex(setting.FramesTab);
+        }
+        QObject::connect(tabs, &QTabWidget::currentChanged, [this, &setting](int tab) {
+            setting.FramesTab = tab;
             m_settings.SaveSoon();
         });
         MarkFrameErrors();

@@ -96,8 +96,8 @@ public:
     [[nodiscard]] CStatusPanes& StatusPanes() const { return *m_statusPanes; }
     [[nodiscard]] CReadCommands& ReadCommands() const { return *m_readCommands; }
     [[nodiscard]] CFindCommands& FindCommands() const { return *m_findCommands; }
-    [[nodiscard]] CMarksPane& MarksPane() const { return *m_marksPane; }
     // Made when first asked for or shown.
+    [[nodiscard]] CMarksPane& MarksPane();
     [[nodiscard]] CFramesPane& FramesPane();
 
 private:
