@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kChartWidth = 300;
+constexpr int kChartWidth = 270;
 
 } // namespace
 
