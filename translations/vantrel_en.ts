@@ -1369,23 +1369,23 @@ RXD: up to %4 bytes/s</translation>
     </message>
     <message>
         <source>要求</source>
-        <translation>Requests</translation>
+        <translation>Req.</translation>
     </message>
     <message>
         <source>応答</source>
-        <translation>Responses</translation>
+        <translation>Resp.</translation>
     </message>
     <message>
         <source>例外</source>
-        <translation>Exceptions</translation>
+        <translation>Exc.</translation>
     </message>
     <message>
         <source>タイムアウト</source>
-        <translation>Timeouts</translation>
+        <translation>T/O</translation>
     </message>
     <message>
         <source>CRC エラー</source>
-        <translation>CRC errors</translation>
+        <translation>CRC</translation>
     </message>
     <message>
         <source>最小(ms)</source>
@@ -1393,7 +1393,7 @@ RXD: up to %4 bytes/s</translation>
     </message>
     <message>
         <source>中央値(ms)</source>
-        <translation>Median (ms)</translation>
+        <translation>Med. (ms)</translation>
     </message>
     <message>
         <source>99%(ms)</source>
@@ -1414,6 +1414,61 @@ RXD: up to %4 bytes/s</translation>
     <message>
         <source>選ぶとフレーム一覧をこのユニットとファンクションに絞ります</source>
         <translation>Choose to filter the frames list to this unit and function</translation>
+    </message>
+    <message>
+        <source>ユニット</source>
+        <comment>whole header</comment>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>ファンクション</source>
+        <comment>whole header</comment>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>要求</source>
+        <comment>whole header</comment>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>応答</source>
+        <comment>whole header</comment>
+        <translation>Responses</translation>
+    </message>
+    <message>
+        <source>例外</source>
+        <comment>whole header</comment>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <source>タイムアウト</source>
+        <comment>whole header</comment>
+        <translation>Timeouts</translation>
+    </message>
+    <message>
+        <source>CRC エラー</source>
+        <comment>whole header</comment>
+        <translation>CRC errors</translation>
+    </message>
+    <message>
+        <source>最小(ms)</source>
+        <comment>whole header</comment>
+        <translation>Min (ms)</translation>
+    </message>
+    <message>
+        <source>中央値(ms)</source>
+        <comment>whole header</comment>
+        <translation>Median (ms)</translation>
+    </message>
+    <message>
+        <source>99%(ms)</source>
+        <comment>whole header</comment>
+        <translation>99% (ms)</translation>
+    </message>
+    <message>
+        <source>最大(ms)</source>
+        <comment>whole header</comment>
+        <translation>Max (ms)</translation>
     </message>
 </context>
 <context>
@@ -1925,8 +1980,8 @@ RXD: up to %4 bytes/s</translation>
         <translation>pcap files (*.pcap)</translation>
     </message>
     <message>
-        <source>フレーム CSV - 10 ms 以上の間隔で区切り、1 フレーム 1 行(&amp;F)</source>
-        <translation>&amp;Frames CSV - cut at pauses of 10 ms or more, one line per frame</translation>
+        <source>フレーム CSV - フレーム一覧の区切り方 (なしのときは 10 ms 以上の間隔) で 1 フレーム 1 行(&amp;F)</source>
+        <translation>&amp;Frames CSV - cut by the frames pane&apos;s rule (with none, at pauses of 10 ms or more), one line per frame</translation>
     </message>
 </context>
 <context>

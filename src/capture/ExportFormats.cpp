@@ -33,7 +33,9 @@ constexpr std::array kFormats = {
                      ExportFraming::Optional},
     ExportFormatInfo{
         ExportFormat::Frames, "frames", "csv",
-        QT_TRANSLATE_NOOP("ExportFormat", "フレーム CSV - 10 ms 以上の間隔で区切り、1 フレーム 1 行(&F)"),
+        QT_TRANSLATE_NOOP(
+            "ExportFormat",
+            "フレーム CSV - フレーム一覧の区切り方 (なしのときは 10 ms 以上の間隔) で 1 フレーム 1 行(&F)"),
         QT_TRANSLATE_NOOP("ExportFormat", "CSV ファイル (*.csv)"), WriteFrames, ExportFraming::Required},
 };
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,8 @@ CFramesPane::CFramesPane(CVantrelView* view, QWidget* parent)
     new COnFirstShow(*m_list, [this] {
         m_list->horizontalHeader()->show();
         const int digit = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        const int widths[CFramesModel::kColumns] = {9, 11, 9, 5, 5, 12, 38, 9, 10};
+        // In characters: times of a week (604800.000000) and pauses of an hour (3600000.000) read whole.
+        const int widths[CFramesModel::kColumns] = {9, 14, 12, 5, 5, 12, 38, 9, 10};
         for (int column = 0; column < CFramesModel::kColumns; ++column) {
             m_list->setColumnWidth(column, std::max(widths[column] * digit + 8,
                                                     m_list->horizontalHeader()->sectionSizeHint(column)));
@@ -194,6 +196,9 @@ void CFramesPane::OnFramingEdited() {
     if (!same) {
         m_model.SetFraming(framing);
         m_view->SetFrameOutline(-1, -1);
+        if (!framing && !m_filterUnreadable) {
+            m_progress->clear();
+        }
         emit framingChanged();
     }
 }
@@ -201,6 +206,7 @@ void CFramesPane::OnFramingEdited() {
 void CFramesPane::OnFilterEdited() {
     FrameFilter filter;
     const auto error = ParseFrameFilter(m_filter->text().toStdString(), filter);
+    m_filterUnreadable = error.has_value();
     if (error) {
         m_filter->setStyleSheet(QStringLiteral("color: #b00000"));
         m_progress->setText(tr("「%1」が読めません").arg(QString::fromStdString(error->word)));
@@ -212,6 +218,10 @@ void CFramesPane::OnFilterEdited() {
 
 void CFramesPane::ShowProgress(std::uint64_t wordsDone, std::uint64_t wordsTotal, std::uint64_t framesTested,
                                std::uint64_t framesTotal) {
+    // Frames arriving while monitoring must not wipe the name of the condition the user has to mend.
+    if (m_filterUnreadable) {
+        return;
+    }
     if (wordsDone < wordsTotal) {
         m_progress->setText(tr("解析中 %1%").arg(wordsTotal == 0 ? 100 : wordsDone * 100 / wordsTotal));
     } else if (framesTested < framesTotal) {
@@ -310,9 +320,37 @@ void CFramesPane::SwitchFocus() {
     }
 }
 
+void CFramesPane::GoToEnd(bool last, bool extend) {
+    if (m_model.rowCount() == 0) {
+        return;
+    }
+    const QModelIndex from = m_list->currentIndex();
+    const QModelIndex to = m_model.index(last ? m_model.rowCount() - 1 : 0, 0);
+    QItemSelectionModel* selection = m_list->selectionModel();
+    if (extend && from.isValid()) {
+        selection->select(QItemSelection(from, to),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+    } else {
+        selection->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_list->scrollTo(to);
+}
+
 bool CFramesPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        // Claimed before the window's コピー takes it for the grid.
+        event->accept();
+        return true;
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
+            // A table moves Home and End along the row; here they go to the first and the last frame.
+            GoToEnd(key->key() == Qt::Key_End, (key->modifiers() & Qt::ShiftModifier) != 0);
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             GoToFrameInGrid(m_list->currentIndex().row(), true);
             return true;

@@ -57,6 +57,8 @@ protected:
 
 private:
     void OnFramingEdited();
+    // Home and End in the list: the first or last frame, with `extend` (Shift) chosen from the current one.
+    void GoToEnd(bool last, bool extend);
     void OnFilterEdited();
     void OnCurrentRowChanged(int row);
     void OnCursorChanged();
@@ -76,5 +78,6 @@ private:
     QTableView* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
     CTransactionsTab* m_transactions = nullptr;
-    bool m_following = false; // one view moves the other: no echo back
+    bool m_following = false;        // one view moves the other: no echo back
+    bool m_filterUnreadable = false; // the field's text names a condition that cannot be read
 };

@@ -217,24 +217,60 @@ int CTransactionsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumns;
 }
 
+QString CTransactionsModel::WholeHeader(int section) {
+    // The same texts as the headers; a language may shorten its headers to fit the columns.
+    switch (section) {
+    case kUnit:
+        return tr("ユニット", "whole header");
+    case kFunction:
+        return tr("ファンクション", "whole header");
+    case kRequests:
+        return tr("要求", "whole header");
+    case kResponses:
+        return tr("応答", "whole header");
+    case kExceptions:
+        return tr("例外", "whole header");
+    case kTimeouts:
+        return tr("タイムアウト", "whole header");
+    case kCrcErrors:
+        return tr("CRC エラー", "whole header");
+    case kMinimum:
+        return tr("最小(ms)", "whole header");
+    case kMedian:
+        return tr("中央値(ms)", "whole header");
+    case kPercentile99:
+        return tr("99%(ms)", "whole header");
+    case kMaximum:
+        return tr("最大(ms)", "whole header");
+    default:
+        return {};
+    }
+}
+
 QVariant CTransactionsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) {
         return {};
     }
     if (role == Qt::ToolTipRole) {
+        QString explanation;
         switch (section) {
         case kTimeouts:
-            return tr("次の要求までに応答のなかった要求");
+            explanation = tr("次の要求までに応答のなかった要求");
+            break;
         case kCrcErrors:
-            return tr("チェックサムの合わないフレーム");
+            explanation = tr("チェックサムの合わないフレーム");
+            break;
         case kMinimum:
         case kMedian:
         case kPercentile99:
         case kMaximum:
-            return tr("要求の最後の文字の終わりから応答の最初の文字の始まりまで (ms)");
+            explanation = tr("要求の最後の文字の終わりから応答の最初の文字の始まりまで (ms)");
+            break;
         default:
-            return {};
+            break;
         }
+        const QString whole = WholeHeader(section);
+        return explanation.isEmpty() ? whole : whole + QLatin1Char('\n') + explanation;
     }
     if (role != Qt::DisplayRole) {
         return {};

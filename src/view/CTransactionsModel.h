@@ -52,6 +52,9 @@ public:
     [[nodiscard]] const TransactionRow* StatsOfRow(int row) const;
     // A function code by its name: "3 Read Holding Registers", "65" for one Modbus does not name.
     [[nodiscard]] static QString FunctionText(std::uint8_t function);
+    // A column's name in full, where its header may be shortened to fit (the header's tooltip, the
+    // clipboard's header line).
+    [[nodiscard]] static QString WholeHeader(int section);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;

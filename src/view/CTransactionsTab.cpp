@@ -1,20 +1,26 @@
 #include "view/CTransactionsTab.h"
 
+#include "capture/CsvExport.h"
 #include "view/CFramesModel.h"
 #include "view/FrameCountSlice.h"
 #include "view/charts/CHistogramChart.h"
 #include "view/charts/ResponseTimeBuckets.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <set>
 
 namespace {
 
-constexpr int kLastCount = CTransactionsModel::kCrcErrors;
+constexpr int kChartWidth = 270;
 
 } // namespace
 
@@ -23,7 +29,8 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     m_table = new QTableView(this);
     m_table->setModel(&m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows for the clipboard; the current row alone sets the filter and the histogram.
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->setShowGrid(false);
@@ -33,8 +40,9 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     const int digit = m_table->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // Counts of a week-long capture (tens of millions of frames) and times up to 5 s read whole.
     for (int column = 0; column < CTransactionsModel::kColumns; ++column) {
-        const int chars = column == CTransactionsModel::kFunction ? 21 : column <= kLastCount ? 5 : 7;
+        const int chars = column == CTransactionsModel::kFunction ? 21 : 8;
         m_table->setColumnWidth(
             column, std::max(chars * digit + 8, m_table->horizontalHeader()->sectionSizeHint(column)));
     }
@@ -51,8 +59,13 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(m_table);
     splitter->addWidget(chartBox);
-    // The table wants the room of its eleven columns; the chart reads well narrower.
-    splitter->setSizes({1000, 380});
+    // The table wants the room of its eleven columns and of a scroll bar for many rows, so that no column
+    // hides behind a horizontal one; the chart reads well narrower.
+    int tableWidth = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < CTransactionsModel::kColumns; ++column) {
+        tableWidth += m_table->columnWidth(column);
+    }
+    splitter->setSizes({tableWidth, kChartWidth});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -65,6 +78,7 @@ CTransactionsTab::CTransactionsTab(CFramesModel& frames, QWidget* parent)
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnCurrentRowChanged(current.row()); });
     connect(m_table, &QTableView::activated, this, [this] { emit rowActivated(); });
+    m_table->installEventFilter(this);
     Restart();
 }
 
@@ -131,6 +145,49 @@ void CTransactionsTab::ShowHistogram() {
                                     .arg(CTransactionsModel::FunctionText(key->function))
                               : tr("応答時間の分布: すべて"));
     m_chart->SetBuckets(ResponseTimeBuckets(stats != nullptr ? &stats->times : nullptr));
+}
+
+QString CTransactionsTab::SelectedRowsCsv() const {
+    const QHeaderView* header = m_table->horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column)) {
+            columns.push_back(column);
+        }
+    }
+    const auto line = [&](auto&& cell) {
+        std::string text;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            text += (i == 0 ? "" : ",") + CsvField(cell(columns[i]).toStdString());
+        }
+        return text + "\r\n";
+    };
+    std::string csv = line([](int column) { return CTransactionsModel::WholeHeader(column); });
+    std::set<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
+        rows.insert(index.row());
+    }
+    for (const int row : rows) {
+        csv += line([&](int column) { return m_model.data(m_model.index(row, column)).toString(); });
+    }
+    return QString::fromStdString(csv);
+}
+
+bool CTransactionsTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            // Accepting the override keeps the window's Copy command from taking the key.
+            if (event->type() == QEvent::KeyPress) {
+                QApplication::clipboard()->setText(SelectedRowsCsv());
+            }
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CTransactionsTab::OnCurrentRowChanged(int row) {

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] CHistogramChart* Chart() const { return m_chart; }
     // Counts every frame decoded so far at once, shown or not (tests).
     void Finish();
+    // The selected rows as CSV lines (RFC 4180, CRLF), the header line (the columns' whole names) first:
+    // the columns as shown, in their order, the rows in the table's order (Ctrl+C).
+    [[nodiscard]] QString SelectedRowsCsv() const;
 
     // The frames list's filter for a row: "unit=1 fn=3"; empty (every frame) for the totals.
     [[nodiscard]] static QString FilterOf(const std::optional<CTransactionsModel::Key>& key);
@@ -47,6 +50,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Restart();

@@ -104,6 +104,9 @@ CVantrelView::~CVantrelView() {
 }
 
 void CVantrelView::MoveCursor(Cell cell, bool reveal) {
+    // A cursor put from outside the grid is a move without Shift: the word last clicked, kept as the
+    // start of a drag, must not turn it into a selection.
+    ClearSelection();
     m_state.cursor = cell;
     if (reveal) {
         ScrollCursorIntoView();

@@ -50,7 +50,7 @@ public:
 
     // Puts the cursor on `cell` ((-1, -1): no cursor). With `reveal` it is shown: the view scrolls the
     // least amount that shows it in the whole rows and cells of the window, and repaints; without, the
-    // cursor is only stored (a cursor held inside the rows), as tests set it up.
+    // cursor is only stored (a cursor held inside the rows), as tests set it up. Drops the selection.
     void MoveCursor(Cell cell, bool reveal);
     // The words selected with Shift and the cursor keys or a drag: from the word where the selection began
     // to the cursor word, in raw indices. nullopt while nothing is selected (also when both are one word).

@@ -6,8 +6,10 @@
 #include "capture/CSettingsStore.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/CaptureFile.h"
+#include "view/CFramesPane.h"
 
 #include <QFile>
+#include <QTabWidget>
 
 namespace {
 
@@ -39,11 +41,38 @@ TEST_F(LifecycleTest, ExitWritesBothRecordsEvenWhenNothingChanged) {
     ASSERT_FALSE(QFile::exists(QString::fromStdString(CSettingsStore::DefaultPath())));
     m_app->ExitInstance();
     const auto key = Store().ReadKey();
-    EXPECT_EQ(key.size(), 21u)
+    EXPECT_EQ(key.size(), 22u)
         << "the view's (the overview strip's among them), the monitor's and the frames pane's values";
     EXPECT_EQ(key.at("Cols"), 16u);
     EXPECT_EQ(key.at("Overview"), 1u);
     EXPECT_EQ(key.at("DataLegth"), 8u);
+}
+
+TEST_F(LifecycleTest, TheFramesPaneShowsTheTabItShowedLastTime) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->FramesPane().Tabs()->currentIndex(), CFramesPane::kFramesTab);
+    m_app->FramesPane().Tabs()->setCurrentIndex(CFramesPane::kTransactionsTab);
+    m_app->ExitInstance();
+    EXPECT_EQ(Store().ReadKey().at("FramesTab"), 1u);
+
+    MakeApp();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->FramesPane().Tabs()->currentIndex(), CFramesPane::kTransactionsTab);
+    m_app->FramesPane().Tabs()->setCurrentIndex(CFramesPane::kFramesTab);
+    m_app->ExitInstance();
+    MakeApp();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->FramesPane().Tabs()->currentIndex(), CFramesPane::kFramesTab);
+    m_app->ExitInstance();
+
+    // A value no tab has (an edited store) shows the frames.
+    CFramesSetting frames;
+    Store().Load(frames);
+    frames.FramesTab = 7;
+    ASSERT_TRUE(Store().Save(frames));
+    MakeApp();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->FramesPane().Tabs()->currentIndex(), CFramesPane::kFramesTab);
 }
 
 TEST_F(LifecycleTest, ExitWritesChangedValues) {

@@ -8,7 +8,11 @@
 #include "view/charts/CHistogramChart.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -51,6 +55,43 @@ QString RowText(const CTransactionsModel& model, int row) {
     return cells.join(QLatin1Char('|'));
 }
 
+// RFC 4180 text into its lines' fields: quoted fields may hold commas, doubled quotes and line breaks;
+// every line ends in CRLF.
+std::vector<QStringList> ParseCsv(const QString& text) {
+    std::vector<QStringList> lines;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += c;
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields << field;
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            fields << field;
+            field.clear();
+            lines.push_back(fields);
+            fields.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    EXPECT_TRUE(fields.isEmpty() && field.isEmpty() && !quoted) << "the text ends in a whole line";
+    return lines;
+}
+
 struct Pane {
     ViewHarness h;
     CFramesPane pane{&h.m_view};
@@ -61,6 +102,13 @@ struct Pane {
         pane.Transactions()->Finish();
     }
     CTransactionsModel& Model() { return pane.Transactions()->Model(); }
+    // The pane on screen with its transactions tab shown.
+    void ShowTransactions() {
+        pane.resize(900, 500);
+        pane.show();
+        pane.Tabs()->setCurrentIndex(CFramesPane::kTransactionsTab);
+        QApplication::processEvents();
+    }
 };
 
 TEST(TransactionsTabTest, OneRowPerUnitAndFunctionUnderTheTotals) {
@@ -95,10 +143,7 @@ TEST(TransactionsTabTest, OneRowPerUnitAndFunctionUnderTheTotals) {
 
 TEST(TransactionsTabTest, ChoosingARowFiltersTheFramesList) {
     Pane p(ModbusWords());
-    p.pane.resize(900, 500);
-    p.pane.show();
-    p.pane.Tabs()->setCurrentIndex(CFramesPane::kTransactionsTab);
-    QApplication::processEvents();
+    p.ShowTransactions();
     CTransactionsModel& model = p.Model();
     QTableView* table = p.pane.Transactions()->Table();
     const int coils = model.RowOfKey({2, 1});
@@ -141,6 +186,70 @@ TEST(TransactionsTabTest, ChoosingARowFiltersTheFramesList) {
     // The user's own filter stays until a row is chosen.
     p.pane.FilterField()->setText("err");
     EXPECT_EQ(p.pane.FilterField()->text(), "err");
+}
+
+// A capture of 100 million words has some ten million frames: its counts and the longest times must be
+// read whole, every column in view in a window as wide as a 1280-pixel screen.
+TEST(TransactionsTabTest, LargeCountsAndEveryColumnFitA1280PixelWindow) {
+    Pane p(ModbusWords());
+    p.pane.resize(1280, 400);
+    p.pane.show();
+    p.pane.Tabs()->setCurrentIndex(CFramesPane::kTransactionsTab);
+    QApplication::processEvents();
+    QTableView* table = p.pane.Transactions()->Table();
+    const QFontMetrics metrics = table->fontMetrics();
+    for (int column = CTransactionsModel::kRequests; column < CTransactionsModel::kColumns; ++column) {
+        const QString widest = column <= CTransactionsModel::kCrcErrors ? QStringLiteral("96205210")
+                                                                        : QStringLiteral("5000.000");
+        EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(widest) + 6) << column;
+    }
+    const int last = CTransactionsModel::kColumns - 1;
+    EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
+}
+
+TEST(TransactionsTabTest, CtrlCCopiesTheSelectedRowsAsCsvUnderTheShownHeaders) {
+    // The figures stay in C form whatever the user's locale.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Pane p(ModbusWords());
+    p.ShowTransactions();
+    CTransactionsModel& model = p.Model();
+    QTableView* table = p.pane.Transactions()->Table();
+    table->sortByColumn(CTransactionsModel::kMaximum, Qt::DescendingOrder);
+    // Two rows chosen from the bottom up and one left out; a hidden column is not copied.
+    table->setCurrentIndex(model.index(3, 0));
+    table->selectionModel()->select(model.index(1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->horizontalHeader()->hideSection(CTransactionsModel::kExceptions);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    // The window's own Copy command must not take the key from the table.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    override.ignore();
+    QApplication::sendEvent(table, &override);
+    EXPECT_TRUE(override.isAccepted());
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(table, &copy);
+    QLocale::setDefault(before);
+
+    const QString text = QApplication::clipboard()->text();
+    const std::vector<QStringList> lines = ParseCsv(text);
+    ASSERT_EQ(lines.size(), 3U) << text.toStdString();
+    EXPECT_EQ(
+        lines[0].join('|'),
+        "ユニット|ファンクション|要求|応答|タイムアウト|CRC エラー|最小(ms)|中央値(ms)|99%(ms)|最大(ms)");
+    EXPECT_EQ(lines[1].join('|'), "2|1 Read Coils|2|2|0|1|3.000|21.500|39.630|40.000");
+    EXPECT_EQ(lines[2].join('|'), "3|3 Read Holding Registers|1|0|1|0||||");
+
+    // The totals alone, every column shown again.
+    table->horizontalHeader()->showSection(CTransactionsModel::kExceptions);
+    table->selectionModel()->setCurrentIndex(model.index(CTransactionsModel::kTotalsRow, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QApplication::sendEvent(table, &copy);
+    const std::vector<QStringList> totals = ParseCsv(QApplication::clipboard()->text());
+    ASSERT_EQ(totals.size(), 2U);
+    EXPECT_EQ(totals[0].size(), CTransactionsModel::kColumns);
+    EXPECT_EQ(totals[1].join('|'), "すべて||6|4|1|1|1|3.000|7.000|39.070|40.000");
 }
 
 TEST(TransactionsTabTest, CountsLiveWhileShownAndStartsAgainWithTheFraming) {

@@ -74,6 +74,24 @@ TEST_F(ViewSelectionTest, ADragSelectsAndShiftClickExtends) {
     EXPECT_EQ(View().Selection(), std::nullopt);
 }
 
+// The frames list, the overview strip and ジャンプ put the cursor from outside the grid: a move without
+// Shift, so neither the word last clicked nor an earlier drag may turn it into a selection.
+TEST_F(ViewSelectionTest, ACursorPutFromOutsideTheGridDropsTheSelection) {
+    Mouse(QEvent::MouseButtonPress, CellCentre(0, 2));
+    Mouse(QEvent::MouseButtonRelease, CellCentre(0, 2));
+    View().MoveCursor({2, 3}, true);
+    EXPECT_EQ(View().Cursor(), (Cell{2, 3}));
+    EXPECT_EQ(View().Selection(), std::nullopt) << "after a click";
+    Mouse(QEvent::MouseButtonPress, CellCentre(0, 1));
+    Mouse(QEvent::MouseMove, CellCentre(1, 1));
+    Mouse(QEvent::MouseButtonRelease, CellCentre(1, 1));
+    ASSERT_EQ(View().Selection(), (RawRange{1, 9}));
+    View().MoveCursor({3, 0}, false);
+    EXPECT_EQ(View().Selection(), std::nullopt) << "after a drag";
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(View().Selection(), (RawRange{24, 25})) << "Shift selects from where the cursor was put";
+}
+
 TEST_F(ViewSelectionTest, SelectedWordsAndAFoundSequenceAreShaded) {
     const QImage plain = m_h.Render();
     View().MoveCursor({0, 1}, false);

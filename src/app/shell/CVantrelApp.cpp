@@ -61,6 +61,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -463,6 +464,14 @@ CFramesPane& CVantrelApp::FramesPane() {
         m_framesPane->SetFraming(FramingOf(setting));
         QObject::connect(m_framesPane, &CFramesPane::framingChanged, [this, &setting] {
             StoreFraming(m_framesPane->ChosenFraming(), setting);
+            m_settings.SaveSoon();
+        });
+        QTabWidget* tabs = m_framesPane->Tabs();
+        if (setting.FramesTab >= 0 && setting.FramesTab < tabs->count()) {
+            tabs->setCurrentIndex(setting.FramesTab);
+        }
+        QObject::connect(tabs, &QTabWidget::currentChanged, [this, &setting](int tab) {
+            setting.FramesTab = tab;
             m_settings.SaveSoon();
         });
         MarkFrameErrors();
