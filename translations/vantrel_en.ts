@@ -1475,7 +1475,7 @@ RXD: up to %4 bytes/s</translation>
     <name>CTransactionsTab</name>
     <message>
         <source>応答時間 (ms, 各区間の下限)</source>
-        <translation>Response time (ms, lower bound of each bucket)</translation>
+        <translation>Response time (ms, bucket start)</translation>
     </message>
     <message>
         <source>応答数</source>

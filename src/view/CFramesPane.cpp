@@ -263,30 +263,32 @@ void CFramesPane::OnCursorChanged() {
     }
     const Cell cursor = m_view->Cursor();
     const CVantrelDoc& doc = m_model.Document();
-    if (cursor.row < 0 || cursor.row >= doc.RowCount()) {
-        return;
-    }
-    const std::uint64_t placed = doc.Layout().PlacedIndexOf(cursor.row, cursor.column);
-    if (placed >= doc.PlacedCount()) {
-        return;
-    }
-    const int row = m_model.RowOfWord(doc.PlacedRawIndex(placed));
-    if (row < 0) {
-        return;
+    int row = -1;
+    if (cursor.row >= 0 && cursor.row < doc.RowCount()) {
+        const std::uint64_t placed = doc.Layout().PlacedIndexOf(cursor.row, cursor.column);
+        if (placed < doc.PlacedCount()) {
+            row = m_model.RowOfWord(doc.PlacedRawIndex(placed));
+        }
     }
     m_following = true;
-    const QModelIndex index = m_model.index(row, 0);
-    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
-    m_list->scrollTo(index);
-    const FrameEntry entry = m_model.Decoder()->Entry(m_model.FrameOfRow(row));
-    m_view->SetFrameOutline(static_cast<std::int64_t>(entry.First()), static_cast<std::int64_t>(entry.Last()),
-                            entry.Txd());
+    if (row < 0) {
+        // A word of no frame (or of none shown): no frame is chosen, none outlined.
+        m_list->selectionModel()->clear();
+        m_view->SetFrameOutline(-1, -1);
+    } else {
+        const QModelIndex index = m_model.index(row, 0);
+        m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+        m_list->scrollTo(index);
+        const FrameEntry entry = m_model.Decoder()->Entry(m_model.FrameOfRow(row));
+        m_view->SetFrameOutline(static_cast<std::int64_t>(entry.First()),
+                                static_cast<std::int64_t>(entry.Last()), entry.Txd());
+    }
     m_following = false;
 }
 
 void CFramesPane::OnRowsAppended() {
-    if (m_view->Settings().FollowsNewest() && m_model.rowCount() > 0 && !m_list->hasFocus()) {
+    if (m_monitoring && m_view->Settings().FollowsNewest() && m_model.rowCount() > 0 && !m_list->hasFocus()) {
         m_list->scrollToBottom();
     }
 }

@@ -45,6 +45,9 @@ public:
     [[nodiscard]] std::optional<FramingOptions> ChosenFraming() const;
     // The frames of the selected rows as lines of the frames CSV, for the clipboard.
     [[nodiscard]] QString SelectedFramesCsv() const;
+    // Whether the box is monitoring: only then does the list follow the newest frame, as the grid follows
+    // only the words that come in (an opened capture's frames, decoded in slices, are no news).
+    void SetMonitoring(bool monitoring) { m_monitoring = monitoring; }
     // Moves the keyboard focus between the grid and the list (or the transactions' table when shown).
     void SwitchFocus();
 
@@ -78,6 +81,7 @@ private:
     QTableView* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
     CTransactionsTab* m_transactions = nullptr;
+    bool m_monitoring = false;
     bool m_following = false;        // one view moves the other: no echo back
     bool m_filterUnreadable = false; // the field's text names a condition that cannot be read
 };

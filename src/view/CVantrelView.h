@@ -62,6 +62,7 @@ public:
     // Outlines the data words of direction `txd` among raw words [first, last] (the frame chosen in the
     // frames pane); first -1 outlines none.
     void SetFrameOutline(std::int64_t first, std::int64_t last, bool txd = false);
+    [[nodiscard]] std::int64_t FrameOutlineFirst() const { return m_outlineFirst; }
     // Holds the positions and the cursor within the document and Cols and sets both scroll bars.
     void UpdateScrollBars();
     // The largest value of the vertical scroll bar, INT_MAX; a test lowers it to see the scaled bar of a

@@ -1,10 +1,11 @@
 // The frames pane's transactions table at the window's usual size, in either language: every column in
 // view without a horizontal scroll bar, also once many rows bring a vertical one; English headers that
-// are shortened carry their whole text in their tooltip.
+// are shortened carry their whole text in their tooltip; the chart's axis titles fit beside it.
 #include "AppFixture.h"
 #include "app/window/CMainFrame.h"
 #include "view/CFramesPane.h"
 #include "view/CTransactionsTab.h"
+#include "view/charts/CHistogramChart.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -39,6 +40,13 @@ TEST_F(TransactionsFitTest, EveryColumnIsInViewAtTheUsualWindowSizeInBothLanguag
         const int room =
             table->width() - 2 * table->frameWidth() - table->verticalScrollBar()->sizeHint().width();
         EXPECT_LE(table->horizontalHeader()->length(), room);
+
+        // The chart beside the table: its axis titles in view, elided where they are too long.
+        const CHistogramChart* chart = pane.Transactions()->Chart();
+        ASSERT_TRUE(chart->isVisible());
+        for (const QString& title : {chart->ShownBucketTitle(), chart->ShownValueTitle()}) {
+            EXPECT_LE(chart->fontMetrics().horizontalAdvance(title), chart->width()) << title.toStdString();
+        }
 
         const CTransactionsModel& model = pane.Transactions()->Model();
         for (int column = 0; column < CTransactionsModel::kColumns; ++column) {

@@ -11,7 +11,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -183,6 +185,98 @@ TEST(FramesPaneTest, GridAndListFollowEachOther) {
     EXPECT_TRUE(lines[0].startsWith("0,0,7,")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("3,")) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(",crc,")) << lines[1].toStdString();
+}
+
+TEST(FramesPaneTest, AWordOfNoFrameChoosesNoFrameAndOutlinesNone) {
+    ViewHarness h;
+    const std::vector<CaptureWord> words = ModbusWords();
+    h.Load(words);
+    CFramesPane pane(&h.m_view);
+    pane.SetFraming(Rtu());
+    pane.Model().Finish();
+    pane.show();
+    QApplication::processEvents();
+    const FrameEntry zero = pane.Model().Decoder()->Entry(0);
+    struct Case {
+        const char* name;
+        std::function<void()> moveOffFrames;
+    };
+    const Case cases[] = {
+        {"the pause after the first request",
+         [&] {
+             std::int64_t row = 0;
+             std::int64_t column = 0;
+             ASSERT_TRUE(h.m_doc.FindRowOf(zero.Last() + 1, &row, &column));
+             h.m_view.MoveCursor({row, column}, true);
+         }},
+        {"Ctrl+End onto the closing pause",
+         [&] {
+             QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+             QApplication::sendEvent(&h.m_view, &end);
+             std::int64_t row = 0;
+             std::int64_t column = 0;
+             ASSERT_TRUE(h.m_doc.FindRowOf(words.size() - 1, &row, &column));
+             ASSERT_EQ(h.m_view.Cursor(), (::Cell{row, column}));
+         }},
+    };
+    for (const Case& c : cases) {
+        std::int64_t row = 0;
+        std::int64_t column = 0;
+        ASSERT_TRUE(h.m_doc.FindRowOf(zero.First() + 1, &row, &column));
+        h.m_view.MoveCursor({row, column}, true);
+        ASSERT_EQ(pane.List()->currentIndex().row(), 0) << c.name;
+        ASSERT_EQ(h.m_view.FrameOutlineFirst(), static_cast<std::int64_t>(zero.First())) << c.name;
+
+        c.moveOffFrames();
+        const ::Cell cursor = h.m_view.Cursor();
+        EXPECT_FALSE(pane.List()->currentIndex().isValid()) << c.name;
+        EXPECT_TRUE(pane.List()->selectionModel()->selectedRows().isEmpty()) << c.name;
+        EXPECT_EQ(h.m_view.FrameOutlineFirst(), -1) << c.name;
+        EXPECT_EQ(h.m_view.Cursor(), cursor) << c.name << ": the cleared list does not move the cursor";
+    }
+}
+
+// `frames` one-byte frames: every turn of direction ends one.
+std::vector<CaptureWord> TurnWords(std::size_t frames) {
+    std::vector<CaptureWord> words(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        words[i] = DataWord(static_cast<std::uint8_t>('A' + i % 26), i % 2 == 0);
+    }
+    return words;
+}
+
+TEST(FramesPaneTest, TheListFollowsTheNewestFrameOnlyWhileMonitoring) {
+    ViewHarness h;
+    h.m_view.Options().ToggleNewScroll();
+    ASSERT_TRUE(h.m_view.Settings().FollowsNewest());
+    CFramesPane pane(&h.m_view);
+    FramingOptions gap;
+    gap.protocol = FrameProtocol::Gap;
+    pane.SetFraming(gap);
+    pane.resize(600, 300);
+    pane.show();
+    QApplication::processEvents();
+    const auto settled = [&](int rows) {
+        return WaitUntil([&] { return pane.Model().rowCount() == rows && !pane.Model().Busy(); }, kWaitBound,
+                         [] { QApplication::processEvents(); });
+    };
+    QScrollBar* bar = pane.List()->verticalScrollBar();
+
+    // An opened capture, decoded in slices: the grid stays at its top, and so does the list.
+    h.Load(TurnWords(2000));
+    ASSERT_TRUE(settled(2000));
+    QApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    // Monitoring: the frames of the words coming in bring the list to the newest.
+    pane.SetMonitoring(true);
+    for (const CaptureWord w : TurnWords(100)) {
+        h.m_doc.AppendWord(w);
+    }
+    ASSERT_TRUE(settled(2100));
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST(FramesPaneTest, TheFilterFillsTheListFromItsThreadAndANewTextDropsTheOldOne) {

@@ -101,4 +101,43 @@ TEST(HistogramChartTest, ClickingABarSignalsItsIndexAndEachBarHasItsTooltip) {
     EXPECT_FALSE(chart.grab().isNull());
 }
 
+TEST(HistogramChartTest, ATitleTooWideIsElidedAndTellsItsWholeTextInItsTooltip) {
+    CHistogramChart chart;
+    chart.SetBuckets({{QStringLiteral("0"), 5, {}}, {QStringLiteral("1"), 2, {}}});
+    const QString longTitle =
+        QStringLiteral("Response time (ms, lower bound of each bucket), and more words");
+    struct Case {
+        QString title;
+        int width;
+        bool elided;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ms"), 270, false},
+        // Wider than the plot, narrower than the chart: shown whole across the chart's width.
+        {QStringLiteral("Response time (ms)"),
+         chart.fontMetrics().horizontalAdvance("Response time (ms)") + 4, false},
+        {longTitle, 270, true},
+    };
+    for (const Case& c : cases) {
+        chart.resize(c.width, 200);
+        chart.SetAxisTitles(c.title, c.title);
+        const QString shown = chart.ShownBucketTitle();
+        EXPECT_LE(chart.fontMetrics().horizontalAdvance(shown), chart.width()) << shown.toStdString();
+        EXPECT_EQ(chart.ShownValueTitle(), shown);
+        const int line = chart.fontMetrics().height();
+        const QPoint underLabels(chart.width() / 2, chart.height() - line / 2);
+        const QPoint top(4, line / 2);
+        if (c.elided) {
+            EXPECT_NE(shown, c.title);
+            EXPECT_EQ(chart.ToolTipAt(underLabels), c.title);
+            EXPECT_EQ(chart.ToolTipAt(top), c.title);
+        } else {
+            EXPECT_EQ(shown, c.title);
+            EXPECT_EQ(chart.ToolTipAt(underLabels), QString());
+        }
+        EXPECT_EQ(chart.ToolTipAt(chart.BarRect(0).center().toPoint()), QStringLiteral("0: 5"));
+        EXPECT_FALSE(chart.grab().isNull());
+    }
+}
+
 } // namespace

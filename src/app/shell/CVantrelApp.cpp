@@ -231,6 +231,9 @@ bool CVantrelApp::InitInstance(const CCommandLine& commandLine) {
                          if (monitoring) {
                              FramesPane().Suggestion()->Watch(m_doc->Words().size());
                          }
+                         if (m_framesPane != nullptr) {
+                             m_framesPane->SetMonitoring(monitoring);
+                         }
                      });
     m_viewCommands->SetMonitorSettingChanged([this] {
         m_statusPanes->MonitorSettingChanged();
@@ -460,6 +463,7 @@ CFramesPane& CVantrelApp::FramesPane() {
     if (m_framesPane == nullptr) {
         m_framesPane = new CFramesPane(m_view, m_framesDock);
         m_framesPane->hide(); // until its dock shows it
+        m_framesPane->SetMonitoring(m_monitorSession != nullptr && m_monitorSession->Monitoring());
         CFramesSetting& setting = m_settings.m_framesSetting;
         m_framesPane->SetFraming(FramingOf(setting));
         QObject::connect(m_framesPane, &CFramesPane::framingChanged, [this, &setting] {

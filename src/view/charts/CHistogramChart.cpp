@@ -83,6 +83,45 @@ QString CHistogramChart::ToolTipOf(std::size_t i) const {
                                     : bucket.tooltip;
 }
 
+QRectF CHistogramChart::BucketTitleRect(const HistogramGeometry& geometry) const {
+    const QFontMetrics metrics = fontMetrics();
+    const double y = geometry.plot.bottom() + 3 + metrics.height() + 2;
+    if (metrics.horizontalAdvance(m_bucketTitle) <= geometry.plot.width()) {
+        return {geometry.plot.left(), y, geometry.plot.width(), static_cast<double>(metrics.height())};
+    }
+    return {0, y, static_cast<double>(width()), static_cast<double>(metrics.height())};
+}
+
+QRectF CHistogramChart::ValueTitleRect() const {
+    return {0, 0, static_cast<double>(width()), static_cast<double>(fontMetrics().height())};
+}
+
+QString CHistogramChart::Elided(const QString& title) const {
+    return fontMetrics().elidedText(title, Qt::ElideRight, width());
+}
+
+QString CHistogramChart::ShownBucketTitle() const {
+    return Elided(m_bucketTitle);
+}
+
+QString CHistogramChart::ShownValueTitle() const {
+    return Elided(m_valueTitle);
+}
+
+QString CHistogramChart::ToolTipAt(QPoint pos) const {
+    const HistogramGeometry geometry = Geometry();
+    if (const auto i = geometry.ColumnAt(pos)) {
+        return ToolTipOf(*i);
+    }
+    if (ShownBucketTitle() != m_bucketTitle && BucketTitleRect(geometry).contains(pos)) {
+        return m_bucketTitle;
+    }
+    if (ShownValueTitle() != m_valueTitle && ValueTitleRect().contains(pos)) {
+        return m_valueTitle;
+    }
+    return {};
+}
+
 QSize CHistogramChart::sizeHint() const {
     return {420, 200};
 }
@@ -133,8 +172,7 @@ void CHistogramChart::DrawValueAxis(QPainter& painter, const HistogramGeometry& 
     painter.setPen(kText);
     painter.drawLine(geometry.plot.bottomLeft(), geometry.plot.topLeft());
     if (!m_valueTitle.isEmpty()) {
-        painter.drawText(QRectF(0, 0, width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_valueTitle);
+        painter.drawText(ValueTitleRect(), Qt::AlignLeft | Qt::AlignVCenter, ShownValueTitle());
     }
 }
 
@@ -160,9 +198,7 @@ void CHistogramChart::DrawBucketLabels(QPainter& painter, const HistogramGeometr
                          m_buckets[i].label);
     }
     if (!m_bucketTitle.isEmpty()) {
-        painter.drawText(
-            QRectF(geometry.plot.left(), y + metrics.height() + 2, geometry.plot.width(), metrics.height()),
-            Qt::AlignHCenter | Qt::AlignTop, m_bucketTitle);
+        painter.drawText(BucketTitleRect(geometry), Qt::AlignHCenter | Qt::AlignTop, ShownBucketTitle());
     }
 }
 
@@ -178,8 +214,11 @@ void CHistogramChart::mouseReleaseEvent(QMouseEvent* event) {
 bool CHistogramChart::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = ToolTipAt(help->pos());
         if (const auto i = Geometry().ColumnAt(help->pos())) {
-            QToolTip::showText(help->globalPos(), ToolTipOf(*i), this, BarRect(*i).toAlignedRect());
+            QToolTip::showText(help->globalPos(), tip, this, BarRect(*i).toAlignedRect());
+        } else if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, this);
         } else {
             QToolTip::hideText();
             event->ignore();

@@ -38,6 +38,11 @@ public:
     [[nodiscard]] HistogramGeometry Geometry() const;
     [[nodiscard]] QRectF BarRect(std::size_t i) const;
     [[nodiscard]] QString ToolTipOf(std::size_t i) const;
+    // The axis titles as painted: elided where the widget is too narrow for them.
+    [[nodiscard]] QString ShownBucketTitle() const;
+    [[nodiscard]] QString ShownValueTitle() const;
+    // The tooltip at `pos`: a bar's, or the whole text of a title shown elided there; empty elsewhere.
+    [[nodiscard]] QString ToolTipAt(QPoint pos) const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -54,6 +59,11 @@ private:
     [[nodiscard]] ChartAxis Axis() const;
     void DrawValueAxis(QPainter& painter, const HistogramGeometry& geometry, const ChartAxis& axis) const;
     void DrawBucketLabels(QPainter& painter, const HistogramGeometry& geometry) const;
+    // Where a title is painted: the bucket title centred under the plot, or across the whole width when
+    // the plot is too narrow for it; the value title across the top.
+    [[nodiscard]] QRectF BucketTitleRect(const HistogramGeometry& geometry) const;
+    [[nodiscard]] QRectF ValueTitleRect() const;
+    [[nodiscard]] QString Elided(const QString& title) const;
 
     std::vector<HistogramBucket> m_buckets;
     bool m_logarithmic = false;
