@@ -159,7 +159,10 @@ QString CTransactionsTab::SelectedRowsCsv() const {
     const auto line = [&](auto&& cell) {
         std::string text;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            text += (i == 0 ? "" : ",") + CsvField(cell(columns[i]).toStdString());
+            if (i != 0) {
+                text += ',';
+            }
+            text += CsvField(cell(columns[i]).toStdString());
         }
         return text + "\r\n";
     };
