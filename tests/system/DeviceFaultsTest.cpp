@@ -232,38 +232,44 @@ TEST_F(DeviceFaultsTest, RunningOutOfMemoryStopsMonitoringAndKeepsTheWords) {
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr std::uint64_t kTakenBeforeTheLimit = 100'000;
-    const auto child = [this] {
+    // The child ends without destructors: it takes its own folder (the journal of the flood, hundreds of
+    // megabytes) away first.
+    const auto leave = [this](int code) {
+        m_dir.remove();
+        std::_Exit(code);
+    };
+    const auto child = [this, &leave] {
         m_app->MainFrame()->hide();
         // The memory runs out here before the bound on the words waiting is reached.
         m_app->Monitor().SetMostBytesWaiting(std::numeric_limits<std::uint64_t>::max());
         StartOn("scenario=flood,rate=max");
         if (!m_app->Monitoring()) {
-            std::_Exit(3);
+            leave(3);
         }
         if (!RunUntil([&] { return Doc().RawCount() >= kTakenBeforeTheLimit; }) ||
             !LimitAddressSpace(std::uint64_t{768} << 20)) {
-            std::_Exit(2);
+            leave(2);
         }
         if (!RunUntil([&] { return !m_app->Monitoring(); }, std::chrono::seconds(120))) {
-            std::_Exit(4);
+            leave(4);
         }
         m_app->Monitor().Join();
         QCoreApplication::processEvents();
         const QString expected = QStringLiteral("エラー|メモリが不足したため、モニタを停止しました。\n"
                                                 "それまでに受信したデータは保持されています。");
         if (m_prompts->messages != QStringList{expected}) {
-            std::_Exit(5);
+            leave(5);
         }
         const std::vector<CaptureWord> pattern = CWordAssembler::Assemble(MakeFloodPattern(1, 65536));
         if (Doc().RawCount() < kTakenBeforeTheLimit) {
-            std::_Exit(6);
+            leave(6);
         }
         for (std::uint64_t i = 0; i < Doc().RawCount(); ++i) {
             if (Doc().RawWord(i) != pattern[i % pattern.size()]) {
-                std::_Exit(7);
+                leave(7);
             }
         }
-        std::_Exit(0);
+        leave(0);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
