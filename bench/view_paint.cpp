@@ -3,6 +3,7 @@
 // one-screenful capture (the paint must not grow with the capture).
 #include "BenchRatio.h"
 #include "CpuSamples.h"
+#include "GeneratedWords.h"
 #include "OffscreenBench.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/WordStore.h"
@@ -54,17 +55,7 @@ void Configure(CViewSetting& s) {
 }
 
 WordStore MakeWords(std::uint64_t count) {
-    WordStore store;
-    std::vector<CaptureWord> block(1 << 16);
-    for (std::uint64_t done = 0; done < count;) {
-        const std::uint64_t n = std::min<std::uint64_t>(block.size(), count - done);
-        for (std::uint64_t k = 0; k < n; ++k) {
-            block[k] = SampleWord(done + k);
-        }
-        store.append(block.data(), n);
-        done += n;
-    }
-    return store;
+    return GeneratedWords(count, SampleWord);
 }
 
 void Repaint(benchmark::State& state, std::uint64_t words, std::vector<double>& samples) {

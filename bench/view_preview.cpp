@@ -3,6 +3,7 @@
 // memory the preview takes may grow with the page count.
 #include "BenchRatio.h"
 #include "CpuSamples.h"
+#include "GeneratedWords.h"
 #include "OffscreenBench.h"
 #include "ProcessMemory.h"
 #include "capture/CVantrelDoc.h"
@@ -50,19 +51,9 @@ CViewSetting Setting() {
 }
 
 WordStore MakeWords(std::int64_t count) {
-    WordStore store;
-    std::vector<CaptureWord> block(1 << 16);
-    for (std::int64_t done = 0; done < count;) {
-        const auto n = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), count - done));
-        for (std::size_t k = 0; k < n; ++k) {
-            const auto i = static_cast<std::uint64_t>(done) + k;
-            block[k] = CW_DATA | static_cast<CaptureWord>(0x20 + i % 95) | (i % 2 != 0 ? CW_TXD : 0);
-        }
-        store.append(block.data(), n);
-        done += static_cast<std::int64_t>(n);
-    }
-    return store;
+    return GeneratedWords(static_cast<std::uint64_t>(count), [](std::uint64_t i) {
+        return CW_DATA | static_cast<CaptureWord>(0x20 + i % 95) | (i % 2 != 0 ? CW_TXD : 0);
+    });
 }
 
 // Opens and paints the preview once; its CPU time in milliseconds and its peak memory growth in KiB.

@@ -3,6 +3,7 @@
 // own rows, so the ratio must stay near 1 however long the capture is.
 #include "BenchRatio.h"
 #include "CpuSamples.h"
+#include "GeneratedWords.h"
 #include "OffscreenBench.h"
 #include "capture/CVantrelDoc.h"
 #include "capture/WordStore.h"
@@ -37,17 +38,7 @@ CaptureWord SampleWord(std::uint64_t i) {
 }
 
 WordStore MakeWords(std::uint64_t count) {
-    WordStore store;
-    std::vector<CaptureWord> block(1 << 16);
-    for (std::uint64_t done = 0; done < count;) {
-        const std::uint64_t n = std::min<std::uint64_t>(block.size(), count - done);
-        for (std::uint64_t k = 0; k < n; ++k) {
-            block[k] = SampleWord(done + k);
-        }
-        store.append(block.data(), n);
-        done += n;
-    }
-    return store;
+    return GeneratedWords(count, SampleWord);
 }
 
 void PrintPage(benchmark::State& state, std::uint64_t words, bool deep, std::vector<double>& samples) {
